@@ -1,0 +1,15 @@
+#include "hardware/command_runner.h"
+
+namespace calorimon {
+
+void FakeCommandRunner::set(std::vector<std::string> argv, CommandResult result) {
+    answers_[std::move(argv)] = std::move(result);
+}
+
+CommandResult FakeCommandRunner::run(const std::vector<std::string>& argv) {
+    calls_.push_back(argv);
+    const auto it = answers_.find(argv);
+    return it == answers_.end() ? CommandResult{} : it->second;
+}
+
+}  // namespace calorimon

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace calorimon {
+
+// The service stored the document under this id.
+struct Accepted {
+    std::string id;
+};
+// The service answered with a status outside 200 to 299.
+struct Rejected {
+    std::string message;
+    std::uint16_t status = 0;
+};
+// No usable answer.
+struct Failed {
+    std::string error;
+};
+
+using SubmitOutcome = std::variant<Accepted, Rejected, Failed>;
+
+// Returns "HTTP {status}: {message}" for Rejected, the error text for Failed, the id for Accepted.
+std::string display_form(const SubmitOutcome& outcome);
+
+// Posts JSON documents.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Posts the body to the URL and returns what came of it; never throws.
+    virtual SubmitOutcome post_document(const std::string& url, const std::string& body) = 0;
+};
+
+}  // namespace calorimon
