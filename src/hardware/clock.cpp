@@ -5,7 +5,9 @@
 
 namespace calorimon {
 
-SteadyTime SystemClock::now() const { return std::chrono::steady_clock::now(); }
+SteadyTime SystemClock::now() const {
+    return std::chrono::steady_clock::now();
+}
 
 std::string SystemClock::local_timestamp() const {
     const std::time_t t = std::time(nullptr);

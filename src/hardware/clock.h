@@ -11,7 +11,7 @@ using SteadyTime = std::chrono::steady_clock::time_point;
 
 // The monotonic clock and the local wall-clock time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Returns the current monotonic instant.
     virtual SteadyTime now() const = 0;
@@ -21,26 +21,26 @@ public:
 
 // Blocking waits.
 class Sleeper {
-public:
+  public:
     virtual ~Sleeper() = default;
     // Blocks for the duration (resumed after a signal until it has passed).
     virtual void sleep_for(std::chrono::nanoseconds duration) = 0;
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     SteadyTime now() const override;
     std::string local_timestamp() const override;
 };
 
 class ThreadSleeper final : public Sleeper {
-public:
+  public:
     void sleep_for(std::chrono::nanoseconds duration) override;
 };
 
 // Fake time: sleeping advances the clock at once and is recorded.
 class FakeClock final : public Clock, public Sleeper {
-public:
+  public:
     SteadyTime now() const override { return now_; }
     std::string local_timestamp() const override { return timestamp_; }
     void sleep_for(std::chrono::nanoseconds duration) override;
@@ -49,7 +49,7 @@ public:
     void set_timestamp(std::string timestamp) { timestamp_ = std::move(timestamp); }
     const std::vector<std::chrono::nanoseconds>& sleeps() const { return sleeps_; }
 
-private:
+  private:
     SteadyTime now_{};
     std::string timestamp_ = "2025-03-14 09:26:53";
     std::vector<std::chrono::nanoseconds> sleeps_;

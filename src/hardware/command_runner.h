@@ -23,7 +23,7 @@ struct CommandResult {
 
 // Starts external programs: argv[0] is looked up on PATH, no shell, stdin from /dev/null.
 class CommandRunner {
-public:
+  public:
     virtual ~CommandRunner() = default;
     // Returns what the program did; never throws.
     virtual CommandResult run(const std::vector<std::string>& argv) = 0;
@@ -31,23 +31,23 @@ public:
 
 // Runs real child processes, each killed and reaped once it exceeds the time limit.
 class ProcessRunner final : public CommandRunner {
-public:
+  public:
     explicit ProcessRunner(std::chrono::milliseconds limit = std::chrono::seconds(10));
     CommandResult run(const std::vector<std::string>& argv) override;
 
-private:
+  private:
     std::chrono::milliseconds limit_;
 };
 
 // Answers from a table keyed by the whole argv and records every call; a program that is not in
 // the table was "not started".
 class FakeCommandRunner final : public CommandRunner {
-public:
+  public:
     void set(std::vector<std::string> argv, CommandResult result);
     CommandResult run(const std::vector<std::string>& argv) override;
     const std::vector<std::vector<std::string>>& calls() const { return calls_; }
 
-private:
+  private:
     std::map<std::vector<std::string>, CommandResult> answers_;
     std::vector<std::vector<std::string>> calls_;
 };

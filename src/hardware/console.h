@@ -14,12 +14,13 @@ namespace calorimon {
 enum class Stream { Out, Err };
 
 // Returns whether escape codes go to a stream: NO_COLOR (non-empty) turns them off,
-// CLICOLOR_FORCE (set, not "0") turns them on, CLICOLOR=0 turns them off, else a terminal gets them.
+// CLICOLOR_FORCE (set, not "0") turns them on, CLICOLOR=0 turns them off, else a terminal gets
+// them.
 bool colour_wanted(bool is_terminal, const Environment& env);
 
 // The terminal: two output streams and line input.
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     // Writes the text to the stream and flushes it.
     virtual void write(Stream stream, std::string_view text) = 0;
@@ -41,14 +42,14 @@ public:
 
 // The process's standard streams.
 class StdConsole final : public Console {
-public:
+  public:
     explicit StdConsole(const Environment& env);
     void write(Stream stream, std::string_view text) override;
     bool colour(Stream stream) const override;
     bool is_terminal(Stream stream) const override;
     std::optional<std::string> read_line() override;
 
-private:
+  private:
     bool out_tty_;
     bool err_tty_;
     bool out_colour_;
@@ -57,9 +58,11 @@ private:
 
 // Scripted input and captured output, for tests.
 class RecordingConsole final : public Console {
-public:
+  public:
     void write(Stream stream, std::string_view text) override;
-    bool colour(Stream stream) const override { return stream == Stream::Out ? colour_out : colour_err; }
+    bool colour(Stream stream) const override {
+        return stream == Stream::Out ? colour_out : colour_err;
+    }
     bool is_terminal(Stream stream) const override {
         return stream == Stream::Out ? terminal_out : terminal_err;
     }
@@ -76,7 +79,7 @@ public:
     bool terminal_out = false;
     bool terminal_err = false;
 
-private:
+  private:
     std::deque<std::string> input_;
     std::string out_;
     std::string err_;

@@ -11,7 +11,7 @@ namespace calorimon {
 // Read-only access to the machine's files below a root directory: "/" in production, a fixture
 // tree in tests. Paths are absolute ("/proc/stat") and are resolved below the root.
 class Filesystem {
-public:
+  public:
     static constexpr std::size_t kMaxRead = 1024 * 1024;
 
     explicit Filesystem(std::string root = "/");
@@ -32,7 +32,7 @@ public:
     // Returns the real path of a machine path: the root joined with it.
     std::string resolve(std::string_view path) const;
 
-private:
+  private:
     std::string root_;
 };
 

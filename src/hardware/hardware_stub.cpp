@@ -4,10 +4,16 @@
 
 namespace calorimon {
 
-HardwareInfo detect_hardware(const Platform&) { return {}; }
+HardwareInfo detect_hardware(const Platform&) {
+    return {};
+}
 
-unsigned available_cpus(const Filesystem&) { return 1; }
+unsigned available_cpus(const Filesystem&) {
+    return 1;
+}
 
-Temperatures read_temperatures(const Platform&) { return {}; }
+Temperatures read_temperatures(const Platform&) {
+    return {};
+}
 
 }  // namespace calorimon

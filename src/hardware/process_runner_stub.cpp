@@ -5,6 +5,8 @@ namespace calorimon {
 
 ProcessRunner::ProcessRunner(std::chrono::milliseconds limit) : limit_(limit) {}
 
-CommandResult ProcessRunner::run(const std::vector<std::string>&) { return {}; }
+CommandResult ProcessRunner::run(const std::vector<std::string>&) {
+    return {};
+}
 
 }  // namespace calorimon

@@ -44,7 +44,10 @@ std::size_t sequence_length(std::string_view s, std::size_t pos, char32_t* out) 
 // Length of the maximal prefix of a malformed sequence that is skipped as one U+FFFD.
 std::size_t invalid_length(std::string_view s, std::size_t pos) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
-    std::size_t want = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 1;
+    std::size_t want = (b0 & 0xE0) == 0xC0   ? 2
+                       : (b0 & 0xF0) == 0xE0 ? 3
+                       : (b0 & 0xF8) == 0xF0 ? 4
+                                             : 1;
     std::size_t n = 1;
     while (n < want && pos + n < s.size() &&
            (static_cast<unsigned char>(s[pos + n]) & 0xC0) == 0x80) {
@@ -55,8 +58,20 @@ std::size_t invalid_length(std::string_view s, std::size_t pos) {
 
 bool is_white_space(char32_t c) {
     switch (c) {
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
-        case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
             return true;
         default:
             return c >= 0x2000 && c <= 0x200A;

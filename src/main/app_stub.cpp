@@ -3,6 +3,8 @@
 
 namespace calorimon {
 
-int run_main(int, char**) { return 0; }
+int run_main(int, char**) {
+    return 0;
+}
 
 }  // namespace calorimon

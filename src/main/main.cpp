@@ -1,3 +1,5 @@
 #include "main/app.h"
 
-int main(int argc, char** argv) { return calorimon::run_main(argc, argv); }
+int main(int argc, char** argv) {
+    return calorimon::run_main(argc, argv);
+}

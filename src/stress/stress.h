@@ -18,10 +18,11 @@ struct StressResult {
 
 // The catalog texts a stress run prints, in the chosen language.
 struct StressMessages {
-    std::string_view cpu_threads_spawned;       // "Spawned {} CPU stress threads"
-    std::string_view gpu_stress_starting;       // "Starting GPU stress (WebGPU compute on {})"
-    std::string_view gpu_unavailable_fallback;  // "WebGPU not available ({}), using CPU-based FP stress"
-    std::string_view stress_complete;           // "Complete!"
+    std::string_view cpu_threads_spawned;  // "Spawned {} CPU stress threads"
+    std::string_view gpu_stress_starting;  // "Starting GPU stress (WebGPU compute on {})"
+    std::string_view
+        gpu_unavailable_fallback;      // "WebGPU not available ({}), using CPU-based FP stress"
+    std::string_view stress_complete;  // "Complete!"
 };
 
 // Runs the load for `duration_secs` seconds ("cpu", "gpu" or "both"), sampling once a second with

@@ -27,7 +27,7 @@ std::string display_form(const SubmitOutcome& outcome);
 
 // Posts JSON documents.
 class HttpClient {
-public:
+  public:
     virtual ~HttpClient() = default;
     // Posts the body to the URL and returns what came of it; never throws.
     virtual SubmitOutcome post_document(const std::string& url, const std::string& body) = 0;

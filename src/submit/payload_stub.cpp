@@ -3,7 +3,9 @@
 
 namespace calorimon {
 
-std::string to_json(const SubmissionPayload&) { return "{}"; }
+std::string to_json(const SubmissionPayload&) {
+    return "{}";
+}
 
 SubmitOutcome submit_results(HttpClient&, const std::string&, const SubmissionPayload&) {
     return Failed{"submission is not built yet"};

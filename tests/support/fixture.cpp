@@ -49,7 +49,9 @@ FakePath::FakePath() {
     ::setenv("PATH", (dir_.path() + ":" + saved_path_).c_str(), 1);
 }
 
-FakePath::~FakePath() { ::setenv("PATH", saved_path_.c_str(), 1); }
+FakePath::~FakePath() {
+    ::setenv("PATH", saved_path_.c_str(), 1);
+}
 
 void FakePath::add(std::string_view name, std::string_view script) const {
     dir_.write(name, "#!/bin/sh\n" + std::string(script) + "\n", 0755);

@@ -7,7 +7,7 @@ namespace calorimon::testing {
 
 // A temporary directory removed with everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -21,13 +21,13 @@ public:
     // Creates a symbolic link below the directory pointing at target.
     void symlink(std::string_view target, std::string_view relative) const;
 
-private:
+  private:
     std::string path_;
 };
 
 // A folder of fake programs put at the front of PATH while the object lives.
 class FakePath {
-public:
+  public:
     FakePath();
     ~FakePath();
     FakePath(const FakePath&) = delete;
@@ -39,7 +39,7 @@ public:
     void add_printing(std::string_view name, std::string_view text, int status = 0) const;
     const std::string& dir() const { return dir_.path(); }
 
-private:
+  private:
     TempDir dir_;
     std::string saved_path_;
 };
