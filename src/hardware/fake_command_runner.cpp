@@ -12,4 +12,9 @@ CommandResult FakeCommandRunner::run(const std::vector<std::string>& argv) {
     return it == answers_.end() ? CommandResult{} : it->second;
 }
 
+bool FakeCommandRunner::start_detached(const std::vector<std::string>& argv) {
+    detached_.push_back(argv);
+    return true;
+}
+
 }  // namespace calorimon
