@@ -37,6 +37,7 @@ class ProcessRunner final : public CommandRunner {
   public:
     explicit ProcessRunner(std::chrono::milliseconds limit = std::chrono::seconds(10));
     CommandResult run(const std::vector<std::string>& argv) override;
+    bool start_detached(const std::vector<std::string>& argv) override;
 
   private:
     std::chrono::milliseconds limit_;
@@ -48,11 +49,14 @@ class FakeCommandRunner final : public CommandRunner {
   public:
     void set(std::vector<std::string> argv, CommandResult result);
     CommandResult run(const std::vector<std::string>& argv) override;
+    bool start_detached(const std::vector<std::string>& argv) override;
     const std::vector<std::vector<std::string>>& calls() const { return calls_; }
+    const std::vector<std::vector<std::string>>& detached() const { return detached_; }
 
   private:
     std::map<std::vector<std::string>, CommandResult> answers_;
     std::vector<std::vector<std::string>> calls_;
+    std::vector<std::vector<std::string>> detached_;
 };
 
 }  // namespace calorimon

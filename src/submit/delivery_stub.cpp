@@ -7,8 +7,10 @@ namespace calorimon {
 
 std::optional<std::string> deliver_results(HttpClient&, Console& console, const Messages& messages,
                                            const std::string&, const SubmissionPayload&) {
-    console.err("  " + console.paint(Stream::Err, "✗", fmt::emphasis::bold | fg(fmt::color::red)) +
-                " " + std::string(messages.submit_failed) + " submission is not built yet\n");
+    console.err(
+        "  " +
+        console.paint(Stream::Err, "✗", fmt::emphasis::bold | fmt::fg(fmt::terminal_color::red)) +
+        " " + std::string(messages.submit_failed) + " submission is not built yet\n");
     return std::nullopt;
 }
 
