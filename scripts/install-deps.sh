@@ -31,3 +31,85 @@ if [ -n "$need" ]; then
   # shellcheck disable=SC2086
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $need
 fi
+
+# The GPU tests need a Vulkan driver that Dawn accepts; without a GPU that is Mesa's llvmpipe,
+# which Dawn takes only from Mesa 23 on: Debian 12 has it in its backports suite. A user's own GPU
+# brings its own driver, so `run` installs none.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+backports_file=/etc/apt/sources.list.d/calorimon-backports.sources
+
+mesa_recent() {
+  local v
+  v=$(dpkg-query -W -f='${Version}' mesa-vulkan-drivers 2>/dev/null) || return 1
+  dpkg-query -W -f='${Status}' mesa-vulkan-drivers 2>/dev/null | grep -q "install ok installed" \
+    && dpkg --compare-versions "$v" ge 23
+}
+
+# Prints "URIs<TAB>Signed-By" of the machine's main Debian entry (deb822 or one-line form).
+debian_entry() {
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v suite="$codename" '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && uris != "") {
+          print uris "\t" signed; found = 1; exit
+        }
+        types = ""; suites = ""; uris = ""; signed = ""
+      }
+      /^[ \t]*$/ { flush(); next }
+      /^#/ { next }
+      /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
+      /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
+      /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris = $0 }
+      /^Signed-By:/ { sub(/^Signed-By:[ \t]*/, ""); signed = $0 }
+      END { if (!found) flush() }' "$f" | head -n1 | grep . && return 0
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    awk -v suite="$codename" '
+      $1 != "deb" { next }
+      {
+        signed = ""; i = 2
+        if ($2 ~ /^\[/) {
+          while (i <= NF) {
+            if ($i ~ /^\[?signed-by=/) { signed = $i; sub(/^\[?signed-by=/, "", signed); sub(/\]$/, "", signed) }
+            if ($i ~ /\]$/) { i++; break }
+            i++
+          }
+        }
+        if ($(i + 1) == suite) { print $i "\t" signed; exit }
+      }' "$f" | head -n1 | grep . && return 0
+  done
+  return 1
+}
+
+enable_backports() {
+  if grep -rqs -- "${codename}-backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return 0
+  fi
+  local entry uris signed
+  if ! entry=$(debian_entry); then
+    echo "install-deps: no Debian $codename entry found in the apt sources" >&2
+    return 1
+  fi
+  uris=${entry%%$'\t'*}
+  signed=${entry#*$'\t'}
+  {
+    echo "Types: deb"
+    echo "URIs: $uris"
+    echo "Suites: ${codename}-backports"
+    echo "Components: main"
+    if [ -n "$signed" ]; then echo "Signed-By: $signed"; fi
+  } | $SUDO tee "$backports_file" >/dev/null
+}
+
+if [ "$mode" = test ] && ! mesa_recent; then
+  enable_backports
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
+    -t "${codename}-backports" mesa-vulkan-drivers
+fi
+
+# The WebGPU library itself, from the npm registry, into third_party/webgpu/.
+bash "$(dirname "${BASH_SOURCE[0]}")/fetch-webgpu.sh"
