@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "hardware/clock.h"
@@ -10,6 +11,18 @@
 #include "hardware/filesystem.h"
 
 namespace calorimon {
+
+// One CPU's cumulative time counters from /proc/stat, in clock ticks: user, nice, system, idle,
+// iowait, irq, softirq, steal, guest, guest_nice.
+using CpuCounters = std::array<std::uint64_t, 10>;
+
+// Returns the counters of the per-CPU lines of a /proc/stat text: the "cpu" lines after the first
+// (aggregate) line, up to the first line that is not one. Missing or unparsable fields are 0.
+std::vector<CpuCounters> parse_proc_stat(std::string_view text);
+
+// Returns one CPU's usage in percent (0 to 100) between two readings of its counters; 0 when
+// nothing changed or the counters went backwards.
+float cpu_usage_between(const CpuCounters& before, const CpuCounters& after);
 
 // Per-CPU usage since the previous refresh, from /proc/stat; lives for one stress run.
 class UsageSampler {
@@ -22,8 +35,8 @@ class UsageSampler {
 
   private:
     struct Cpu {
-        std::array<std::uint64_t, 10> previous{};
-        std::array<std::uint64_t, 10> current{};
+        CpuCounters previous{};
+        CpuCounters current{};
         float usage = 0.0F;
     };
     void refresh();
