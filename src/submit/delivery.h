@@ -5,6 +5,7 @@
 
 #include "hardware/console.h"
 #include "i18n/messages.h"
+#include "submit/endpoints.h"
 #include "submit/outcome.h"
 #include "submit/payload.h"
 
@@ -15,5 +16,11 @@ namespace calorimon {
 std::optional<std::string> deliver_results(HttpClient& client, Console& console,
                                            const Messages& messages, const std::string& api_url,
                                            const SubmissionPayload& payload);
+
+// The same with the given endpoints in place of the built-in ones; returns the accepted link.
+std::optional<std::string> deliver_results(HttpClient& client, Console& console,
+                                           const Messages& messages, const std::string& api_url,
+                                           const SubmissionPayload& payload,
+                                           const ServiceEndpoints& endpoints);
 
 }  // namespace calorimon

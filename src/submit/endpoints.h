@@ -14,4 +14,21 @@ inline constexpr std::string_view LOCAL_API_URL = "http://localhost:3000/api/sub
 inline constexpr std::string_view CLI_VERSION = "1.2.6";
 inline constexpr std::string_view USER_AGENT = "Calorimon-CLI/1.2.6";
 
+// The submission endpoints a delivery may use and the page bases that belong to them.
+struct ServiceEndpoints {
+    std::string production_api_url;
+    std::string production_base_url;
+    std::string local_api_url;
+    std::string local_base_url;
+};
+
+// Returns the built-in endpoints: PRODUCTION_API_URL, PRODUCTION_BASE_URL, LOCAL_API_URL and
+// LOCAL_BASE_URL.
+ServiceEndpoints default_endpoints();
+
+// Returns the page base of a submissions endpoint: the production base for the production
+// endpoint, the local base for the local one, else the URL with every trailing "/api/submissions"
+// removed.
+std::string page_base(const std::string& api_url, const ServiceEndpoints& endpoints);
+
 }  // namespace calorimon

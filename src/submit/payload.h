@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "submit/endpoints.h"
 #include "submit/outcome.h"
 
 namespace calorimon {
@@ -49,5 +50,8 @@ SubmitOutcome submit_results(HttpClient& client, const std::string& url,
 // Returns "{base}/results/{id}": the base is PRODUCTION_BASE_URL for PRODUCTION_API_URL, else the
 // URL with every trailing "/api/submissions" removed.
 std::string results_url(const std::string& api_url, const std::string& id);
+// Returns "{base}/results/{id}" with the base that page_base gives for these endpoints.
+std::string results_url(const std::string& api_url, const std::string& id,
+                        const ServiceEndpoints& endpoints);
 
 }  // namespace calorimon
