@@ -23,7 +23,7 @@ constexpr Messages german() {
     m.duration_question = "Wie lange soll der Stresstest laufen?";
     m.duration_advice_1 =
         "Wir empfehlen mindestens 120 Sekunden, damit Kühlsysteme genug Zeit haben,";
-    m.duration_advice_2 = "voll zu greifen und realistische Dauertemperaturen zu liefern.";
+    m.duration_advice_2 = "voll anzulaufen und realistische Dauertemperaturen zu liefern.";
     m.duration_60 = " 60 Sekunden  (schnell)";
     m.duration_120 = "120 Sekunden  (empfohlen)";
     m.duration_180 = "180 Sekunden  (gründlich)";
