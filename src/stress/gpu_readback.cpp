@@ -1,0 +1,76 @@
+// Test-only access to a set-up GPU load: reading the data buffer back and breaking it.
+#include <cstring>
+
+#include "stress/gpu_stress_state.h"
+
+namespace calorimon {
+
+namespace {
+
+constexpr std::uint64_t DATA_BYTES = std::uint64_t{GPU_DATA_ELEMENTS} * sizeof(float);
+
+struct MapReply {
+    bool done = false;
+    std::uint32_t status = 0;
+    std::string message;
+};
+
+void on_mapped(std::uint32_t status, WGPUStringView message, void* reply, void*) {
+    auto& r = *static_cast<MapReply*>(reply);
+    r.status = status;
+    r.message = text_of(message);
+    r.done = true;
+}
+
+void copy_to(GpuStress::State& s, WGPUBuffer staging) {
+    const WgpuRef<WGPUCommandEncoder> encoder(
+        s.api.deviceCreateCommandEncoder(s.device.get(), nullptr), s.api.commandEncoderRelease);
+    s.api.commandEncoderCopyBufferToBuffer(encoder.get(), s.data_buffer.get(), 0, staging, 0,
+                                           DATA_BYTES);
+    const WgpuRef<WGPUCommandBuffer> commands(s.api.commandEncoderFinish(encoder.get(), nullptr),
+                                              s.api.commandBufferRelease);
+    const WGPUCommandBuffer submitted = commands.get();
+    s.api.queueSubmit(s.queue.get(), 1, &submitted);
+}
+
+}  // namespace
+
+std::variant<std::vector<float>, std::string> read_data_buffer(GpuStress& stress) {
+    GpuStress::State& s = stress.state();
+    if (s.options.readback != DataReadback::On) {
+        return std::string("the data buffer was set up without read-back");
+    }
+    WGPUBufferDescriptor descriptor{};
+    descriptor.label = wgpu_text("readback-buffer");
+    descriptor.usage = WGPUBufferUsage_MapRead | WGPUBufferUsage_CopyDst;
+    descriptor.size = DATA_BYTES;
+    const WgpuRef<WGPUBuffer> staging(s.api.deviceCreateBuffer(s.device.get(), &descriptor),
+                                      s.api.bufferRelease);
+    copy_to(s, staging.get());
+
+    MapReply reply;
+    WGPUBufferMapCallbackInfo callback{};
+    callback.mode = WGPUCallbackMode_AllowProcessEvents;
+    callback.callback = &on_mapped;
+    callback.userdata1 = &reply;
+    s.api.bufferMapAsync(staging.get(), WGPUMapMode_Read, 0, DATA_BYTES, callback);
+    process_events_until(s, [&] { return reply.done; });
+    if (reply.status != WGPUMapAsyncStatus_Success) {
+        return "mapping the read-back buffer failed: " + reply.message;
+    }
+    const void* mapped = s.api.bufferGetConstMappedRange(staging.get(), 0, DATA_BYTES);
+    if (mapped == nullptr) {
+        return std::string("the read-back buffer has no mapped range");
+    }
+    std::vector<float> values(GPU_DATA_ELEMENTS);
+    std::memcpy(values.data(), mapped, DATA_BYTES);
+    s.api.bufferUnmap(staging.get());
+    return values;
+}
+
+void destroy_data_buffer(GpuStress& stress) {
+    GpuStress::State& s = stress.state();
+    s.api.bufferDestroy(s.data_buffer.get());
+}
+
+}  // namespace calorimon
