@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "hardware/platform.h"
+#include "stress/cpu_workers.h"
 
 namespace calorimon {
 
@@ -25,9 +29,34 @@ struct StressMessages {
     std::string_view stress_complete;  // "Complete!"
 };
 
+// A GPU load that is set up and ready for its thread.
+struct GpuLoad {
+    std::string adapter_name;
+    std::function<void(RunningFlag)> loop;  // runs until the flag is cleared
+};
+
+// The bodies of the load threads; tests put light ones in their place.
+struct StressLoads {
+    CpuWorkerBody cpu_worker;
+    std::function<std::variant<GpuLoad, std::string>()> start_gpu;  // the load or the error text
+    std::function<void(RunningFlag)> fallback_worker;
+};
+
+// Returns the real loads: cpu_stress_worker, the WebGPU compute stress and fp_fallback_worker.
+StressLoads real_stress_loads();
+
+// Returns the peak after a sample: the larger of the sample and the old peak (0.0 when absent);
+// a NaN sample leaves the old peak (or 0.0).
+double next_peak(std::optional<double> peak, double sample);
+
 // Runs the load for `duration_secs` seconds ("cpu", "gpu" or "both"), sampling once a second with
 // a live bar on standard error, and returns the peaks once every load thread has been joined.
 StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
                              const StressMessages& messages, const Platform& platform);
+
+// The same run with the given load bodies in place of the real ones.
+StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+                             const StressMessages& messages, const Platform& platform,
+                             const StressLoads& loads);
 
 }  // namespace calorimon
