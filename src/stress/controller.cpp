@@ -20,8 +20,6 @@
 
 namespace calorimon {
 
-namespace {
-
 std::variant<GpuLoad, std::string> start_webgpu_load() {
     auto started = start_gpu_stress();
     if (auto* error = std::get_if<std::string>(&started)) {
@@ -34,6 +32,8 @@ std::variant<GpuLoad, std::string> start_webgpu_load() {
                        gpu_stress_loop(std::move(*stress), std::move(running));
                    }};
 }
+
+namespace {
 
 // Runs a GPU-side body; a failure ends only this thread, reported on standard error.
 void run_reporting_failure(const std::function<void()>& body) {
@@ -91,10 +91,6 @@ void sample_tick(std::uint64_t duration_secs, SteadyTime start, UsageSampler& sa
 
 }  // namespace
 
-StressLoads real_stress_loads() {
-    return StressLoads{cpu_stress_worker, start_webgpu_load, fp_fallback_worker};
-}
-
 double next_peak(std::optional<double> peak, double sample) {
     const double base = peak.value_or(0.0);
     if (std::isnan(sample)) {
@@ -105,7 +101,7 @@ double next_peak(std::optional<double> peak, double sample) {
 
 StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
                              const StressMessages& messages, const Platform& platform) {
-    return run_stress_test(duration_secs, test_type, messages, platform, real_stress_loads());
+    return run_stress_test(duration_secs, test_type, messages, platform, StressLoads{});
 }
 
 StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,

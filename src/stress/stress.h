@@ -35,15 +35,15 @@ struct GpuLoad {
     std::function<void(RunningFlag)> loop;  // runs until the flag is cleared
 };
 
-// The bodies of the load threads; tests put light ones in their place.
-struct StressLoads {
-    CpuWorkerBody cpu_worker;
-    std::function<std::variant<GpuLoad, std::string>()> start_gpu;  // the load or the error text
-    std::function<void(RunningFlag)> fallback_worker;
-};
+// Returns the WebGPU compute load set up and ready for its thread, or the error text.
+std::variant<GpuLoad, std::string> start_webgpu_load();
 
-// Returns the real loads: cpu_stress_worker, the WebGPU compute stress and fp_fallback_worker.
-StressLoads real_stress_loads();
+// The bodies of the load threads: the real ones unless a test puts light ones in their place.
+struct StressLoads {
+    CpuWorkerBody cpu_worker = cpu_stress_worker;
+    std::function<std::variant<GpuLoad, std::string>()> start_gpu = start_webgpu_load;
+    std::function<void(RunningFlag)> fallback_worker = fp_fallback_worker;
+};
 
 // Returns the peak after a sample: the larger of the sample and the old peak (0.0 when absent);
 // a NaN sample leaves the old peak (or 0.0).
