@@ -74,17 +74,21 @@ std::optional<std::optional<double>> nvidia_value(CommandRunner& commands,
 }  // namespace
 
 std::optional<double> parse_millidegrees(std::string_view text) {
-    std::string_view digits = trim(text);
-    if (!digits.empty() && digits.front() == '+') {
+    std::string_view number = trim(text);
+    std::string_view digits = number;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
         digits.remove_prefix(1);
     }
-    const std::size_t first_digit = !digits.empty() && digits.front() == '-' ? 1 : 0;
-    if (digits.size() <= first_digit || digits[first_digit] < '0' || digits[first_digit] > '9') {
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
         return std::nullopt;
     }
+    // from_chars takes a "-" but not a "+".
+    if (number.front() == '+') {
+        number = digits;
+    }
     std::int64_t value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    const char* end = number.data() + number.size();
+    const auto [ptr, ec] = std::from_chars(number.data(), end, value);
     if (ec != std::errc() || ptr != end) {
         return std::nullopt;
     }
