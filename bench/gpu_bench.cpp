@@ -84,3 +84,5 @@ BENCHMARK(BM_GpuStopLatency)
 
 }  // namespace
 }  // namespace calorimon
+
+BENCHMARK_MAIN();
