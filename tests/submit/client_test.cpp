@@ -43,6 +43,10 @@ struct ReplyCase {
     SubmitOutcome outcome;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ClientReplies : public ::testing::TestWithParam<ReplyCase> {
   protected:
     testing::NoProxies no_proxies_;

@@ -49,6 +49,10 @@ struct VisibleCase {
     std::string out;
 };
 
+void PrintTo(const VisibleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class VisibleControls : public ::testing::TestWithParam<VisibleCase> {};
 
 TEST_P(VisibleControls, ShowsControlsAsHex) {

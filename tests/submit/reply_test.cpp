@@ -13,6 +13,10 @@ struct ReplyCase {
     std::string error;  // text the failure's description contains
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReplyReading : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(ReplyReading, GivesTheIdOrTheReadersDescription) {
@@ -58,6 +62,10 @@ struct RefusalCase {
     std::string message;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, TakesTheErrorStringElseTheWholeBody) {
@@ -82,6 +90,10 @@ struct ExchangeCase {
     HttpExchange exchange;
     SubmitOutcome outcome;
 };
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 bool same(const SubmitOutcome& a, const SubmitOutcome& b) {
     if (a.index() != b.index()) {

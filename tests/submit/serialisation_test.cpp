@@ -16,6 +16,10 @@ struct DoubleCase {
     const char* text;
 };
 
+void PrintTo(const DoubleCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class JsonDouble : public ::testing::TestWithParam<DoubleCase> {};
 
 TEST_P(JsonDouble, WritesShortestRoundTripForm) {
@@ -49,6 +53,10 @@ struct StringCase {
     std::string in;
     std::string out;
 };
+
+void PrintTo(const StringCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JsonString : public ::testing::TestWithParam<StringCase> {};
 
