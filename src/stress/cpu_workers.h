@@ -26,11 +26,11 @@ inline constexpr int kThreadSpawnFailureStatus = 101;
 // Pure pieces of the two CPU kernels, exposed for tests and benchmarks.
 namespace kernel {
 
-inline constexpr std::size_t kTableSize = 1'048'576;  // doubles per stress worker (8 MiB)
-inline constexpr std::uint64_t kBlockSteps = 200'000;
-inline constexpr std::uint64_t kSmoothEvery = 64;
-inline constexpr std::size_t kFallbackSize = 4'194'304;  // doubles per fallback array (32 MiB)
-inline constexpr std::size_t kFallbackRenormEvery = 65'536;
+inline constexpr std::size_t kTableSize = 1'048'576;         // doubles per stress worker (8 MiB)
+inline constexpr std::uint64_t kBlockSteps = 200'000;        // steps between looks at the flag
+inline constexpr std::uint64_t kSmoothEvery = 64;            // steps between smoothings in a block
+inline constexpr std::size_t kFallbackSize = 4'194'304;      // doubles per fallback array (32 MiB)
+inline constexpr std::size_t kFallbackRenormEvery = 65'536;  // elements between renormalisations
 
 // Returns the initial table entry j of the worker with the given index.
 double table_entry(std::uint64_t j, std::uint64_t index);
