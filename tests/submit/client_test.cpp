@@ -108,6 +108,7 @@ TEST_F(Client, SendsTheDocumentWithItsHeadersInOrder) {
     ASSERT_EQ(requests.size(), 1u);
     const RecordedRequest& r = requests[0];
     EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.version, "HTTP/1.1");
     EXPECT_EQ(r.path, "/api/submissions");
     EXPECT_EQ(r.body, kDocument);
     EXPECT_EQ(r.header("content-type"), "application/json");

@@ -136,6 +136,7 @@ std::vector<RecordedRequest> TestHttpServer::requests() const {
         }
         RecordedRequest request;
         request.method = entry.value("method", "");
+        request.version = entry.value("version", "");
         request.path = entry.value("path", "");
         for (const auto& header : entry["headers"]) {
             request.headers.emplace_back(header[0].get<std::string>(),

@@ -13,6 +13,7 @@ namespace calorimon::testing {
 // One request as the test server received it.
 struct RecordedRequest {
     std::string method;
+    std::string version;
     std::string path;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;

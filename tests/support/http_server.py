@@ -33,6 +33,7 @@ def make_handler(routes, log_path, lock):
         def record(self, body):
             entry = {
                 "method": self.command,
+                "version": self.request_version,
                 "path": self.path,
                 "headers": [[k, v] for k, v in self.headers.items()],
                 "body_hex": body.hex(),
