@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Failed{"Failed to parse API response: reply body larger than 1048576 bytes"}},
         ReplyCase{"RefusalBodyOverTheBound", route(500, kBig), Rejected{"", 500}},
         ReplyCase{"OkBodyAtTheBound",
-                  route(201, R"({"id":"big","pad":")" + std::string(1024 * 1024 - 22, 'p') + "\"}"),
+                  route(201, R"({"id":"big","pad":")" + std::string(1024 * 1024 - 21, 'p') + "\"}"),
                   Accepted{"big"}},
         ReplyCase{"OddStatus", route(599, "x"), Rejected{"x", 599}}),
     [](const auto& info) { return std::string(info.param.name); });
