@@ -3,6 +3,7 @@
 // What a set-up GPU load holds. Shared by the set-up, the dispatch loop and the test read-back.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
