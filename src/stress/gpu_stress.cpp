@@ -68,9 +68,9 @@ std::optional<std::string> request_adapter(State& s) {
     callback.mode = WGPUCallbackMode_AllowProcessEvents;
     callback.callback = &on_reply<WGPUAdapter>;
     callback.userdata1 = &reply;
-    s.api.instanceRequestAdapter(s.instance.get(), &options, callback);
+    s.api.instance_request_adapter(s.instance.get(), &options, callback);
     process_events_until(s, [&] { return reply.done; });
-    s.adapter = WgpuRef<WGPUAdapter>(reply.handle, s.api.adapterRelease);
+    s.adapter = WgpuRef<WGPUAdapter>(reply.handle, s.api.adapter_release);
     if (reply.status != WGPURequestAdapterStatus_Success || !s.adapter) {
         return "No GPU adapter found: " + reply.message;
     }
@@ -79,11 +79,11 @@ std::optional<std::string> request_adapter(State& s) {
 
 std::string adapter_name_of(const State& s) {
     WGPUAdapterInfo info{};
-    if (s.api.adapterGetInfo(s.adapter.get(), &info) != WGPUStatus_Success) {
+    if (s.api.adapter_get_info(s.adapter.get(), &info) != WGPUStatus_Success) {
         return {};
     }
     std::string name = text_of(info.device);
-    s.api.adapterInfoFreeMembers(info);
+    s.api.adapter_info_free_members(info);
     return name;
 }
 
@@ -100,9 +100,9 @@ std::optional<std::string> request_device(State& s) {
     callback.mode = WGPUCallbackMode_AllowProcessEvents;
     callback.callback = &on_reply<WGPUDevice>;
     callback.userdata1 = &reply;
-    s.api.adapterRequestDevice(s.adapter.get(), &descriptor, callback);
+    s.api.adapter_request_device(s.adapter.get(), &descriptor, callback);
     process_events_until(s, [&] { return reply.done; });
-    s.device = WgpuRef<WGPUDevice>(reply.handle, s.api.deviceRelease);
+    s.device = WgpuRef<WGPUDevice>(reply.handle, s.api.device_release);
     if (reply.status != WGPURequestDeviceStatus_Success || !s.device) {
         return "Device request failed: " + reply.message;
     }
@@ -118,16 +118,16 @@ void create_pipeline(State& s) {
     module_descriptor.nextInChain = &source.chain;
     module_descriptor.label = wgpu_text("stress-shader");
     const WgpuRef<WGPUShaderModule> module(
-        s.api.deviceCreateShaderModule(s.device.get(), &module_descriptor),
-        s.api.shaderModuleRelease);
+        s.api.device_create_shader_module(s.device.get(), &module_descriptor),
+        s.api.shader_module_release);
 
     WGPUComputePipelineDescriptor pipeline_descriptor{};
     pipeline_descriptor.label = wgpu_text("stress-pipeline");
     pipeline_descriptor.compute.module = module.get();
     pipeline_descriptor.compute.entryPoint = wgpu_text("main");
     s.pipeline = WgpuRef<WGPUComputePipeline>(
-        s.api.deviceCreateComputePipeline(s.device.get(), &pipeline_descriptor),
-        s.api.computePipelineRelease);
+        s.api.device_create_compute_pipeline(s.device.get(), &pipeline_descriptor),
+        s.api.compute_pipeline_release);
 }
 
 void create_buffers(State& s) {
@@ -139,28 +139,29 @@ void create_buffers(State& s) {
     }
     data.size = DATA_BUFFER_BYTES;
     data.mappedAtCreation = 1;
-    s.data_buffer =
-        WgpuRef<WGPUBuffer>(s.api.deviceCreateBuffer(s.device.get(), &data), s.api.bufferRelease);
+    s.data_buffer = WgpuRef<WGPUBuffer>(s.api.device_create_buffer(s.device.get(), &data),
+                                        s.api.buffer_release);
     // A buffer the implementation failed to create reports an uncaptured error of its own.
-    if (void* mapped = s.api.bufferGetMappedRange(s.data_buffer.get(), 0, DATA_BUFFER_BYTES)) {
+    if (void* mapped = s.api.buffer_get_mapped_range(s.data_buffer.get(), 0, DATA_BUFFER_BYTES)) {
         auto* values = static_cast<float*>(mapped);
         for (std::uint32_t i = 0; i < GPU_DATA_ELEMENTS; ++i) {
             values[i] = initial_data_value(i);
         }
     }
-    s.api.bufferUnmap(s.data_buffer.get());
+    s.api.buffer_unmap(s.data_buffer.get());
 
     WGPUBufferDescriptor params{};
     params.label = wgpu_text("params-buffer");
     params.usage = WGPUBufferUsage_Uniform | WGPUBufferUsage_CopyDst;
     params.size = PARAMS_BUFFER_BYTES;
-    s.params_buffer =
-        WgpuRef<WGPUBuffer>(s.api.deviceCreateBuffer(s.device.get(), &params), s.api.bufferRelease);
+    s.params_buffer = WgpuRef<WGPUBuffer>(s.api.device_create_buffer(s.device.get(), &params),
+                                          s.api.buffer_release);
 }
 
 void create_bind_group(State& s) {
     const WgpuRef<WGPUBindGroupLayout> layout(
-        s.api.computePipelineGetBindGroupLayout(s.pipeline.get(), 0), s.api.bindGroupLayoutRelease);
+        s.api.compute_pipeline_get_bind_group_layout(s.pipeline.get(), 0),
+        s.api.bind_group_layout_release);
     std::array<WGPUBindGroupEntry, 2> entries{};
     entries[0].binding = 0;
     entries[0].buffer = s.data_buffer.get();
@@ -173,32 +174,33 @@ void create_bind_group(State& s) {
     descriptor.layout = layout.get();
     descriptor.entryCount = entries.size();
     descriptor.entries = entries.data();
-    s.bind_group = WgpuRef<WGPUBindGroup>(s.api.deviceCreateBindGroup(s.device.get(), &descriptor),
-                                          s.api.bindGroupRelease);
+    s.bind_group = WgpuRef<WGPUBindGroup>(
+        s.api.device_create_bind_group(s.device.get(), &descriptor), s.api.bind_group_release);
 }
 
 void submit_dispatch(State& s, const GpuParams& params) {
     const std::array<float, 4> values{params.time, params.iteration, 0.0F, 0.0F};
-    s.api.queueWriteBuffer(s.queue.get(), s.params_buffer.get(), 0, values.data(), sizeof(values));
+    s.api.queue_write_buffer(s.queue.get(), s.params_buffer.get(), 0, values.data(),
+                             sizeof(values));
 
     WGPUCommandEncoderDescriptor encoder_descriptor{};
     encoder_descriptor.label = wgpu_text("stress-encoder");
     const WgpuRef<WGPUCommandEncoder> encoder(
-        s.api.deviceCreateCommandEncoder(s.device.get(), &encoder_descriptor),
-        s.api.commandEncoderRelease);
+        s.api.device_create_command_encoder(s.device.get(), &encoder_descriptor),
+        s.api.command_encoder_release);
     WGPUComputePassDescriptor pass_descriptor{};
     pass_descriptor.label = wgpu_text("stress-pass");
     const WgpuRef<WGPUComputePassEncoder> pass(
-        s.api.commandEncoderBeginComputePass(encoder.get(), &pass_descriptor),
-        s.api.computePassEncoderRelease);
-    s.api.computePassEncoderSetPipeline(pass.get(), s.pipeline.get());
-    s.api.computePassEncoderSetBindGroup(pass.get(), 0, s.bind_group.get(), 0, nullptr);
-    s.api.computePassEncoderDispatchWorkgroups(pass.get(), s.options.workgroup_count, 1, 1);
-    s.api.computePassEncoderEnd(pass.get());
-    const WgpuRef<WGPUCommandBuffer> commands(s.api.commandEncoderFinish(encoder.get(), nullptr),
-                                              s.api.commandBufferRelease);
+        s.api.command_encoder_begin_compute_pass(encoder.get(), &pass_descriptor),
+        s.api.compute_pass_encoder_release);
+    s.api.compute_pass_encoder_set_pipeline(pass.get(), s.pipeline.get());
+    s.api.compute_pass_encoder_set_bind_group(pass.get(), 0, s.bind_group.get(), 0, nullptr);
+    s.api.compute_pass_encoder_dispatch_workgroups(pass.get(), s.options.workgroup_count, 1, 1);
+    s.api.compute_pass_encoder_end(pass.get());
+    const WgpuRef<WGPUCommandBuffer> commands(s.api.command_encoder_finish(encoder.get(), nullptr),
+                                              s.api.command_buffer_release);
     const WGPUCommandBuffer submitted = commands.get();
-    s.api.queueSubmit(s.queue.get(), 1, &submitted);
+    s.api.queue_submit(s.queue.get(), 1, &submitted);
 }
 
 // Waits until the queue has finished what was submitted, or a fatal error makes that moot.
@@ -208,7 +210,7 @@ void wait_for_queue(State& s) {
     callback.mode = WGPUCallbackMode_AllowProcessEvents;
     callback.callback = &on_work_done;
     callback.userdata1 = &s;
-    s.api.queueOnSubmittedWorkDone(s.queue.get(), callback);
+    s.api.queue_on_submitted_work_done(s.queue.get(), callback);
     process_events_until(s, [&] { return s.waits_completed >= target || s.failures.failed(); });
 }
 
@@ -237,7 +239,7 @@ void process_events_until(const State& state, const std::function<bool()>& done)
     using namespace std::chrono_literals;
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
-        state.api.instanceProcessEvents(state.instance.get());
+        state.api.instance_process_events(state.instance.get());
         if (done()) {
             return;
         }
@@ -266,7 +268,7 @@ Started start_gpu_stress(const WebGpuLibrary& library, const GpuStressOptions& o
     const WebGpuApi& api = std::get<WebGpuApi>(library);
     auto state = std::make_unique<State>(api, options);
     State& s = *state;
-    s.instance = WgpuRef<WGPUInstance>(api.createInstance(nullptr), api.instanceRelease);
+    s.instance = WgpuRef<WGPUInstance>(api.create_instance(nullptr), api.instance_release);
     if (!s.instance) {
         return std::string("No GPU adapter found: the WebGPU instance could not be created");
     }
@@ -277,7 +279,7 @@ Started start_gpu_stress(const WebGpuLibrary& library, const GpuStressOptions& o
     if (auto error = request_device(s)) {
         return *error;
     }
-    s.queue = WgpuRef<WGPUQueue>(api.deviceGetQueue(s.device.get()), api.queueRelease);
+    s.queue = WgpuRef<WGPUQueue>(api.device_get_queue(s.device.get()), api.queue_release);
     create_pipeline(s);
     create_buffers(s);
     create_bind_group(s);

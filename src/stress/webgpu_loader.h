@@ -9,47 +9,49 @@ namespace calorimon {
 
 // The WebGPU entry points the GPU load uses, looked up in a library loaded at run time.
 struct WebGpuApi {
-    decltype(&::wgpuCreateInstance) createInstance = nullptr;
-    decltype(&::wgpuInstanceRequestAdapter) instanceRequestAdapter = nullptr;
-    decltype(&::wgpuInstanceProcessEvents) instanceProcessEvents = nullptr;
-    decltype(&::wgpuInstanceRelease) instanceRelease = nullptr;
-    decltype(&::wgpuAdapterGetInfo) adapterGetInfo = nullptr;
-    decltype(&::wgpuAdapterInfoFreeMembers) adapterInfoFreeMembers = nullptr;
-    decltype(&::wgpuAdapterRequestDevice) adapterRequestDevice = nullptr;
-    decltype(&::wgpuAdapterRelease) adapterRelease = nullptr;
-    decltype(&::wgpuDeviceCreateShaderModule) deviceCreateShaderModule = nullptr;
-    decltype(&::wgpuDeviceCreateComputePipeline) deviceCreateComputePipeline = nullptr;
-    decltype(&::wgpuDeviceCreateBuffer) deviceCreateBuffer = nullptr;
-    decltype(&::wgpuDeviceCreateBindGroup) deviceCreateBindGroup = nullptr;
-    decltype(&::wgpuDeviceGetQueue) deviceGetQueue = nullptr;
-    decltype(&::wgpuDeviceCreateCommandEncoder) deviceCreateCommandEncoder = nullptr;
-    decltype(&::wgpuDeviceRelease) deviceRelease = nullptr;
-    decltype(&::wgpuShaderModuleRelease) shaderModuleRelease = nullptr;
-    decltype(&::wgpuComputePipelineGetBindGroupLayout) computePipelineGetBindGroupLayout = nullptr;
-    decltype(&::wgpuComputePipelineRelease) computePipelineRelease = nullptr;
-    decltype(&::wgpuBindGroupLayoutRelease) bindGroupLayoutRelease = nullptr;
-    decltype(&::wgpuBindGroupRelease) bindGroupRelease = nullptr;
-    decltype(&::wgpuBufferGetMappedRange) bufferGetMappedRange = nullptr;
-    decltype(&::wgpuBufferGetConstMappedRange) bufferGetConstMappedRange = nullptr;
-    decltype(&::wgpuBufferMapAsync) bufferMapAsync = nullptr;
-    decltype(&::wgpuBufferUnmap) bufferUnmap = nullptr;
-    decltype(&::wgpuBufferDestroy) bufferDestroy = nullptr;
-    decltype(&::wgpuBufferRelease) bufferRelease = nullptr;
-    decltype(&::wgpuQueueWriteBuffer) queueWriteBuffer = nullptr;
-    decltype(&::wgpuQueueSubmit) queueSubmit = nullptr;
-    decltype(&::wgpuQueueOnSubmittedWorkDone) queueOnSubmittedWorkDone = nullptr;
-    decltype(&::wgpuQueueRelease) queueRelease = nullptr;
-    decltype(&::wgpuCommandEncoderBeginComputePass) commandEncoderBeginComputePass = nullptr;
-    decltype(&::wgpuCommandEncoderCopyBufferToBuffer) commandEncoderCopyBufferToBuffer = nullptr;
-    decltype(&::wgpuCommandEncoderFinish) commandEncoderFinish = nullptr;
-    decltype(&::wgpuCommandEncoderRelease) commandEncoderRelease = nullptr;
-    decltype(&::wgpuComputePassEncoderSetPipeline) computePassEncoderSetPipeline = nullptr;
-    decltype(&::wgpuComputePassEncoderSetBindGroup) computePassEncoderSetBindGroup = nullptr;
-    decltype(&::wgpuComputePassEncoderDispatchWorkgroups) computePassEncoderDispatchWorkgroups =
+    decltype(&::wgpuCreateInstance) create_instance = nullptr;
+    decltype(&::wgpuInstanceRequestAdapter) instance_request_adapter = nullptr;
+    decltype(&::wgpuInstanceProcessEvents) instance_process_events = nullptr;
+    decltype(&::wgpuInstanceRelease) instance_release = nullptr;
+    decltype(&::wgpuAdapterGetInfo) adapter_get_info = nullptr;
+    decltype(&::wgpuAdapterInfoFreeMembers) adapter_info_free_members = nullptr;
+    decltype(&::wgpuAdapterRequestDevice) adapter_request_device = nullptr;
+    decltype(&::wgpuAdapterRelease) adapter_release = nullptr;
+    decltype(&::wgpuDeviceCreateShaderModule) device_create_shader_module = nullptr;
+    decltype(&::wgpuDeviceCreateComputePipeline) device_create_compute_pipeline = nullptr;
+    decltype(&::wgpuDeviceCreateBuffer) device_create_buffer = nullptr;
+    decltype(&::wgpuDeviceCreateBindGroup) device_create_bind_group = nullptr;
+    decltype(&::wgpuDeviceGetQueue) device_get_queue = nullptr;
+    decltype(&::wgpuDeviceCreateCommandEncoder) device_create_command_encoder = nullptr;
+    decltype(&::wgpuDeviceRelease) device_release = nullptr;
+    decltype(&::wgpuShaderModuleRelease) shader_module_release = nullptr;
+    decltype(&::wgpuComputePipelineGetBindGroupLayout) compute_pipeline_get_bind_group_layout =
         nullptr;
-    decltype(&::wgpuComputePassEncoderEnd) computePassEncoderEnd = nullptr;
-    decltype(&::wgpuComputePassEncoderRelease) computePassEncoderRelease = nullptr;
-    decltype(&::wgpuCommandBufferRelease) commandBufferRelease = nullptr;
+    decltype(&::wgpuComputePipelineRelease) compute_pipeline_release = nullptr;
+    decltype(&::wgpuBindGroupLayoutRelease) bind_group_layout_release = nullptr;
+    decltype(&::wgpuBindGroupRelease) bind_group_release = nullptr;
+    decltype(&::wgpuBufferGetMappedRange) buffer_get_mapped_range = nullptr;
+    decltype(&::wgpuBufferGetConstMappedRange) buffer_get_const_mapped_range = nullptr;
+    decltype(&::wgpuBufferMapAsync) buffer_map_async = nullptr;
+    decltype(&::wgpuBufferUnmap) buffer_unmap = nullptr;
+    decltype(&::wgpuBufferDestroy) buffer_destroy = nullptr;
+    decltype(&::wgpuBufferRelease) buffer_release = nullptr;
+    decltype(&::wgpuQueueWriteBuffer) queue_write_buffer = nullptr;
+    decltype(&::wgpuQueueSubmit) queue_submit = nullptr;
+    decltype(&::wgpuQueueOnSubmittedWorkDone) queue_on_submitted_work_done = nullptr;
+    decltype(&::wgpuQueueRelease) queue_release = nullptr;
+    decltype(&::wgpuCommandEncoderBeginComputePass) command_encoder_begin_compute_pass = nullptr;
+    decltype(&::wgpuCommandEncoderCopyBufferToBuffer) command_encoder_copy_buffer_to_buffer =
+        nullptr;
+    decltype(&::wgpuCommandEncoderFinish) command_encoder_finish = nullptr;
+    decltype(&::wgpuCommandEncoderRelease) command_encoder_release = nullptr;
+    decltype(&::wgpuComputePassEncoderSetPipeline) compute_pass_encoder_set_pipeline = nullptr;
+    decltype(&::wgpuComputePassEncoderSetBindGroup) compute_pass_encoder_set_bind_group = nullptr;
+    decltype(&::wgpuComputePassEncoderDispatchWorkgroups) compute_pass_encoder_dispatch_workgroups =
+        nullptr;
+    decltype(&::wgpuComputePassEncoderEnd) compute_pass_encoder_end = nullptr;
+    decltype(&::wgpuComputePassEncoderRelease) compute_pass_encoder_release = nullptr;
+    decltype(&::wgpuCommandBufferRelease) command_buffer_release = nullptr;
 };
 
 // The loaded library's entry points, or the dynamic loader's description of why it could not be
