@@ -1,4 +1,5 @@
-// Child processes for the external tools.
+// Child processes for the external tools. A program name is looked up along PATH here, before
+// anything is spawned, so that a missing tool costs a few stat calls rather than a failed start.
 //
 // Each child runs in a process group of its own. On a time-out the whole group is killed, so a
 // wrapper script's own children go with it; once the leader has exited, whatever it left running
@@ -10,13 +11,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -125,14 +130,44 @@ class FileActions {
     posix_spawn_file_actions_t actions_{};
 };
 
-std::optional<pid_t> spawn(const std::vector<std::string>& argv, FileActions& actions) {
-    if (argv.empty() || argv.front().empty()) {
+bool is_executable_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// Returns the file the program name stands for: itself when it holds a "/", else the first
+// executable file of that name along PATH.
+std::optional<std::string> find_program(const std::string& name) {
+    if (name.empty()) {
         return std::nullopt;
     }
+    if (name.find('/') != std::string::npos) {
+        return is_executable_file(name) ? std::optional<std::string>(name) : std::nullopt;
+    }
+    const char* path_env = ::getenv("PATH");
+    const std::string_view path = path_env != nullptr ? path_env : "/bin:/usr/bin";
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t colon = std::min(path.find(':', start), path.size());
+        const std::string_view dir = path.substr(start, colon - start);
+        // An empty entry stands for the current directory.
+        const std::string candidate =
+            (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
+        if (is_executable_file(candidate)) {
+            return candidate;
+        }
+        start = colon + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<pid_t> spawn(const std::string& program, const std::vector<std::string>& argv,
+                           FileActions& actions) {
     SpawnAttr attr;
     std::vector<char*> args = c_argv(argv);
     pid_t pid = -1;
-    if (::posix_spawnp(&pid, args[0], actions.get(), attr.get(), args.data(), environ) != 0) {
+    if (::posix_spawn(&pid, program.c_str(), actions.get(), attr.get(), args.data(), environ) !=
+        0) {
         return std::nullopt;
     }
     return pid;
@@ -253,6 +288,10 @@ CommandResult result_of(int status) {
 ProcessRunner::ProcessRunner(std::chrono::milliseconds limit) : limit_(limit) {}
 
 CommandResult ProcessRunner::run(const std::vector<std::string>& argv) {
+    const std::optional<std::string> program = argv.empty() ? std::nullopt : find_program(argv[0]);
+    if (!program) {
+        return {};
+    }
     std::optional<Pipe> out_pipe = make_pipe();
     std::optional<Pipe> err_pipe = make_pipe();
     if (!out_pipe || !err_pipe) {
@@ -262,7 +301,7 @@ CommandResult ProcessRunner::run(const std::vector<std::string>& argv) {
     ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_adddup2(actions.get(), out_pipe->write.get(), STDOUT_FILENO);
     ::posix_spawn_file_actions_adddup2(actions.get(), err_pipe->write.get(), STDERR_FILENO);
-    const std::optional<pid_t> pid = spawn(argv, actions);
+    const std::optional<pid_t> pid = spawn(*program, argv, actions);
     out_pipe->write.reset(-1);
     err_pipe->write.reset(-1);
     if (!pid) {
@@ -292,9 +331,13 @@ CommandResult ProcessRunner::run(const std::vector<std::string>& argv) {
 }
 
 bool ProcessRunner::start_detached(const std::vector<std::string>& argv) {
+    const std::optional<std::string> program = argv.empty() ? std::nullopt : find_program(argv[0]);
+    if (!program) {
+        return false;
+    }
     FileActions actions;
     ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    const std::optional<pid_t> pid = spawn(argv, actions);
+    const std::optional<pid_t> pid = spawn(*program, argv, actions);
     if (!pid) {
         return false;
     }

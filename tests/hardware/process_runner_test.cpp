@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -47,6 +48,19 @@ TEST(ProcessRunner, NonExecutableFileIsNotStarted) {
     testing::TempDir dir;
     const std::string file = dir.write("plain", "echo hi\n", 0644);
     EXPECT_FALSE(ProcessRunner().run({file}).started());
+}
+
+TEST(ProcessRunner, LooksPastEntriesOnPathThatCannotRun) {
+    FakePath later;
+    later.add_printing("tool", "runnable\n");
+    FakePath earlier;
+    std::ofstream(earlier.dir() + "/tool") << "#!/bin/sh\necho not executable\n";
+    testing::TempDir dir;
+    dir.mkdir("tool");
+    const std::string saved = std::getenv("PATH");
+    ::setenv("PATH", (dir.path() + "::" + saved).c_str(), 1);
+    EXPECT_EQ(ProcessRunner().run({"tool"}).out, "runnable\n");
+    ::setenv("PATH", saved.c_str(), 1);
 }
 
 TEST(ProcessRunner, ReplacesInvalidUtf8) {
