@@ -17,8 +17,13 @@ constexpr double kBoardSensorDelta = 3.0;
 constexpr double kHighCpuUsage = 80.0;
 constexpr double kWorkingCpuUsage = 50.0;
 
+// Returns the value with the given number of decimals; a value that is not a number is "NaN".
+std::string fixed(double value, int decimals) {
+    return std::isnan(value) ? std::string("NaN") : fmt::format("{:.{}f}", value, decimals);
+}
+
 std::string celsius(double value) {
-    return fmt::format("{:.1f}°C", value);
+    return fixed(value, 1) + "°C";
 }
 
 std::string text_or_na(const std::optional<std::string>& value) {
@@ -65,7 +70,7 @@ std::string box_values(const Messages& messages, const Temperatures& idle, const
     }
     for (const auto& [label, value] : usages) {
         if (value) {
-            lines += value_line(label, fmt::format("{:.0f}%", *value));
+            lines += value_line(label, fixed(*value, 0) + "%");
         }
     }
     return lines;
@@ -97,7 +102,7 @@ std::string celsius_or_na(std::optional<double> value) {
 }
 
 std::string percent_or_na(std::optional<double> value) {
-    return value ? fmt::format("{:.1f}%", *value) : std::string(kAbsent);
+    return value ? fixed(*value, 1) + "%" : std::string(kAbsent);
 }
 
 std::vector<std::string> hardware_log(const HardwareInfo& hardware) {
@@ -171,10 +176,9 @@ std::vector<std::string> stress_figures_log(const Temperatures& idle, const Load
         "Max GPU usage: " + percent_or_na(stress.max_gpu_usage),
     };
     if (const std::optional<double> delta = board_sensor_delta(idle, load, stress)) {
-        lines.push_back(fmt::format(
-            "WARNING: CPU temp delta ({:.1f}°C) is very small despite high usage — likely reading "
-            "board sensor, not CPU die.",
-            *delta));
+        lines.push_back("WARNING: CPU temp delta (" + celsius(*delta) +
+                        ") is very small despite high usage — likely reading board sensor, not "
+                        "CPU die.");
     }
     lines.emplace_back("");
     return lines;

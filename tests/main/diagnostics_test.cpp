@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <map>
 
 #include "hardware/vendor_tools.h"
@@ -427,6 +428,13 @@ TEST(DiagnosticFigures, AbsentValuesAreNA) {
             "Stress test complete.", "Pre-stress (idle) temps — CPU: N/A | GPU: N/A",
             "Post-stress (load) temps — CPU: N/A | GPU: N/A", "Peak CPU temp during stress: N/A",
             "Peak GPU temp during stress: N/A", "Max CPU usage: N/A", "Max GPU usage: N/A", ""}));
+}
+
+TEST(DiagnosticFigures, AReadingThatIsNotANumberShowsAsNaN) {
+    const double nan = std::nan("");
+    EXPECT_EQ(composite_log({nan, 61.0})[0], "  CPU: NaN°C");
+    EXPECT_EQ(stress_figures_log({}, {}, {nan, std::nullopt, std::nullopt, nan})[5],
+              "Max CPU usage: NaN%");
 }
 
 TEST(DiagnosticResultsBox, WithEveryValueAbsentHoldsOnlyTheTitleAndRules) {
