@@ -211,9 +211,9 @@ struct Capture {
     Fd fd;
     std::string bytes;
 
-    // Reads what is there; returns false at end of stream or on an error.
-    bool drain() {
-        std::array<char, 65536> buf{};
+    // Reads what is there without blocking; closes the stream at its end or on an error.
+    void drain() {
+        std::array<char, 65536> buf;
         for (;;) {
             const ssize_t n = ::read(fd.get(), buf.data(), buf.size());
             if (n > 0) {
@@ -225,10 +225,10 @@ struct Capture {
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                return true;
+                return;
             }
             fd.reset(-1);
-            return false;
+            return;
         }
     }
 };
