@@ -1,4 +1,4 @@
-#!/ usr / bin / python3
+#!/usr/bin/python3
 """Loopback HTTP(S) server for the submission tests.
 
 Answers each request path as the route file says and appends every request it receives (method,
