@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hardware/command_runner.h"
+#include "i18n/number_text.h"
 
 namespace calorimon {
 
@@ -26,14 +27,6 @@ inline const std::vector<std::string> kRocmMemory = {"rocm-smi", "--showmeminfo"
 inline const std::vector<std::string> kRocmUse = {"rocm-smi", "--showuse"};
 inline const std::vector<std::string> kRocmTemp = {"rocm-smi", "--showtemp"};
 }  // namespace vendor_tools
-
-// Returns the number in the text: an optional sign, then digits with an optional fraction and
-// exponent, or inf / infinity / nan in any letter case; nullopt for anything else.
-std::optional<double> parse_decimal(std::string_view text);
-
-// Returns the unsigned 64-bit integer in the text (an optional leading "+"); nullopt for anything
-// else, including overflow.
-std::optional<std::uint64_t> parse_u64(std::string_view text);
 
 // Returns the number on the first line of a tool's output (white space around the whole output
 // and around the line removed); nullopt when there is no line or it does not parse.

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <utility>
 
-#include "main/numbers.h"
+#include "i18n/number_text.h"
 #include "submit/endpoints.h"
 
 namespace calorimon {
@@ -18,14 +18,14 @@ constexpr const char* kLongAbout =
     "via system APIs, and submits results to Calorimon for community comparison.";
 
 std::string duration_problem(const std::string& text) {
-    if (parse_u64_text(text)) {
+    if (parse_u64(text)) {
         return {};
     }
     return "'" + text + "' is not a whole number of seconds (digits only, at most 64 bits)";
 }
 
 std::string decimal_problem(const std::string& text) {
-    if (parse_f64_text(text)) {
+    if (parse_decimal(text)) {
         return {};
     }
     return "'" + text + "' is not a decimal number";
@@ -36,8 +36,7 @@ void declare_options(CLI::App& app, Cli& cli) {
     app.add_option("-t,--test", cli.test, "Test type: cpu, gpu, or both (interactive if omitted)")
         ->type_name("TEST");
     app.add_option_function<std::string>(
-           "-d,--duration",
-           [&cli](const std::string& text) { cli.duration = parse_u64_text(text); },
+           "-d,--duration", [&cli](const std::string& text) { cli.duration = parse_u64(text); },
            "Stress test duration in seconds (interactive if omitted)")
         ->type_name("DURATION")
         ->check(duration_problem);
@@ -54,7 +53,7 @@ void declare_options(CLI::App& app, Cli& cli) {
         ->type_name("COOLING_MODEL");
     app.add_option_function<std::string>(
            "--ambient-temp",
-           [&cli](const std::string& text) { cli.ambient_temp = parse_f64_text(text); },
+           [&cli](const std::string& text) { cli.ambient_temp = parse_decimal(text); },
            "Ambient room temperature in °C")
         ->type_name("AMBIENT_TEMP")
         ->check(decimal_problem);

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "i18n/number_text.h"
 #include "i18n/text.h"
 #include "main/numbers.h"
 #include "main/style.h"
@@ -82,7 +83,7 @@ DurationChoice duration_for_answer(std::string_view answer) {
 }
 
 CustomDuration custom_duration_for_answer(std::string_view answer) {
-    const std::optional<std::uint64_t> seconds = parse_u64_text(answer);
+    const std::optional<std::uint64_t> seconds = parse_u64(answer);
     if (!seconds) {
         return {kDefaultDuration, false};
     }
@@ -116,14 +117,14 @@ AmbientAnswer ambient_for_answer(std::string_view answer) {
     }
     if (lower.back() == 'f') {
         const std::string_view number = trim(std::string_view(lower).substr(0, lower.size() - 1));
-        const std::optional<double> fahrenheit = parse_f64_text(number);
+        const std::optional<double> fahrenheit = parse_decimal(number);
         if (!fahrenheit) {
             return {AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
         }
         const double celsius = round_one_decimal((*fahrenheit - 32.0) * 5.0 / 9.0);
         return {AmbientAnswer::Kind::Fahrenheit, celsius, *fahrenheit};
     }
-    const std::optional<double> value = parse_f64_text(lower);
+    const std::optional<double> value = parse_decimal(lower);
     if (!value) {
         return {AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
     }

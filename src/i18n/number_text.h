@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace calorimon {
+
+// Returns the number in the text: an optional sign, then digits with an optional fraction and
+// exponent, or inf / infinity / nan in any letter case, always with "." as the decimal point;
+// nullopt for anything else (white space, hexadecimal forms, unit suffixes). Values beyond the
+// double range become infinities.
+std::optional<double> parse_decimal(std::string_view text);
+
+// Returns the value of an optional "+" followed by decimal digits only ("010" is 10); nullopt for
+// anything else, including a value beyond 64 bits.
+std::optional<std::uint64_t> parse_u64(std::string_view text);
+
+}  // namespace calorimon
