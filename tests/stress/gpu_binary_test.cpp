@@ -68,5 +68,17 @@ TEST(GpuBinary, WithoutTheLibraryTheRunFallsBackWithTheLoadersText) {
         << out;
 }
 
+TEST(GpuBinary, TheLibraryBesideTheProgramIsTheOneLoaded) {
+    // A broken library beside the copy: its loader error shows that this one was tried.
+    const testing::TempDir dir;
+    const std::string copy = dir.path() + "/calorimon";
+    std::filesystem::copy_file(CALORIMON_BINARY, copy);
+    const std::string beside = dir.write("libwebgpu_wrapper.so", "not a library");
+    const std::string out = run_calorimon(copy, "LD_LIBRARY_PATH=");
+    EXPECT_NE(out.find("  ⚠ WebGPU not available (No GPU adapter found: " + beside + ": "),
+              std::string::npos)
+        << out;
+}
+
 }  // namespace
 }  // namespace calorimon
