@@ -20,6 +20,17 @@ struct Failed {
     std::string error;
 };
 
+// Return whether two outcomes of one kind carry the same values.
+inline bool operator==(const Accepted& a, const Accepted& b) {
+    return a.id == b.id;
+}
+inline bool operator==(const Rejected& a, const Rejected& b) {
+    return a.message == b.message && a.status == b.status;
+}
+inline bool operator==(const Failed& a, const Failed& b) {
+    return a.error == b.error;
+}
+
 using SubmitOutcome = std::variant<Accepted, Rejected, Failed>;
 
 // Returns "HTTP {status}: {message}" for Rejected, the error text for Failed, the id for Accepted.

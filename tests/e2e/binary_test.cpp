@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/text_checks.h"
+
 #include "run_binary.h"
 
 namespace calorimon::testing {
@@ -9,16 +11,6 @@ constexpr const char* kGoodbye = "\r  Closing in 1s...  \r  Goodbye!\n";
 
 bool has(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
-}
-
-// Asserts that the pieces occur in the text in this order.
-void expect_in_order(const std::string& text, const std::vector<std::string>& pieces) {
-    std::size_t pos = 0;
-    for (const std::string& piece : pieces) {
-        const std::size_t at = text.find(piece, pos);
-        ASSERT_NE(at, std::string::npos) << "missing (in order): [" << piece << "]\nin:\n" << text;
-        pos = at + piece.size();
-    }
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {

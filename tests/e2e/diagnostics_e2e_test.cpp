@@ -2,7 +2,9 @@
 // countdown, sped up from outside by libfaketime, with fake vendor tools on PATH and the log
 // uploaded to a loopback server.
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "support/text_checks.h"
 
 #include <fstream>
 #include <regex>
@@ -30,16 +32,6 @@ std::size_t count(const std::string& text, const std::string& piece) {
         ++n;
     }
     return n;
-}
-
-// Asserts that the pieces occur in the text in this order.
-void expect_in_order(const std::string& text, const std::vector<std::string>& pieces) {
-    std::size_t pos = 0;
-    for (const std::string& piece : pieces) {
-        const std::size_t at = text.find(piece, pos);
-        ASSERT_NE(at, std::string::npos) << "missing (in order): [" << piece << "]\nin:\n" << text;
-        pos = at + piece.size();
-    }
 }
 
 std::string slurp(const std::string& path) {

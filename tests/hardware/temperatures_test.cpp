@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/fake_machine.h"
+
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ TEST(ParseMillidegrees, RejectsEverythingElse) {
 }
 
 // A machine below a fixture root, with scripted vendor tools.
-class Sensors : public ::testing::Test {
+class Sensors : public ::testing::Test, protected testing::FakeMachine {
   protected:
     void zone(int n, const std::string& type, const std::string& temp) {
         const std::string dir = "sys/class/thermal/thermal_zone" + std::to_string(n);
@@ -53,13 +55,6 @@ class Sensors : public ::testing::Test {
         commands.set(argv, {Status::Exited, status, out, ""});
     }
     Temperatures read() { return read_temperatures(platform); }
-
-    testing::TempDir root;
-    Filesystem fs{root.path()};
-    FakeCommandRunner commands;
-    RecordingConsole console;
-    FakeClock clock;
-    Platform platform{fs, commands, console, clock, clock};
 };
 
 TEST_F(Sensors, TypedZoneWinsOverZoneZero) {

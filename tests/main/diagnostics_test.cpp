@@ -1,7 +1,9 @@
 #include "main/diagnostics.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "support/fake_machine.h"
 
 #include <cmath>
 #include <map>
@@ -49,7 +51,7 @@ HardwareInfo desktop_without_gpu() {
 }
 
 // A machine without vendor tools whose only sensor is a CPU thermal zone.
-class DiagnosticRun : public ::testing::Test {
+class DiagnosticRun : public ::testing::Test, protected testing::FakeMachine {
   protected:
     void SetUp() override {
         root.write("sys/class/thermal/thermal_zone0/type", "x86_pkg_temp\n");
@@ -79,12 +81,6 @@ class DiagnosticRun : public ::testing::Test {
         return nlohmann::json::parse(http.posts.at(0).second);
     }
 
-    testing::TempDir root;
-    Filesystem fs{root.path()};
-    FakeCommandRunner commands;
-    RecordingConsole console;
-    FakeClock clock;
-    Platform platform{fs, commands, console, clock, clock};
     ScriptedHttp http;
     HardwareInfo hardware = desktop_without_gpu();
     StressResult peaks;

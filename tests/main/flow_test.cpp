@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_checks.h"
+
 #include "i18n/catalog.h"
 #include "i18n/text.h"
 #include "main/session.h"
@@ -10,18 +12,10 @@
 namespace calorimon {
 namespace {
 
+using testing::expect_in_order;
+
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-// Asserts that the pieces occur in the text in this order, without overlapping.
-void expect_in_order(const std::string& text, const std::vector<std::string>& pieces) {
-    std::size_t pos = 0;
-    for (const std::string& piece : pieces) {
-        const std::size_t at = text.find(piece, pos);
-        ASSERT_NE(at, std::string::npos) << "missing (in order): [" << piece << "]\nin:\n" << text;
-        pos = at + piece.size();
-    }
-}
 
 std::string countdown_text() {
     std::string text = "\n  Window will close in 30 seconds. Press Ctrl+C to exit now.\n";

@@ -26,17 +26,6 @@ std::string redirect_chain(Json& routes, int hops, std::string_view final_path) 
     return "/hop/" + std::to_string(hops);
 }
 
-bool same(const SubmitOutcome& a, const SubmitOutcome& b) {
-    if (a.index() != b.index()) {
-        return false;
-    }
-    if (const auto* r = std::get_if<Rejected>(&a)) {
-        return r->message == std::get<Rejected>(b).message &&
-               r->status == std::get<Rejected>(b).status;
-    }
-    return display_form(a) == display_form(b);
-}
-
 struct ReplyCase {
     const char* name;
     Json route;
@@ -57,7 +46,7 @@ TEST_P(ClientReplies, TurnEachReplyIntoItsOutcome) {
     ASSERT_TRUE(server.running());
     const SubmitOutcome outcome =
         CurlHttpClient().post_document(server.url("/api/submissions"), kDocument);
-    EXPECT_TRUE(same(outcome, GetParam().outcome)) << display_form(outcome);
+    EXPECT_TRUE(outcome == SubmitOutcome(GetParam().outcome)) << display_form(outcome);
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -126,8 +115,8 @@ TEST_F(Client, FollowsUpToTenRedirectsKeepingTheDocument) {
     const std::string three = redirect_chain(routes, 3, "/final");
     TestHttpServer server({routes.dump()});
     ASSERT_TRUE(server.running());
-    EXPECT_TRUE(
-        same(CurlHttpClient().post_document(server.url(three), kDocument), Accepted{"chained"}));
+    EXPECT_TRUE(CurlHttpClient().post_document(server.url(three), kDocument) ==
+                SubmitOutcome(Accepted{"chained"}));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests.back().path, "/final");
@@ -145,11 +134,12 @@ TEST_F(Client, StopsAtTheEleventhRedirect) {
     TestHttpServer eleven_server({eleven_routes.dump()});
     ASSERT_TRUE(ten_server.running() && eleven_server.running());
 
-    EXPECT_TRUE(
-        same(CurlHttpClient().post_document(ten_server.url(ten), kDocument), Accepted{"chained"}));
+    EXPECT_TRUE(CurlHttpClient().post_document(ten_server.url(ten), kDocument) ==
+                SubmitOutcome(Accepted{"chained"}));
     const SubmitOutcome outcome =
         CurlHttpClient().post_document(eleven_server.url(eleven), kDocument);
-    EXPECT_TRUE(same(outcome, Failed{"Failed to connect to Calorimon API: Maximum (10) redirects "
+    EXPECT_TRUE(outcome ==
+                SubmitOutcome(Failed{"Failed to connect to Calorimon API: Maximum (10) redirects "
                                      "followed"}))
         << display_form(outcome);
     EXPECT_EQ(eleven_server.requests().size(), 11u);
@@ -187,7 +177,8 @@ TEST_F(Client, BodyCutShortOnSuccessIsAParseFailure) {
     ASSERT_TRUE(server.running());
     const SubmitOutcome outcome =
         CurlHttpClient().post_document(server.url("/api/submissions"), kDocument);
-    EXPECT_TRUE(same(outcome, Failed{"Failed to parse API response: transfer closed with 18 bytes "
+    EXPECT_TRUE(outcome ==
+                SubmitOutcome(Failed{"Failed to parse API response: transfer closed with 18 bytes "
                                      "remaining to read"}))
         << display_form(outcome);
 }
@@ -240,7 +231,8 @@ TEST_F(Client, UnusableUrlsSendNothing) {
         {"", "Failed to connect to Calorimon API: URL rejected: Bad scheme"},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(same(CurlHttpClient().post_document(c.url, kDocument), Failed{c.text}))
+        EXPECT_TRUE(CurlHttpClient().post_document(c.url, kDocument) ==
+                    SubmitOutcome(Failed{c.text}))
             << c.url;
     }
     EXPECT_TRUE(server.requests().empty());
@@ -251,7 +243,8 @@ TEST_F(Client, GoesThroughTheProxyTheEnvironmentNames) {
     TestHttpServer proxy({Json{{target, route(201, R"({"id":"via-proxy"})")}}.dump()});
     ASSERT_TRUE(proxy.running());
     ::setenv("http_proxy", proxy.url("").c_str(), 1);
-    EXPECT_TRUE(same(CurlHttpClient().post_document(target, kDocument), Accepted{"via-proxy"}));
+    EXPECT_TRUE(CurlHttpClient().post_document(target, kDocument) ==
+                SubmitOutcome(Accepted{"via-proxy"}));
     const auto requests = proxy.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, target);

@@ -95,22 +95,11 @@ void PrintTo(const ExchangeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-bool same(const SubmitOutcome& a, const SubmitOutcome& b) {
-    if (a.index() != b.index()) {
-        return false;
-    }
-    if (const auto* r = std::get_if<Rejected>(&a)) {
-        return r->message == std::get<Rejected>(b).message &&
-               r->status == std::get<Rejected>(b).status;
-    }
-    return display_form(a) == display_form(b);
-}
-
 class Exchange : public ::testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(Exchange, BecomesTheRightOutcome) {
     const auto outcome = outcome_from_exchange(GetParam().exchange);
-    EXPECT_TRUE(same(outcome, GetParam().outcome)) << display_form(outcome);
+    EXPECT_TRUE(outcome == SubmitOutcome(GetParam().outcome)) << display_form(outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(
