@@ -133,6 +133,16 @@ bool skip_when_tools_installed(benchmark::State& state) {
     return false;
 }
 
+// The real process runner with a recording terminal and fake time, on a fixture tree.
+struct BenchPlatform {
+    explicit BenchPlatform(const std::string& root) : fs(root) {}
+    Filesystem fs;
+    ProcessRunner commands;
+    RecordingConsole console;
+    FakeClock clock;
+    Platform platform{fs, commands, console, clock, clock};
+};
+
 // One tick of the live display: CPU usage, both temperatures and the GPU usage attempt.
 void sampling_tick(const Platform& platform, UsageSampler& sampler, FakeClock& clock) {
     clock.advance(std::chrono::seconds(1));
@@ -148,18 +158,14 @@ void BM_TickWithoutVendorTools(benchmark::State& state) {
     }
     const FixtureMachine machine;
     const ScopedPath path(kSystemPath);
-    const Filesystem fs(machine.root());
-    ProcessRunner commands;
-    RecordingConsole console;
-    FakeClock clock;
-    const Platform platform{fs, commands, console, clock, clock};
-    UsageSampler sampler(fs, clock);
+    BenchPlatform bench(machine.root());
+    UsageSampler sampler(bench.fs, bench.clock);
     for (auto _ : state) {
-        clock.advance(std::chrono::seconds(1));
+        bench.clock.advance(std::chrono::seconds(1));
         benchmark::DoNotOptimize(sampler.read_cpu_usage());
-        benchmark::DoNotOptimize(read_temperatures(platform));
+        benchmark::DoNotOptimize(read_temperatures(bench.platform));
     }
-    if (!console.all_text().empty()) {
+    if (!bench.console.all_text().empty()) {
         state.SkipWithError("a sensor was not found");
     }
 }
@@ -172,14 +178,10 @@ void BM_FullTickWithoutVendorTools(benchmark::State& state) {
     }
     const FixtureMachine machine;
     const ScopedPath path(kSystemPath);
-    const Filesystem fs(machine.root());
-    ProcessRunner commands;
-    RecordingConsole console;
-    FakeClock clock;
-    const Platform platform{fs, commands, console, clock, clock};
-    UsageSampler sampler(fs, clock);
+    BenchPlatform bench(machine.root());
+    UsageSampler sampler(bench.fs, bench.clock);
     for (auto _ : state) {
-        sampling_tick(platform, sampler, clock);
+        sampling_tick(bench.platform, sampler, bench.clock);
     }
 }
 BENCHMARK(BM_FullTickWithoutVendorTools)->Unit(benchmark::kMicrosecond);
@@ -197,14 +199,10 @@ void BM_FullTickWithFakeNvidiaSmi(benchmark::State& state) {
                  "esac");
     machine.tool("rocm-smi", "echo 'GPU[0] : GPU use (%): 64'");
     const ScopedPath path(machine.tool_path());
-    const Filesystem fs(machine.root());
-    ProcessRunner commands;
-    RecordingConsole console;
-    FakeClock clock;
-    const Platform platform{fs, commands, console, clock, clock};
-    UsageSampler sampler(fs, clock);
+    BenchPlatform bench(machine.root());
+    UsageSampler sampler(bench.fs, bench.clock);
     for (auto _ : state) {
-        sampling_tick(platform, sampler, clock);
+        sampling_tick(bench.platform, sampler, bench.clock);
     }
 }
 BENCHMARK(BM_FullTickWithFakeNvidiaSmi)->Unit(benchmark::kMillisecond);
@@ -218,14 +216,10 @@ void BM_FullTickWithFakeRocmSmi(benchmark::State& state) {
     const FixtureMachine machine;
     machine.tool("rocm-smi", "echo 'GPU[0] : GPU use (%): 64'");
     const ScopedPath path(machine.tool_path());
-    const Filesystem fs(machine.root());
-    ProcessRunner commands;
-    RecordingConsole console;
-    FakeClock clock;
-    const Platform platform{fs, commands, console, clock, clock};
-    UsageSampler sampler(fs, clock);
+    BenchPlatform bench(machine.root());
+    UsageSampler sampler(bench.fs, bench.clock);
     for (auto _ : state) {
-        sampling_tick(platform, sampler, clock);
+        sampling_tick(bench.platform, sampler, bench.clock);
     }
 }
 BENCHMARK(BM_FullTickWithFakeRocmSmi)->Unit(benchmark::kMillisecond);
@@ -237,13 +231,9 @@ void BM_DetectHardwareWithoutTools(benchmark::State& state) {
     }
     const FixtureMachine machine;
     const ScopedPath path(kSystemPath);
-    const Filesystem fs(machine.root());
-    ProcessRunner commands;
-    RecordingConsole console;
-    FakeClock clock;
-    const Platform platform{fs, commands, console, clock, clock};
+    BenchPlatform bench(machine.root());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(detect_hardware(platform));
+        benchmark::DoNotOptimize(detect_hardware(bench.platform));
     }
 }
 BENCHMARK(BM_DetectHardwareWithoutTools)->Unit(benchmark::kMicrosecond);
@@ -260,13 +250,9 @@ void BM_DetectHardwareWithFakeLspci(benchmark::State& state) {
                  "echo '01:00.0 VGA compatible controller: NVIDIA Corporation GA104 [GeForce "
                  "RTX 3070 Laptop GPU] (rev a1)'");
     const ScopedPath path(machine.tool_path());
-    const Filesystem fs(machine.root());
-    ProcessRunner commands;
-    RecordingConsole console;
-    FakeClock clock;
-    const Platform platform{fs, commands, console, clock, clock};
+    BenchPlatform bench(machine.root());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(detect_hardware(platform));
+        benchmark::DoNotOptimize(detect_hardware(bench.platform));
     }
 }
 BENCHMARK(BM_DetectHardwareWithFakeLspci)->Unit(benchmark::kMillisecond);
