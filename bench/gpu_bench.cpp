@@ -9,8 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "stress/gpu_stress.h"
-#include "stress/gpu_stress_testing.h"
+#include "cli/stress/gpu/gpu_stress.h"
 
 namespace calorimon {
 namespace {

@@ -10,14 +10,16 @@
 #include <fstream>
 #include <string>
 
-#include "hardware/clock.h"
-#include "hardware/command_runner.h"
-#include "hardware/console.h"
-#include "hardware/filesystem.h"
-#include "hardware/hardware.h"
-#include "hardware/platform.h"
-#include "hardware/temperatures.h"
-#include "stress/usage.h"
+#include "cli/hardware/hardware.h"
+#include "cli/hardware/temperatures.h"
+#include "cli/hardware/usage.h"
+#include "common/platform/clock.h"
+#include "common/platform/console.h"
+#include "common/platform/filesystem.h"
+#include "common/platform/platform.h"
+#include "common/platform/process_runner.h"
+#include "support/fake_clock.h"
+#include "support/recording_console.h"
 
 namespace calorimon {
 namespace {

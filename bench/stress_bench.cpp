@@ -7,10 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "hardware/console.h"
-#include "hardware/filesystem.h"
-#include "hardware/hardware.h"
-#include "stress/cpu_workers.h"
+#include "cli/hardware/hardware.h"
+#include "cli/stress/cpu/cpu_workers.h"
+#include "common/platform/console.h"
+#include "common/platform/filesystem.h"
+#include "support/recording_console.h"
 
 namespace calorimon {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hardware/cpu_count.h"
-#include "hardware/thermal.h"
+#include "cli/hardware/cpu_count.h"
+#include "cli/hardware/temperatures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

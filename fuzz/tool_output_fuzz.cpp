@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hardware/gpu_info.h"
-#include "hardware/vendor_tools.h"
+#include "cli/hardware/gpu_info.h"
+#include "cli/hardware/vendor_tools.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "hardware/platform.h"
+#include "common/platform/platform.h"
+#include "support/fake_clock.h"
+#include "support/fake_command_runner.h"
 #include "support/fixture.h"
+#include "support/recording_console.h"
 
 namespace calorimon::testing {
 

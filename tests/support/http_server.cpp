@@ -16,7 +16,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "i18n/text.h"
+#include "common/util/text.h"
 
 extern char** environ;
 

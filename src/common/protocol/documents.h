@@ -80,6 +80,12 @@ void visit_debug_log_members(Payload& p, Visit&& visit) {
     visit("cliVersion", p.cliVersion);
 }
 
+// Returns the compact JSON text of the result document, its members in the order above.
+std::string to_json(const SubmissionPayload& payload);
+
+// Returns the compact JSON text of the debug-log upload, its members in the order above.
+std::string to_json(const DebugLogPayload& payload);
+
 // The service's answer to an accepted document.
 struct SubmissionResponse {
     std::string id;

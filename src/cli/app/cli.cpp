@@ -1,0 +1,89 @@
+#include "cli/app/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+#include <utility>
+
+#include "cli/submit/endpoints.h"
+#include "common/util/number_text.h"
+
+namespace calorimon {
+namespace {
+
+constexpr const char* kAbout =
+    "Calorimon CLI — stress test your hardware and submit real temperature data";
+constexpr const char* kLongAbout =
+    "Detects your hardware, runs CPU/GPU stress tests, reads real temperatures\n"
+    "via system APIs, and submits results to Calorimon for community comparison.";
+
+std::string duration_problem(const std::string& text) {
+    if (parse_u64(text)) {
+        return {};
+    }
+    return "'" + text + "' is not a whole number of seconds (digits only, at most 64 bits)";
+}
+
+std::string decimal_problem(const std::string& text) {
+    if (parse_decimal(text)) {
+        return {};
+    }
+    return "'" + text + "' is not a decimal number";
+}
+
+// Declares every field of `cli` on the parser.
+void declare_options(CLI::App& app, Cli& cli) {
+    app.add_option("-t,--test", cli.test, "Test type: cpu, gpu, or both (interactive if omitted)")
+        ->type_name("TEST");
+    app.add_option_function<std::string>(
+           "-d,--duration", [&cli](const std::string& text) { cli.duration = parse_u64(text); },
+           "Stress test duration in seconds (interactive if omitted)")
+        ->type_name("DURATION")
+        ->check(duration_problem);
+    app.add_option("--api-url", cli.api_url, "API endpoint URL (override for local dev)")
+        ->type_name("API_URL");
+    app.add_flag("--no-submit", cli.no_submit, "Skip submitting results (just display locally)")
+        ->disable_flag_override();
+    app.add_flag("--detect-only", cli.detect_only, "Show detected hardware and exit")
+        ->disable_flag_override();
+    app.add_option("--cooling-type", cli.cooling_type,
+                   "Cooling type: stock, air, aio, custom_loop, passive, other")
+        ->type_name("COOLING_TYPE");
+    app.add_option("--cooling-model", cli.cooling_model, "Cooling model (e.g. \"Noctua NH-D15\")")
+        ->type_name("COOLING_MODEL");
+    app.add_option_function<std::string>(
+           "--ambient-temp",
+           [&cli](const std::string& text) { cli.ambient_temp = parse_decimal(text); },
+           "Ambient room temperature in °C")
+        ->type_name("AMBIENT_TEMP")
+        ->check(decimal_problem);
+    app.add_option("--lang", cli.lang,
+                   "Language override: en, fr, es, de, pt, tr, ru, ko, ar (auto-detected from OS "
+                   "if omitted)")
+        ->type_name("LANG");
+}
+
+}  // namespace
+
+std::variant<Cli, ParserExit> parse_command_line(const std::vector<std::string>& args) {
+    Cli cli;
+    cli.api_url = PRODUCTION_API_URL;
+    CLI::App app{kAbout, "calorimon"};
+    app.footer(kLongAbout);
+    app.set_version_flag("-V,--version", "calorimon " + std::string(CLI_VERSION));
+    declare_options(app, cli);
+
+    // CLI11 takes the arguments last to first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = app.exit(e, out, err);
+        return ParserExit{code == 0 ? 0 : 2, out.str(), err.str()};
+    }
+    return cli;
+}
+
+}  // namespace calorimon

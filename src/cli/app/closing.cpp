@@ -1,0 +1,36 @@
+#include "cli/app/closing.h"
+
+#include <chrono>
+
+#include "cli/app/style.h"
+#include "common/util/text.h"
+
+namespace calorimon {
+
+namespace {
+constexpr int kCountdownSeconds = 30;
+}
+
+std::string countdown_step(const Messages& messages, int seconds_left) {
+    return "\r  " + fill_all(messages.closing_in, std::to_string(seconds_left)) + "  ";
+}
+
+void closing_countdown(const Messages& messages, const Platform& platform) {
+    Console& console = platform.console;
+    console.out("\n  " + console.paint(Stream::Out, messages.window_closing, styles::dim) + "\n");
+    for (int n = kCountdownSeconds; n >= 1; --n) {
+        console.out(countdown_step(messages, n));
+        platform.sleeper.sleep_for(std::chrono::seconds(1));
+    }
+    console.out("\r  " + console.paint(Stream::Out, messages.goodbye, styles::green) + "\n");
+}
+
+void open_results_page(std::string_view link, const Messages& messages, const Platform& platform) {
+    Console& console = platform.console;
+    console.out("  " + console.paint(Stream::Out, kArrow, styles::dim) + " " +
+                std::string(messages.opening_browser) + "\n");
+    // What the opener does, and whether it could be started at all, is the desktop's business.
+    static_cast<void>(platform.commands.start_detached({"xdg-open", std::string(link)}));
+}
+
+}  // namespace calorimon

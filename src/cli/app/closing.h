@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/i18n/messages.h"
+#include "common/platform/platform.h"
+
+namespace calorimon {
+
+// Returns one countdown update: a carriage return, two spaces, "Closing in {n}s..." and two spaces.
+std::string countdown_step(const Messages& messages, int seconds_left);
+
+// Prints the closing notice, counts down from 30 once a second and prints "Goodbye!"; blocks for
+// 30 seconds of the platform's sleeper.
+void closing_countdown(const Messages& messages, const Platform& platform);
+
+// Prints the "Opening results in your browser..." line and starts `xdg-open link` without waiting;
+// a failure to start it is ignored.
+void open_results_page(std::string_view link, const Messages& messages, const Platform& platform);
+
+}  // namespace calorimon

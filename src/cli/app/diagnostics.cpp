@@ -1,0 +1,146 @@
+#include "cli/app/diagnostics.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "cli/app/closing.h"
+#include "cli/app/diagnostics_log.h"
+#include "cli/app/report.h"
+#include "cli/app/style.h"
+#include "cli/hardware/vendor_tools.h"
+#include "cli/submit/debug_log.h"
+
+namespace calorimon {
+namespace {
+
+constexpr std::uint64_t kStressSeconds = 30;
+constexpr std::chrono::milliseconds kSettlePause{500};
+
+StressMessages stress_messages(const Messages& messages) {
+    return {messages.cpu_threads_spawned, messages.gpu_stress_starting,
+            messages.gpu_unavailable_fallback, messages.stress_complete};
+}
+
+std::string opening_text(const Console& console, const Messages& messages) {
+    return console.paint(Stream::Out, messages.debug_banner, styles::bold_yellow) + "\n" + "  " +
+           console.paint(Stream::Out, messages.debug_troubleshooting, styles::yellow) + "\n" +
+           "  " + console.paint(Stream::Out, kWarningSign, styles::bold_yellow) + " " +
+           console.paint(Stream::Out, messages.debug_not_saved, styles::failure) + "\n\n";
+}
+
+std::string stress_start_text(const Console& console, const Messages& messages) {
+    return "\n  " + console.paint(Stream::Out, "▸", styles::heading) + " " +
+           console.paint(Stream::Out, messages.debug_stress_starting, styles::bold_yellow) + "\n" +
+           "  " + console.paint(Stream::Out, kWarningSign, styles::bold_yellow) + " " +
+           console.paint(Stream::Out, messages.debug_not_saved, styles::red) + "\n";
+}
+
+std::string upload_heading(const Console& console, const Messages& messages) {
+    return "\n  " + console.paint(Stream::Out, "▸", styles::heading) + " " +
+           std::string(messages.debug_log_submitting) + "\n";
+}
+
+// One diagnostic run: the platform it talks to and the log it grows.
+class Diagnosis {
+  public:
+    Diagnosis(const Messages& messages, const Platform& platform)
+        : messages_(messages), platform_(platform), log_(platform.clock.local_timestamp()) {}
+
+    void log(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            log_line(platform_.console, log_, line);
+        }
+    }
+
+    std::optional<std::string> tool(const std::vector<std::string>& argv) {
+        return tool_output(platform_.commands, argv);
+    }
+
+    void check_tools() {
+        const std::optional<std::string> nvidia = tool(vendor_tools::kNvidiaSummary);
+        const std::optional<std::string> rocm = tool(vendor_tools::kRocmTemp);
+        log(driver_tools_log(nvidia, rocm, messages_));
+    }
+
+    Temperatures test_temperature_methods() {
+        log({"=== TEMPERATURE METHOD TESTING ===", "-- CPU Temperature Methods --",
+             "-- GPU Temperature Methods --"});
+        log(method_log("nvidia-smi (hotspot)", tool(vendor_tools::kNvidiaHotspot), messages_));
+        log(method_log("nvidia-smi (core)", tool(vendor_tools::kNvidiaCoreTemp), messages_));
+        log({"Method: Composite (normal code path)"});
+        const Temperatures idle = read_temperatures(platform_);
+        log(composite_log(idle));
+        return idle;
+    }
+
+    const DebugLog& debug_log() const { return log_; }
+
+  private:
+    const Messages& messages_;
+    const Platform& platform_;
+    DebugLog log_;
+};
+
+// The stress run's peaks and the load values they give with the reading after it.
+struct StressOutcome {
+    StressResult peaks;
+    LoadValues load;
+};
+
+StressOutcome stress_test(const DiagnosticStress& stress, Diagnosis& diagnosis,
+                          const Messages& messages, const Platform& platform) {
+    diagnosis.log({"=== 30-SECOND DIAGNOSTIC STRESS TEST ==="});
+    platform.console.out(stress_start_text(platform.console, messages));
+    StressOutcome outcome;
+    outcome.peaks = stress(kStressSeconds, "both", stress_messages(messages), platform);
+    platform.sleeper.sleep_for(kSettlePause);
+    outcome.load = combine_loads(read_temperatures(platform), outcome.peaks);
+    return outcome;
+}
+
+void upload(const std::string& api_url, const HardwareInfo& hardware, const DebugLog& log,
+            const Messages& messages, const Platform& platform, HttpClient& http) {
+    Console& console = platform.console;
+    console.out(upload_heading(console, messages));
+    const DebugLogPayload payload{log.text(), hardware.cpu_model, hardware.gpu_model, hardware.os};
+    const std::optional<std::string> link =
+        deliver_debug_log(http, console, messages, api_url, payload);
+    if (link) {
+        open_results_page(*link, messages, platform);
+    }
+}
+
+}  // namespace
+
+void run_diagnostics_with(const DiagnosticStress& stress, const std::string& api_url,
+                          const HardwareInfo& hardware, const Messages& messages,
+                          const Platform& platform, HttpClient& http) {
+    Console& console = platform.console;
+    console.out(opening_text(console, messages));
+    Diagnosis diagnosis(messages, platform);
+    diagnosis.log(hardware_log(hardware));
+    diagnosis.log({"=== ADMINISTRATOR CHECK ===", ""});
+    diagnosis.check_tools();
+    diagnosis.log({"=== POTENTIAL BLOCKING FACTORS ===", ""});
+    const Temperatures idle = diagnosis.test_temperature_methods();
+
+    const StressOutcome run = stress_test(stress, diagnosis, messages, platform);
+    diagnosis.log(stress_figures_log(idle, run.load, run.peaks));
+    diagnosis.log(verdicts_log(judge(idle, run.load, run.peaks)));
+    console.out(results_box(console, messages, idle, run.load, run.peaks));
+
+    upload(api_url, hardware, diagnosis.debug_log(), messages, platform, http);
+    console.out("\n" + console.paint(Stream::Out, messages.done, styles::success) + "\n");
+}
+
+void run_diagnostics(const std::string& api_url, const HardwareInfo& hardware,
+                     const Messages& messages, const Platform& platform, HttpClient& http) {
+    const DiagnosticStress real = [](std::uint64_t duration_secs, std::string_view test_type,
+                                     const StressMessages& texts, const Platform& on) {
+        return run_stress_test(duration_secs, test_type, texts, on);
+    };
+    run_diagnostics_with(real, api_url, hardware, messages, platform, http);
+}
+
+}  // namespace calorimon

@@ -1,0 +1,224 @@
+#include "cli/app/flow.h"
+
+#include <chrono>
+#include <limits>
+
+#include "cli/app/closing.h"
+#include "cli/app/prompts.h"
+#include "cli/app/session.h"
+#include "cli/app/style.h"
+#include "cli/i18n/catalog.h"
+#include "cli/submit/endpoints.h"
+#include "common/util/text.h"
+
+namespace calorimon {
+namespace {
+
+bool is_one_of(const std::string& value, std::initializer_list<std::string_view> allowed) {
+    for (const std::string_view candidate : allowed) {
+        if (value == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ascii_upper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+StressMessages stress_messages(const Messages& messages) {
+    return {messages.cpu_threads_spawned, messages.gpu_stress_starting,
+            messages.gpu_unavailable_fallback, messages.stress_complete};
+}
+
+// The readings and peaks of one stress run.
+struct Measurements {
+    Temperatures idle;
+    StressResult stress;
+    LoadValues load;
+};
+
+std::string stress_announcement(const Console& console, const RunSettings& settings,
+                                const Messages& messages) {
+    const std::string text =
+        fill_first(fill_first(messages.stress_running, ascii_upper(settings.test_type)),
+                   std::to_string(settings.duration_secs));
+    return "\n" + console.paint(Stream::Out, "▸", styles::heading) + " " +
+           console.paint(Stream::Out, text, styles::bold_yellow) + "\n" + "  " +
+           console.paint(Stream::Out, messages.stress_stop_hint, styles::dim) + "\n";
+}
+
+std::string reading_heading(const Console& console, std::string_view phase) {
+    return console.paint(Stream::Out, "▸ Reading " + std::string(phase), styles::heading);
+}
+
+Measurements measure(const RunSettings& settings, const Messages& messages, const World& world) {
+    const Platform& platform = world.platform;
+    Console& console = platform.console;
+    console.out(reading_heading(console, messages.phase_idle) + "\n");
+    Measurements m;
+    m.idle = read_temperatures(platform);
+    print_temperatures(console, m.idle, messages.phase_idle, messages.not_available);
+
+    console.out(stress_announcement(console, settings, messages));
+    m.stress = world.stress(settings.duration_secs, settings.test_type, stress_messages(messages),
+                            platform);
+
+    console.out("\n" + reading_heading(console, messages.phase_load) + "\n");
+    platform.sleeper.sleep_for(std::chrono::milliseconds(500));
+    const Temperatures post = read_temperatures(platform);
+    print_temperatures(console, post, messages.phase_load, messages.not_available);
+    m.load = combine_loads(post, m.stress);
+    return m;
+}
+
+void submit(const Cli& cli, const SubmissionPayload& payload, const Messages& messages,
+            World& world) {
+    print_section(world.platform.console, messages.submitting);
+    const std::optional<std::string> link =
+        world.deliver(world.http, world.platform.console, messages, cli.api_url, payload);
+    if (link) {
+        open_results_page(*link, messages, world.platform);
+    }
+}
+
+int finish(const Messages& messages, const Platform& platform) {
+    platform.console.out(
+        "\n" + platform.console.paint(Stream::Out, messages.done, styles::success) + "\n");
+    closing_countdown(messages, platform);
+    return 0;
+}
+
+int stress_road(const Cli& cli, const std::string& test_type, const HardwareInfo& hardware,
+                const Messages& messages, World& world) {
+    const Platform& platform = world.platform;
+    Console& console = platform.console;
+    const RunSettings settings = settle_run_settings(cli, test_type, hardware, messages, console);
+    const Measurements m = measure(settings, messages, world);
+    print_results_summary(console, messages, m.idle, m.load, m.stress, settings);
+    if (cli.no_submit) {
+        console.out("\n  " + console.paint(Stream::Out, messages.skipped_no_submit, styles::dim) +
+                    "\n");
+    } else {
+        const std::string session_id = compute_session_id(world.host_name, hardware.cpu_model);
+        submit(cli, build_payload(settings, hardware, m.idle, m.load, m.stress, session_id),
+               messages, world);
+    }
+    return finish(messages, platform);
+}
+
+}  // namespace
+
+std::optional<std::string> option_error(const Cli& cli, const Messages& messages) {
+    if (cli.test && !is_one_of(*cli.test, {"cpu", "gpu", "both", "debug"})) {
+        return fill_all(messages.invalid_test_type, *cli.test);
+    }
+    if (cli.cooling_type &&
+        !is_one_of(*cli.cooling_type, {"stock", "air", "aio", "custom_loop", "passive", "other"})) {
+        return fill_all(messages.invalid_cooling_type, *cli.cooling_type);
+    }
+    return std::nullopt;
+}
+
+bool validate_options(const Cli& cli, const Messages& messages, const Platform& platform) {
+    const std::optional<std::string> error = option_error(cli, messages);
+    if (!error) {
+        return true;
+    }
+    Console& console = platform.console;
+    console.err(console.paint(Stream::Err, "Error:", styles::failure) + " " + *error + "\n");
+    closing_countdown(messages, platform);
+    return false;
+}
+
+RunSettings settle_run_settings(const Cli& cli, const std::string& test_type,
+                                const HardwareInfo& hardware, const Messages& messages,
+                                Console& console) {
+    RunSettings settings;
+    settings.test_type = test_type;
+    settings.duration_secs = cli.duration ? *cli.duration : prompt_duration(console, messages);
+    if (hardware.is_laptop) {
+        settings.laptop_model = prompt_laptop_model(console, messages);
+        settings.cooling_type = cli.cooling_type.value_or("stock");
+        settings.cooler_model = cli.cooling_model;
+    } else {
+        settings.cooling_type =
+            cli.cooling_type ? cli.cooling_type : prompt_cooling_type(console, messages);
+        settings.cooler_model =
+            cli.cooling_model ? cli.cooling_model : prompt_cooler_model(console, messages);
+    }
+    settings.ambient_c =
+        cli.ambient_temp ? cli.ambient_temp : prompt_ambient_temp(console, messages);
+    return settings;
+}
+
+SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo& hardware,
+                                const Temperatures& idle, const LoadValues& load,
+                                const StressResult& stress, const std::string& session_id) {
+    constexpr auto kLongest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    SubmissionPayload payload;
+    payload.testType = settings.test_type;
+    payload.stressMethod = "cli_tool";
+    payload.cpuModel = hardware.cpu_model;
+    payload.cpuCores = hardware.cpu_cores;
+    payload.gpuModel = hardware.gpu_model;
+    payload.gpuVram = hardware.gpu_vram;
+    payload.os = hardware.os;
+    payload.deviceType = hardware.is_laptop ? "laptop" : "desktop";
+    payload.laptopModel = settings.laptop_model;
+    payload.coolingType = settings.cooling_type;
+    payload.coolingModel = settings.cooler_model;
+    payload.ambientTemp = settings.ambient_c;
+    payload.cpuTempIdle = idle.cpu_temp;
+    payload.cpuTempLoad = load.cpu;
+    payload.gpuTempIdle = idle.gpu_temp;
+    payload.gpuTempLoad = load.gpu;
+    payload.cpuUsageMax = stress.max_cpu_usage;
+    payload.gpuUsageMax = stress.max_gpu_usage;
+    payload.testDuration = static_cast<std::int64_t>(std::min(settings.duration_secs, kLongest));
+    payload.cliVersion = std::string(CLI_VERSION);
+    payload.sessionId = session_id;
+    return payload;
+}
+
+int run_flow(const std::vector<std::string>& args, World& world) {
+    const Platform& platform = world.platform;
+    Console& console = platform.console;
+    const std::variant<Cli, ParserExit> parsed = parse_command_line(args);
+    if (const auto* exit = std::get_if<ParserExit>(&parsed)) {
+        console.out(exit->out);
+        console.err(exit->err);
+        return exit->status;
+    }
+    const Cli& cli = std::get<Cli>(parsed);
+    const Messages& messages = messages_for(select_language(cli.lang, world.env));
+    if (!validate_options(cli, messages, platform)) {
+        return 1;
+    }
+
+    print_banner(console);
+    print_section(console, messages.detecting_hardware);
+    const HardwareInfo hardware = detect_hardware(platform);
+    print_hardware(console, hardware, messages);
+    if (cli.detect_only) {
+        closing_countdown(messages, platform);
+        return 0;
+    }
+
+    const std::string test_type = cli.test ? *cli.test : prompt_test_type(console, messages);
+    if (test_type == "debug") {
+        world.diagnose(cli.api_url, hardware, messages, platform, world.http);
+        closing_countdown(messages, platform);
+        return 0;
+    }
+    return stress_road(cli, test_type, hardware, messages, world);
+}
+
+}  // namespace calorimon

@@ -1,0 +1,176 @@
+#include "cli/app/report.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "cli/app/style.h"
+#include "cli/submit/endpoints.h"
+
+namespace calorimon {
+namespace {
+
+constexpr std::string_view kBannerArt =
+    "\n"
+    "   ____      _            _\n"
+    "  / ___|__ _| | ___  _ __(_)_ __ ___   ___  _ __\n"
+    " | |   / _` | |/ _ \\| '__| | '_ ` _ \\ / _ \\| '_ \\\n"
+    " | |__| (_| | | (_) | |  | | | | | | | (_) | | | |\n"
+    "  \\____\\__,_|_|\\___/|_|  |_|_| |_| |_|\\___/|_| |_|\n";
+
+std::string celsius(double value) {
+    return fmt::format("{:.1f}°C", value);
+}
+
+std::string reading_value(const Console& console, std::optional<double> value,
+                          std::string_view absent) {
+    if (!value) {
+        return console.paint(Stream::Out, absent, styles::dim);
+    }
+    return console.paint(Stream::Out, celsius(*value), fmt::fg(temperature_colour(*value)));
+}
+
+void add_line(std::string& block, std::string_view label, const std::optional<std::string>& value) {
+    if (value) {
+        block += "  " + std::string(label) + " " + *value + "\n";
+    }
+}
+
+std::optional<std::string> as_celsius(std::optional<double> value) {
+    if (!value) {
+        return std::nullopt;
+    }
+    return celsius(*value);
+}
+
+std::optional<std::string> as_percent(std::optional<double> value) {
+    if (!value) {
+        return std::nullopt;
+    }
+    return fmt::format("{:.0f}%", *value);
+}
+
+}  // namespace
+
+fmt::terminal_color temperature_colour(double celsius) {
+    if (celsius > 85.0) {
+        return fmt::terminal_color::red;
+    }
+    if (celsius > 70.0) {
+        return fmt::terminal_color::yellow;
+    }
+    return fmt::terminal_color::green;
+}
+
+std::string banner_text(const Console& console) {
+    return console.paint(Stream::Out, kBannerArt, styles::cyan) + "\n" + "  " +
+           console.paint(Stream::Out, "Calorimon CLI", styles::bold) + " v" +
+           std::string(CLI_VERSION) + "\n\n";
+}
+
+std::string hardware_text(const Console& console, const HardwareInfo& hardware,
+                          const Messages& messages) {
+    const auto yellow = [&console](std::string_view text) {
+        return console.paint(Stream::Out, text, styles::yellow);
+    };
+    const std::string unknown(messages.unknown);
+    std::string text = "  CPU:  " + yellow(hardware.cpu_model.value_or(unknown)) + "\n";
+    text +=
+        "  Cores: " + (hardware.cpu_cores ? std::to_string(*hardware.cpu_cores) : unknown) + "\n";
+    text += "  GPU:  " + yellow(hardware.gpu_model.value_or(unknown)) + "\n";
+    if (hardware.gpu_vram) {
+        text += "  VRAM: " + *hardware.gpu_vram + "\n";
+    }
+    text += "  OS:   " + hardware.os.value_or(unknown) + "\n";
+    if (hardware.is_laptop) {
+        text += "  " + std::string(kLaptopSign) + " " +
+                console.paint(Stream::Out, messages.laptop_detected, styles::heading) + "\n";
+    }
+    return text;
+}
+
+std::string temperatures_text(const Console& console, const Temperatures& reading,
+                              std::string_view label, std::string_view absent) {
+    return "  CPU " + std::string(label) + ": " + reading_value(console, reading.cpu_temp, absent) +
+           "\n" + "  GPU " + std::string(label) + ": " +
+           reading_value(console, reading.gpu_temp, absent) + "\n";
+}
+
+std::optional<double> combine_load(std::optional<double> reading, std::optional<double> peak) {
+    if (reading && peak) {
+        return std::fmax(*reading, *peak);
+    }
+    return reading ? reading : peak;
+}
+
+LoadValues combine_loads(const Temperatures& post, const StressResult& stress) {
+    return {combine_load(post.cpu_temp, stress.max_cpu_temp),
+            combine_load(post.gpu_temp, stress.max_gpu_temp)};
+}
+
+std::string_view cooling_display_name(std::string_view cooling_type, const Messages& messages) {
+    if (cooling_type == "stock") {
+        return messages.cooling_name_stock;
+    }
+    if (cooling_type == "air") {
+        return messages.cooling_name_air;
+    }
+    if (cooling_type == "aio") {
+        return messages.cooling_name_aio;
+    }
+    if (cooling_type == "custom_loop") {
+        return messages.cooling_name_custom_loop;
+    }
+    if (cooling_type == "passive") {
+        return messages.cooling_name_passive;
+    }
+    if (cooling_type == "other") {
+        return messages.cooling_name_other;
+    }
+    return cooling_type;
+}
+
+std::string summary_text(const Console& console, const Messages& messages, const Temperatures& idle,
+                         const LoadValues& load, const StressResult& stress,
+                         const RunSettings& settings) {
+    const std::string rule = rule_text(console);
+    std::string block = "\n" + rule + "\n";
+    block += "  " + console.paint(Stream::Out, messages.summary_title, styles::success) + "\n";
+    block += rule + "\n";
+    add_line(block, messages.summary_cpu_idle, as_celsius(idle.cpu_temp));
+    add_line(block, messages.summary_cpu_load, as_celsius(load.cpu));
+    add_line(block, messages.summary_gpu_idle, as_celsius(idle.gpu_temp));
+    add_line(block, messages.summary_gpu_load, as_celsius(load.gpu));
+    add_line(block, messages.summary_cpu_max_usage, as_percent(stress.max_cpu_usage));
+    add_line(block, messages.summary_gpu_max_usage, as_percent(stress.max_gpu_usage));
+    if (settings.cooling_type) {
+        add_line(block, messages.summary_cooling,
+                 std::string(cooling_display_name(*settings.cooling_type, messages)));
+    }
+    add_line(block, messages.summary_laptop, settings.laptop_model);
+    add_line(block, messages.summary_cooler, settings.cooler_model);
+    add_line(block, messages.summary_ambient, as_celsius(settings.ambient_c));
+    block += rule + "\n";
+    return block;
+}
+
+void print_banner(Console& console) {
+    console.out(banner_text(console));
+}
+
+void print_hardware(Console& console, const HardwareInfo& hardware, const Messages& messages) {
+    console.out(hardware_text(console, hardware, messages));
+}
+
+void print_temperatures(Console& console, const Temperatures& reading, std::string_view label,
+                        std::string_view absent) {
+    console.out(temperatures_text(console, reading, label, absent));
+}
+
+void print_results_summary(Console& console, const Messages& messages, const Temperatures& idle,
+                           const LoadValues& load, const StressResult& stress,
+                           const RunSettings& settings) {
+    console.out(summary_text(console, messages, idle, load, stress, settings));
+}
+
+}  // namespace calorimon

@@ -1,0 +1,170 @@
+#include "cli/hardware/temperatures.h"
+
+#include <fmt/color.h>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "cli/hardware/vendor_tools.h"
+#include "common/util/text.h"
+
+namespace calorimon {
+namespace {
+
+constexpr int kTypedZones = 10;
+
+bool cpu_zone_type(std::string_view type) {
+    const std::string lower = ascii_lower(trim(type));
+    return contains(lower, "cpu") || contains(lower, "x86_pkg") || contains(lower, "soc");
+}
+
+std::optional<double> typed_zone_temp(const Filesystem& fs) {
+    for (int zone = 0; zone < kTypedZones; ++zone) {
+        const std::string dir = fmt::format("/sys/class/thermal/thermal_zone{}", zone);
+        const auto type = fs.read(dir + "/type");
+        const auto temp = fs.read(dir + "/temp");
+        if (!type || !temp || !cpu_zone_type(*type)) {
+            continue;
+        }
+        if (const auto celsius = parse_millidegrees(*temp)) {
+            return celsius;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> named_hwmon_temp(const Filesystem& fs) {
+    const auto entries = fs.list("/sys/class/hwmon");
+    if (!entries) {
+        return std::nullopt;
+    }
+    for (const std::string& entry : *entries) {
+        const std::string dir = "/sys/class/hwmon/" + entry;
+        const auto name = fs.read(dir + "/name");
+        if (!name) {
+            continue;
+        }
+        const std::string_view chip = trim(*name);
+        if (chip != "k10temp" && chip != "coretemp" && chip != "zenpower") {
+            continue;
+        }
+        if (const auto celsius = read_millidegrees(fs, dir + "/temp1_input")) {
+            return celsius;
+        }
+    }
+    return std::nullopt;
+}
+
+// Returns the tool's first-line value; the outer nullopt means it could not be started.
+std::optional<std::optional<double>> nvidia_value(CommandRunner& commands,
+                                                  const std::vector<std::string>& argv) {
+    const CommandResult result = commands.run(argv);
+    if (!result.started()) {
+        return std::nullopt;
+    }
+    if (!result.succeeded()) {
+        return std::optional<double>();
+    }
+    return first_line_number(result.out);
+}
+
+}  // namespace
+
+std::optional<double> parse_millidegrees(std::string_view text) {
+    std::string_view number = trim(text);
+    std::string_view digits = number;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
+        return std::nullopt;
+    }
+    // from_chars takes a "-" but not a "+".
+    if (number.front() == '+') {
+        number = digits;
+    }
+    std::int64_t value = 0;
+    const char* end = number.data() + number.size();
+    const auto [ptr, ec] = std::from_chars(number.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return static_cast<double>(value) / 1000.0;
+}
+
+std::optional<double> read_millidegrees(const Filesystem& fs, const std::string& path) {
+    const auto text = fs.read(path);
+    return text ? parse_millidegrees(*text) : std::nullopt;
+}
+
+std::optional<double> cpu_temp_from_sysfs(const Filesystem& fs) {
+    if (const auto celsius = typed_zone_temp(fs)) {
+        return celsius;
+    }
+    if (const auto celsius = read_millidegrees(fs, "/sys/class/thermal/thermal_zone0/temp")) {
+        return celsius;
+    }
+    return named_hwmon_temp(fs);
+}
+
+std::optional<std::optional<double>> nvidia_gpu_temp(CommandRunner& commands) {
+    const auto hotspot = nvidia_value(commands, vendor_tools::kNvidiaHotspot);
+    if (!hotspot) {
+        return std::nullopt;
+    }
+    if (*hotspot && **hotspot > 0.0 && **hotspot < 150.0) {
+        return hotspot;
+    }
+    return nvidia_value(commands, vendor_tools::kNvidiaCoreTemp).value_or(std::nullopt);
+}
+
+std::optional<double> gpu_temp_from_drm(const Filesystem& fs) {
+    const auto cards = fs.list("/sys/class/drm");
+    if (!cards) {
+        return std::nullopt;
+    }
+    for (const std::string& card : *cards) {
+        const std::string hwmon_dir = "/sys/class/drm/" + card + "/device/hwmon";
+        const auto chips = fs.list(hwmon_dir);
+        if (!chips) {
+            continue;
+        }
+        for (const std::string& chip : *chips) {
+            if (const auto celsius =
+                    read_millidegrees(fs, hwmon_dir + "/" + chip + "/temp1_input")) {
+                return celsius;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string cpu_temp_warning(const Console& console) {
+    return fmt::format(
+        "  {} Could not read CPU temperature. Try installing {}.\n",
+        console.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow)),
+        console.paint(Stream::Out, "lm-sensors", fmt::fg(fmt::terminal_color::cyan)));
+}
+
+std::string gpu_temp_warning(const Console& console) {
+    return fmt::format("  {} Could not read GPU temperature. Ensure GPU drivers are installed.\n",
+                       console.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow)));
+}
+
+Temperatures read_temperatures(const Platform& platform) {
+    Temperatures reading;
+    reading.cpu_temp = cpu_temp_from_sysfs(platform.fs);
+    if (!reading.cpu_temp) {
+        platform.console.out(cpu_temp_warning(platform.console));
+    }
+    const auto nvidia = nvidia_gpu_temp(platform.commands);
+    reading.gpu_temp = nvidia && *nvidia ? *nvidia : gpu_temp_from_drm(platform.fs);
+    if (!reading.gpu_temp) {
+        platform.console.out(gpu_temp_warning(platform.console));
+    }
+    return reading;
+}
+
+}  // namespace calorimon

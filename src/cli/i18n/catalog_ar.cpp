@@ -1,0 +1,110 @@
+// The Arabic catalog.
+#include "cli/i18n/catalog_fields.h"
+#include "cli/i18n/catalog_records.h"
+
+namespace calorimon {
+namespace {
+
+constexpr Messages arabic() {
+    Messages m{};
+    m.invalid_test_type = "نوع اختبار غير صالح '{}'. استخدم: cpu أو gpu أو both";
+    m.invalid_cooling_type =
+        "نوع تبريد غير صالح '{}'. استخدم: stock, air, aio, custom_loop, passive أو other";
+    m.detecting_hardware = "جارٍ اكتشاف العتاد...";
+    m.laptop_detected = "تم اكتشاف حاسوب محمول";
+    m.unknown = "غير معروف";
+    m.not_available = "غير متاح";
+    m.test_question = "ماذا تريد أن تختبر؟";
+    m.test_cpu_only = "المعالج فقط";
+    m.test_gpu_only = "بطاقة الرسوميات فقط";
+    m.test_cpu_gpu = "المعالج + بطاقة الرسوميات (موصى به)";
+    m.test_choice_prompt = "أدخل اختيارك (1/2/3)";
+    m.duration_question = "كم من الوقت يجب أن يستمر اختبار الإجهاد؟";
+    m.duration_advice_1 = "نوصي بـ 120 ثانية على الأقل حتى يتسنى لأنظمة التبريد";
+    m.duration_advice_2 = "العمل بكامل طاقتها وإعطاء درجات حرارة مستقرة واقعية.";
+    m.duration_60 = " 60 ثانية  (سريع)";
+    m.duration_120 = "120 ثانية  (موصى به)";
+    m.duration_180 = "180 ثانية  (شامل)";
+    m.duration_300 = "300 ثانية  (ممتد)";
+    m.duration_custom = "مخصص";
+    m.duration_choice_prompt = "أدخل اختيارك (1-5)";
+    m.duration_seconds_prompt = "أدخل المدة بالثواني:";
+    m.duration_minimum = "الحد الأدنى للمدة 30 ثانية، سيتم استخدام 30 ثانية.";
+    m.laptop_model_question = "ما طراز حاسوبك المحمول؟ (اختياري)";
+    m.laptop_model_examples = "مثال: ASUS ROG Zephyrus G14, Dell XPS 15, Lenovo Legion 5 Pro";
+    m.laptop_model_prompt = "طراز الحاسوب المحمول (Enter للتخطي):";
+    m.cooling_question = "ما نوع تبريد المعالج الذي تستخدمه؟";
+    m.cooling_stock = "مبرّد أصلي";
+    m.cooling_air = "مبرّد هوائي بديل";
+    m.cooling_aio = "تبريد سائل AIO";
+    m.cooling_custom_loop = "دائرة تبريد مائي مخصصة";
+    m.cooling_passive = "تبريد سلبي / بدون مروحة";
+    m.cooling_other = "أخرى";
+    m.cooling_skip = "تخطي";
+    m.cooling_choice_prompt = "أدخل اختيارك (1-6) أو Enter للتخطي:";
+    m.cooler_model_question = "ما طراز المبرّد لديك؟ (اختياري)";
+    m.cooler_model_examples = "مثال: Noctua NH-D15, Corsair H150i, be quiet! Dark Rock Pro 4";
+    m.cooler_model_prompt = "طراز المبرّد (Enter للتخطي):";
+    m.ambient_question = "ما درجة حرارة الغرفة المحيطة؟ (اختياري)";
+    m.ambient_hint = "أدخل رقمًا بوحدة °C أو أضف 'f' للفهرنهايت (مثال: 22، 72f)";
+    m.ambient_prompt = "حرارة الغرفة (Enter للتخطي):";
+    m.ambient_parse_failed = "تعذّر فهم درجة الحرارة، سيتم التخطي.";
+    m.phase_idle = "خمول";
+    m.phase_load = "تحميل";
+    m.stress_running = "جارٍ تشغيل اختبار إجهاد {} لمدة {} ثانية...";
+    m.stress_stop_hint = "اضغط Ctrl+C للإيقاف مبكرًا.";
+    m.cpu_threads_spawned = "تم تشغيل {} خيط إجهاد CPU";
+    m.gpu_stress_starting = "بدء إجهاد GPU (WebGPU compute على {})";
+    m.gpu_unavailable_fallback = "WebGPU غير متاح ({})، استخدام إجهاد FP عبر CPU";
+    m.stress_complete = "اكتمل!";
+    m.summary_title = "ملخص النتائج";
+    m.summary_cpu_idle = "CPU في الخمول:";
+    m.summary_cpu_load = "CPU تحت التحميل:";
+    m.summary_gpu_idle = "GPU في الخمول:";
+    m.summary_gpu_load = "GPU تحت التحميل:";
+    m.summary_cpu_max_usage = "أقصى استخدام لـ CPU:";
+    m.summary_gpu_max_usage = "أقصى استخدام لـ GPU:";
+    m.summary_cooling = "التبريد:";
+    m.summary_laptop = "الحاسوب المحمول:";
+    m.summary_cooler = "المبرّد:";
+    m.summary_ambient = "حرارة الغرفة:";
+    m.cooling_name_stock = "مبرّد أصلي";
+    m.cooling_name_air = "هوائي بديل";
+    m.cooling_name_aio = "AIO سائل";
+    m.cooling_name_custom_loop = "دائرة مخصصة";
+    m.cooling_name_passive = "سلبي / بدون مروحة";
+    m.cooling_name_other = "أخرى";
+    m.submitting = "جارٍ إرسال النتائج...";
+    m.submitted = "تم الإرسال! اعرضها على:";
+    m.production_unreachable = "تعذّر الوصول إلى API الإنتاج، جارٍ تجربة localhost...";
+    m.submitted_local = "تم الإرسال إلى الخادم المحلي! اعرضها على:";
+    m.submit_failed = "فشل الإرسال:";
+    m.not_saved_online = "عُرضت النتائج أعلاه لكنها لم تُحفظ على الإنترنت.";
+    m.skipped_no_submit = "تم تخطي الإرسال (الخيار --no-submit).";
+    m.submission_rejected = "رُفض الإرسال:";
+    m.done = "تم!";
+    m.window_closing = "ستُغلق النافذة خلال 30 ثانية. اضغط Ctrl+C للخروج الآن.";
+    m.closing_in = "إغلاق خلال {} ثانية...";
+    m.goodbye = "مع السلامة!";
+    m.opening_browser = "جارٍ فتح النتائج في متصفحك...";
+    m.test_debug_mode = "وضع التصحيح (تشخيص فقط، 30 ثانية)";
+    m.debug_banner = "\n  ==================== وضع التصحيح ====================";
+    m.debug_not_saved = "لن تُحفظ النتائج في قاعدة البيانات الرئيسية.";
+    m.debug_troubleshooting = "  هذا تشغيل تشخيصي لاستكشاف الأخطاء وإصلاحها فقط.";
+    m.debug_nvidia_smi_found = "nvidia-smi: موجود";
+    m.debug_nvidia_smi_missing = "nvidia-smi: غير موجود (قراءة حرارة GPU من NVIDIA غير متاحة)";
+    m.debug_method_failed = "فشل/غير متاح";
+    m.debug_stress_starting = "جارٍ بدء اختبار إجهاد تشخيصي لمدة 30 ثانية...";
+    m.debug_results_title = "نتائج التشخيص (لا تُحفظ في قاعدة البيانات الرئيسية)";
+    m.debug_log_submitting = "جارٍ إرسال سجل التصحيح...";
+    m.debug_log_available = "سجل التصحيح متاح على:";
+    m.debug_log_failed = "فشل إرسال سجل التصحيح:";
+    return m;
+}
+
+}  // namespace
+
+constexpr Messages kArabic = arabic();
+static_assert(all_filled(kArabic), "every Arabic text is written");
+
+}  // namespace calorimon

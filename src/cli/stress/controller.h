@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cli/stress/cpu/cpu_workers.h"
+#include "common/platform/platform.h"
+
+namespace calorimon {
+
+// The peaks seen during one stress run.
+struct StressResult {
+    std::optional<double> max_cpu_usage;  // percent
+    std::optional<double> max_gpu_usage;  // percent
+    std::optional<double> max_cpu_temp;   // degrees Celsius
+    std::optional<double> max_gpu_temp;   // degrees Celsius
+};
+
+// The catalog texts a stress run prints, in the chosen language.
+struct StressMessages {
+    std::string_view cpu_threads_spawned;  // "Spawned {} CPU stress threads"
+    std::string_view gpu_stress_starting;  // "Starting GPU stress (WebGPU compute on {})"
+    std::string_view
+        gpu_unavailable_fallback;      // "WebGPU not available ({}), using CPU-based FP stress"
+    std::string_view stress_complete;  // "Complete!"
+};
+
+// A GPU load that is set up and ready for its thread.
+struct GpuLoad {
+    std::string adapter_name;
+    std::function<void(RunningFlag)> loop;  // runs until the flag is cleared
+};
+
+// Returns the WebGPU compute load set up and ready for its thread, or the error text.
+std::variant<GpuLoad, std::string> start_webgpu_load();
+
+// The bodies of the load threads: the real ones unless a test puts light ones in their place.
+struct StressLoads {
+    CpuWorkerBody cpu_worker = cpu_stress_worker;
+    std::function<std::variant<GpuLoad, std::string>()> start_gpu = start_webgpu_load;
+    std::function<void(RunningFlag)> fallback_worker = fp_fallback_worker;
+};
+
+// Returns the peak after a sample: the larger of the sample and the old peak (0.0 when absent);
+// a NaN sample leaves the old peak (or 0.0).
+double next_peak(std::optional<double> peak, double sample);
+
+// Runs the load for `duration_secs` seconds ("cpu", "gpu" or "both"), sampling once a second with
+// a live bar on standard error, and returns the peaks once every load thread has been joined.
+StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+                             const StressMessages& messages, const Platform& platform);
+
+// The same run with the given load bodies in place of the real ones.
+StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+                             const StressMessages& messages, const Platform& platform,
+                             const StressLoads& loads);
+
+}  // namespace calorimon

@@ -1,0 +1,190 @@
+#include "cli/stress/progress.h"
+
+#include <fmt/color.h>
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace calorimon {
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(50);
+constexpr std::string_view kClearToEnd = "\x1b[K";
+
+std::string repeat(std::string_view cell, std::size_t count) {
+    std::string out;
+    out.reserve(cell.size() * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        out.append(cell);
+    }
+    return out;
+}
+
+// Returns floor(cells · position / length) for position <= length without overflow.
+std::size_t scaled_cells(std::uint64_t position, std::uint64_t length) {
+    if (length <= std::numeric_limits<std::uint64_t>::max() / kBarCells) {
+        return static_cast<std::size_t>(kBarCells * position / length);
+    }
+    const long double fraction =
+        static_cast<long double>(position) / static_cast<long double>(length);
+    return static_cast<std::size_t>(fraction * kBarCells);
+}
+
+}  // namespace
+
+std::string format_whole(double value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    // nearbyint rounds in the default mode: to nearest, ties to even.
+    return fmt::format("{:.0f}", std::nearbyint(value));
+}
+
+std::string format_elapsed(std::chrono::nanoseconds elapsed) {
+    const auto total = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+    return fmt::format("{:02}:{:02}:{:02}", total / 3600, (total / 60) % 60, total % 60);
+}
+
+BarCells bar_cells(std::uint64_t position, std::uint64_t length) {
+    if (length == 0 || position >= length) {
+        return BarCells{kBarCells, 0, 0};
+    }
+    const std::size_t filled = scaled_cells(position, length);
+    const std::size_t current = position > 0 ? 1 : 0;
+    return BarCells{filled, current, kBarCells - filled - current};
+}
+
+std::string format_progress_line(const ProgressView& view, const Console& console) {
+    const BarCells cells = bar_cells(view.position, view.length);
+    const std::string done = repeat("█", cells.filled + cells.current);
+    const std::string rest = repeat("░", cells.empty);
+    std::string bar;
+    if (!done.empty()) {
+        bar += console.paint(Stream::Err, done, fmt::fg(fmt::terminal_color::cyan));
+    }
+    if (!rest.empty()) {
+        bar += console.paint(Stream::Err, rest, fmt::fg(fmt::terminal_color::blue));
+    }
+    return fmt::format("  [{}] {} {}/{}s {}", format_elapsed(view.elapsed), bar, view.position,
+                       view.length, view.message);
+}
+
+std::string format_bar_message(double cpu_usage, std::optional<double> cpu_temp,
+                               std::optional<double> max_gpu_usage,
+                               std::optional<double> gpu_temp) {
+    std::string message = "CPU: " + format_whole(cpu_usage) + "%";
+    if (cpu_temp) {
+        message += " " + format_whole(*cpu_temp) + "°C";
+    }
+    if (max_gpu_usage) {
+        message += " | GPU: " + format_whole(*max_gpu_usage) + "%";
+    }
+    if (gpu_temp) {
+        message += " " + format_whole(*gpu_temp) + "°C";
+    }
+    return message;
+}
+
+ProgressBar::ProgressBar(std::uint64_t length, Console& console, const Clock& clock)
+    : console_(console),
+      clock_(clock),
+      enabled_(console.is_terminal(Stream::Err)),
+      created_(clock.now()),
+      length_(length) {}
+
+void ProgressBar::update(std::uint64_t position, std::string message) {
+    if (finished_) {
+        return;
+    }
+    const std::uint64_t capped = position < length_ ? position : length_;
+    if (capped != position_ || message != message_) {
+        position_ = capped;
+        message_ = std::move(message);
+        pending_ = true;
+    }
+    if (pending_ && (!last_draw_ || clock_.now() - *last_draw_ >= kRedrawInterval)) {
+        draw();
+    }
+}
+
+void ProgressBar::finish(std::string message) {
+    if (finished_) {
+        return;
+    }
+    position_ = length_;
+    message_ = std::move(message);
+    draw();
+    if (enabled_) {
+        console_.err("\n");
+    }
+    finished_ = true;
+}
+
+void ProgressBar::clear() {
+    if (on_screen()) {
+        console_.err("\r" + std::string(kClearToEnd));
+    }
+}
+
+void ProgressBar::redraw() {
+    if (on_screen()) {
+        draw_line();
+    }
+}
+
+void ProgressBar::draw() {
+    pending_ = false;
+    if (!enabled_) {
+        return;
+    }
+    last_draw_ = clock_.now();
+    draw_line();
+}
+
+void ProgressBar::draw_line() {
+    const SteadyTime now = clock_.now();
+    const ProgressView view{now - created_, position_, length_, message_};
+    console_.err("\r" + format_progress_line(view, console_) + std::string(kClearToEnd));
+    drawn_ = true;
+}
+
+void BarSafeConsole::write(Stream stream, std::string_view text) {
+    std::string& held = stream == Stream::Out ? held_out_ : held_err_;
+    if (!bar_.on_screen()) {
+        inner_.write(stream, held + std::string(text));
+        held.clear();
+        return;
+    }
+    held.append(text);
+    const std::size_t end = held.rfind('\n');
+    if (end == std::string::npos) {
+        return;
+    }
+    write_around_bar(stream, std::string_view(held).substr(0, end + 1));
+    held.erase(0, end + 1);
+}
+
+void BarSafeConsole::flush() {
+    for (const Stream stream : {Stream::Out, Stream::Err}) {
+        std::string& held = stream == Stream::Out ? held_out_ : held_err_;
+        if (!held.empty()) {
+            write_around_bar(stream, held);
+            held.clear();
+        }
+    }
+}
+
+void BarSafeConsole::write_around_bar(Stream stream, std::string_view text) {
+    if (!bar_.on_screen()) {
+        inner_.write(stream, text);
+        return;
+    }
+    bar_.clear();
+    inner_.write(stream, text);
+    bar_.redraw();
+}
+
+}  // namespace calorimon

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/platform/clock.h"
+#include "common/platform/console.h"
+
+namespace calorimon {
+
+inline constexpr std::size_t kBarCells = 40;
+
+// What one drawing of the bar shows.
+struct ProgressView {
+    std::chrono::nanoseconds elapsed{0};  // since the bar was created
+    std::uint64_t position = 0;
+    std::uint64_t length = 0;
+    std::string message;  // already styled
+};
+
+// Returns the number (rounded to an integer, ties to even) as text; "NaN" for NaN.
+std::string format_whole(double value);
+
+// Returns "hh:mm:ss" for the duration: whole seconds, each field at least two digits.
+std::string format_elapsed(std::chrono::nanoseconds elapsed);
+
+// The bar's cells for position p of length L: floor(40·p/L) filled, then one "current" cell when
+// 0 < p < L (a bar of length 0 counts as complete), the rest empty.
+struct BarCells {
+    std::size_t filled = 0;
+    std::size_t current = 0;
+    std::size_t empty = kBarCells;
+};
+
+// Returns how the 40 cells divide for the position and length.
+BarCells bar_cells(std::uint64_t position, std::uint64_t length);
+
+// Returns the bar line without line control: "  [hh:mm:ss] <40 cells> p/Ls message", filled and
+// current cells cyan, empty cells blue (when standard error takes colour).
+std::string format_progress_line(const ProgressView& view, const Console& console);
+
+// Returns the tick message: "CPU: u%" with the CPU temperature, the highest GPU usage so far and
+// the GPU temperature appended when present.
+std::string format_bar_message(double cpu_usage, std::optional<double> cpu_temp,
+                               std::optional<double> max_gpu_usage, std::optional<double> gpu_temp);
+
+// The live bar on standard error: drawn only when that is a terminal, redrawn when its position
+// or message changes and at most 20 times a second, left on screen when finished.
+class ProgressBar {
+  public:
+    ProgressBar(std::uint64_t length, Console& console, const Clock& clock);
+
+    // Sets position (capped at the length) and message; draws when either changed and the last
+    // drawing is at least 50 ms old, else leaves the drawing pending.
+    void update(std::uint64_t position, std::string message);
+    // Jumps to the full length with the message, draws once more and ends the line.
+    void finish(std::string message);
+    // Returns whether the bar line is on the screen and may be redrawn.
+    bool on_screen() const { return drawn_ && !finished_; }
+    // Removes the bar line from the screen; the next redraw() brings it back.
+    void clear();
+    // Draws the current state again at once, outside the redraw limit (after clear()).
+    void redraw();
+
+  private:
+    void draw();
+    void draw_line();
+
+    Console& console_;
+    const Clock& clock_;
+    const bool enabled_;
+    const SteadyTime created_;
+    std::optional<SteadyTime> last_draw_;
+    std::uint64_t length_;
+    std::uint64_t position_ = 0;
+    std::string message_;
+    bool pending_ = false;
+    bool drawn_ = false;
+    bool finished_ = false;
+};
+
+// A console that keeps the bar intact: while the bar is on screen, whole lines are written
+// between clearing the bar line and redrawing it; a line written in pieces waits for its end.
+class BarSafeConsole final : public Console {
+  public:
+    BarSafeConsole(Console& inner, ProgressBar& bar) : inner_(inner), bar_(bar) {}
+    BarSafeConsole(const BarSafeConsole&) = delete;
+    BarSafeConsole& operator=(const BarSafeConsole&) = delete;
+    ~BarSafeConsole() override { flush(); }
+
+    void write(Stream stream, std::string_view text) override;
+    bool colour(Stream stream) const override { return inner_.colour(stream); }
+    bool is_terminal(Stream stream) const override { return inner_.is_terminal(stream); }
+    std::optional<std::string> read_line() override { return inner_.read_line(); }
+    // Writes out any unfinished line held back.
+    void flush();
+
+  private:
+    void write_around_bar(Stream stream, std::string_view text);
+
+    Console& inner_;
+    ProgressBar& bar_;
+    std::string held_out_;
+    std::string held_err_;
+};
+
+}  // namespace calorimon

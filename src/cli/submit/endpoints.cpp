@@ -1,0 +1,30 @@
+#include "cli/submit/endpoints.h"
+
+#include "common/protocol/paths.h"
+
+namespace calorimon {
+
+const std::string PRODUCTION_BASE_URL = CALORIMON_PRODUCTION_BASE_URL;
+const std::string PRODUCTION_API_URL = PRODUCTION_BASE_URL + std::string(SUBMISSIONS_PATH);
+
+ServiceEndpoints default_endpoints() {
+    return {PRODUCTION_API_URL, PRODUCTION_BASE_URL, std::string(LOCAL_API_URL),
+            std::string(LOCAL_BASE_URL)};
+}
+
+std::string page_base(const std::string& api_url, const ServiceEndpoints& endpoints) {
+    if (api_url == endpoints.production_api_url) {
+        return endpoints.production_base_url;
+    }
+    if (api_url == endpoints.local_api_url) {
+        return endpoints.local_base_url;
+    }
+    constexpr std::string_view kSuffix = SUBMISSIONS_PATH;
+    std::string_view base = api_url;
+    while (base.size() >= kSuffix.size() && base.substr(base.size() - kSuffix.size()) == kSuffix) {
+        base.remove_suffix(kSuffix.size());
+    }
+    return std::string(base);
+}
+
+}  // namespace calorimon

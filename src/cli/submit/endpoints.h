@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/protocol/version.h"
+
+namespace calorimon {
+
+// Scheme and host of the production service (a build setting).
+extern const std::string PRODUCTION_BASE_URL;
+// PRODUCTION_BASE_URL followed by "/api/submissions".
+extern const std::string PRODUCTION_API_URL;
+inline constexpr std::string_view LOCAL_BASE_URL = "http://localhost:3000";
+inline constexpr std::string_view LOCAL_API_URL = "http://localhost:3000/api/submissions";
+
+// The submission endpoints a delivery may use and the page bases that belong to them.
+struct ServiceEndpoints {
+    std::string production_api_url;
+    std::string production_base_url;
+    std::string local_api_url;
+    std::string local_base_url;
+};
+
+// Returns the built-in endpoints: PRODUCTION_API_URL, PRODUCTION_BASE_URL, LOCAL_API_URL and
+// LOCAL_BASE_URL.
+ServiceEndpoints default_endpoints();
+
+// Returns the page base of a submissions endpoint: the production base for the production
+// endpoint, the local base for the local one, else the URL with every trailing "/api/submissions"
+// removed.
+std::string page_base(const std::string& api_url, const ServiceEndpoints& endpoints);
+
+}  // namespace calorimon

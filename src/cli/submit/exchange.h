@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "common/platform/http_client.h"
+
+namespace calorimon {
+
+// The request could not be sent, or no reply head arrived.
+struct SendFailure {
+    std::string description;
+};
+// A reply head arrived but its body could not be read in full.
+struct BodyFailure {
+    std::uint16_t status = 0;
+    std::string description;
+};
+// A whole reply.
+struct Reply {
+    std::uint16_t status = 0;
+    std::string body;
+};
+
+using HttpExchange = std::variant<SendFailure, BodyFailure, Reply>;
+
+// Returns what one exchange with the service comes to: Accepted for a 2xx reply whose body holds
+// the id, Rejected for any other status, Failed otherwise.
+SubmitOutcome outcome_from_exchange(const HttpExchange& exchange);
+
+}  // namespace calorimon

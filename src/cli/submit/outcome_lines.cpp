@@ -1,0 +1,44 @@
+#include "cli/submit/outcome_lines.h"
+
+#include "cli/submit/terminal_text.h"
+
+namespace calorimon {
+namespace {
+
+std::string check_mark(const Console& console) {
+    return console.paint(Stream::Out, "✓",
+                         fmt::emphasis::bold | fmt::fg(fmt::terminal_color::green));
+}
+
+std::string cross(const Console& console) {
+    return console.paint(Stream::Err, "✗", fmt::emphasis::bold | fmt::fg(fmt::terminal_color::red));
+}
+
+}  // namespace
+
+std::string success_line(const Console& console, std::string_view label, std::string_view link) {
+    const std::string shown =
+        console.paint(Stream::Out, visible_controls(link), fmt::fg(fmt::terminal_color::cyan));
+    return "  " + check_mark(console) + " " + std::string(label) + " " + shown + "\n";
+}
+
+std::string failure_line(const Console& console, std::string_view label, std::string_view text) {
+    return "  " + cross(console) + " " + std::string(label) + " " + visible_controls(text) + "\n";
+}
+
+std::string rejected_line(const Console& console, std::string_view label,
+                          const Rejected& rejected) {
+    return "  " + cross(console) + " " + std::string(label) + " " +
+           visible_controls(rejected.message) + " (HTTP " + std::to_string(rejected.status) + ")\n";
+}
+
+std::string fallback_line(const Console& console, std::string_view text) {
+    return "  " + console.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow)) + " " +
+           std::string(text) + "\n";
+}
+
+std::string not_saved_line(const Console& console, std::string_view text) {
+    return "  " + console.paint(Stream::Err, text, fmt::emphasis::faint) + "\n";
+}
+
+}  // namespace calorimon

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/platform/console.h"
+#include "common/platform/http_client.h"
+
+namespace calorimon {
+
+// The lines that report a delivery. Texts from the service (links, messages, errors) are shown
+// with their control characters made visible.
+
+// Returns "  ✓ {label} {link}\n" for standard output, the link in cyan.
+std::string success_line(const Console& console, std::string_view label, std::string_view link);
+
+// Returns "  ✗ {label} {text}\n" for standard error.
+std::string failure_line(const Console& console, std::string_view label, std::string_view text);
+
+// Returns "  ✗ {label} {message} (HTTP {status})\n" for standard error.
+std::string rejected_line(const Console& console, std::string_view label, const Rejected& rejected);
+
+// Returns "  ⚠ {text}\n" for standard output.
+std::string fallback_line(const Console& console, std::string_view text);
+
+// Returns "  {text}\n" dim, for standard error.
+std::string not_saved_line(const Console& console, std::string_view text);
+
+}  // namespace calorimon

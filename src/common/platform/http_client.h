@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace calorimon {
+
+// The service stored the document under this id.
+struct Accepted {
+    std::string id;
+};
+// The service answered with a status outside 200 to 299.
+struct Rejected {
+    std::string message;
+    std::uint16_t status = 0;
+};
+// No usable answer.
+struct Failed {
+    std::string error;
+};
+
+// Return whether two outcomes of one kind carry the same values.
+inline bool operator==(const Accepted& a, const Accepted& b) {
+    return a.id == b.id;
+}
+inline bool operator==(const Rejected& a, const Rejected& b) {
+    return a.message == b.message && a.status == b.status;
+}
+inline bool operator==(const Failed& a, const Failed& b) {
+    return a.error == b.error;
+}
+
+using SubmitOutcome = std::variant<Accepted, Rejected, Failed>;
+
+// Posts JSON documents.
+class HttpClient {
+  public:
+    virtual ~HttpClient() = default;
+    // Posts the body to the URL and returns what came of it; never throws.
+    virtual SubmitOutcome post_document(const std::string& url, const std::string& body) = 0;
+};
+
+}  // namespace calorimon

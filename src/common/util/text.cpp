@@ -1,0 +1,235 @@
+#include "common/util/text.h"
+
+#include <cstdint>
+
+namespace calorimon {
+namespace {
+
+// Decodes one UTF-8 sequence at `pos`; returns its length, or 0 when it is malformed.
+std::size_t sequence_length(std::string_view s, std::size_t pos, char32_t* out) {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        *out = b0;
+        return 1;
+    }
+    std::size_t len = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (pos + len > s.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0;
+    }
+    *out = cp;
+    return len;
+}
+
+// Length of the maximal prefix of a malformed sequence that is skipped as one U+FFFD.
+std::size_t invalid_length(std::string_view s, std::size_t pos) {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    std::size_t want = (b0 & 0xE0) == 0xC0   ? 2
+                       : (b0 & 0xF0) == 0xE0 ? 3
+                       : (b0 & 0xF8) == 0xF0 ? 4
+                                             : 1;
+    std::size_t n = 1;
+    while (n < want && pos + n < s.size() &&
+           (static_cast<unsigned char>(s[pos + n]) & 0xC0) == 0x80) {
+        ++n;
+    }
+    return n;
+}
+
+bool is_white_space(char32_t c) {
+    switch (c) {
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+            return true;
+        default:
+            return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+// Length of the white-space character at `pos`, or 0 when there is none.
+std::size_t white_space_at(std::string_view s, std::size_t pos) {
+    char32_t cp = 0;
+    const std::size_t len = sequence_length(s, pos, &cp);
+    return len != 0 && is_white_space(cp) ? len : 0;
+}
+
+// Length of the white-space character that ends just before `end`, or 0.
+std::size_t white_space_before(std::string_view s, std::size_t end) {
+    for (std::size_t len = 1; len <= 3 && len <= end; ++len) {
+        const std::size_t start = end - len;
+        if (white_space_at(s, start) == len) {
+            return len;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        char32_t cp = 0;
+        const std::size_t len = sequence_length(bytes, pos, &cp);
+        if (len == 0) {
+            return false;
+        }
+        pos += len;
+    }
+    return true;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        char32_t cp = 0;
+        const std::size_t len = sequence_length(bytes, pos, &cp);
+        if (len == 0) {
+            out += "\xEF\xBF\xBD";
+            pos += invalid_length(bytes, pos);
+        } else {
+            out.append(bytes.substr(pos, len));
+            pos += len;
+        }
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t len = white_space_at(text, begin);
+        if (len == 0) {
+            break;
+        }
+        begin += len;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        const std::size_t len = white_space_before(text, end);
+        if (len == 0) {
+            break;
+        }
+        end -= len;
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::vector<std::string_view> split_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    std::size_t start = 0;
+    while (pos < text.size()) {
+        const std::size_t len = white_space_at(text, pos);
+        if (len == 0) {
+            ++pos;
+            continue;
+        }
+        if (pos > start) {
+            words.push_back(text.substr(start, pos - start));
+        }
+        pos += len;
+        start = pos;
+    }
+    if (pos > start) {
+        words.push_back(text.substr(start, pos - start));
+    }
+    return words;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) {
+        return std::string(text);
+    }
+    std::string out;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t hit = text.find(from, pos);
+        if (hit == std::string_view::npos) {
+            out.append(text.substr(pos));
+            return out;
+        }
+        out.append(text.substr(pos, hit - pos));
+        out.append(to);
+        pos = hit + from.size();
+    }
+}
+
+std::string fill_first(std::string_view text, std::string_view value) {
+    const std::size_t hit = text.find("{}");
+    if (hit == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string out(text.substr(0, hit));
+    out.append(value);
+    out.append(text.substr(hit + 2));
+    return out;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (nl != std::string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (nl == std::string_view::npos) {
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+            break;
+        }
+        lines.push_back(line);
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace calorimon

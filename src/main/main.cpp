@@ -1,5 +1,0 @@
-#include "main/app.h"
-
-int main(int argc, char** argv) {
-    return calorimon::run_main(argc, argv);
-}

@@ -1,0 +1,59 @@
+#include "cli/app/closing.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/i18n/catalog.h"
+#include "support/fake_clock.h"
+#include "support/fake_command_runner.h"
+#include "support/recording_console.h"
+
+namespace calorimon {
+namespace {
+
+class Closing : public ::testing::Test {
+  protected:
+    Filesystem fs{"/nonexistent-root"};
+    FakeCommandRunner commands;
+    RecordingConsole console;
+    FakeClock clock;
+    Platform platform{fs, commands, console, clock, clock};
+    const Messages& en = messages_for(Lang::En);
+};
+
+TEST_F(Closing, CountdownWritesThirtyUpdatesOnOneLineThenGoodbye) {
+    closing_countdown(en, platform);
+    std::string expected = "\n  Window will close in 30 seconds. Press Ctrl+C to exit now.\n";
+    for (int n = 30; n >= 1; --n) {
+        expected += "\r  Closing in " + std::to_string(n) + "s...  ";
+    }
+    expected += "\r  Goodbye!\n";
+    EXPECT_EQ(console.out_text(), expected);
+    EXPECT_EQ(console.err_text(), "");
+    EXPECT_EQ(clock.sleeps(), std::vector<std::chrono::nanoseconds>(30, std::chrono::seconds(1)));
+}
+
+TEST_F(Closing, CountdownStyles) {
+    console.colour_out = true;
+    closing_countdown(en, platform);
+    const std::string& out = console.out_text();
+    EXPECT_EQ(out.rfind("\n  \x1b[2mWindow will close", 0), 0U);
+    EXPECT_NE(out.find("\r  Closing in 1s...  \r  \x1b[32mGoodbye!\x1b[0m\n"), std::string::npos);
+}
+
+TEST_F(Closing, CountdownStepFillsEveryPlaceholder) {
+    Messages doubled = en;
+    doubled.closing_in = "{}... {}";
+    EXPECT_EQ(countdown_step(doubled, 7), "\r  7... 7  ");
+}
+
+TEST_F(Closing, ResultsPageIsHandedToTheOpener) {
+    open_results_page("https://calorimon.example/results/abc", en, platform);
+    EXPECT_EQ(console.out_text(), "  → Opening results in your browser...\n");
+    ASSERT_EQ(commands.detached().size(), 1U);
+    EXPECT_EQ(commands.detached()[0],
+              (std::vector<std::string>{"xdg-open", "https://calorimon.example/results/abc"}));
+    EXPECT_TRUE(commands.calls().empty());
+}
+
+}  // namespace
+}  // namespace calorimon

@@ -1,0 +1,438 @@
+#include "cli/app/flow.h"
+
+#include <gtest/gtest.h>
+
+#include "support/text_checks.h"
+
+#include "cli/app/session.h"
+#include "cli/i18n/catalog.h"
+#include "common/util/text.h"
+#include "support/fake_clock.h"
+#include "support/fake_command_runner.h"
+#include "support/fixture.h"
+#include "support/map_environment.h"
+#include "support/recording_console.h"
+
+namespace calorimon {
+namespace {
+
+using testing::expect_in_order;
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+std::string countdown_text() {
+    std::string text = "\n  Window will close in 30 seconds. Press Ctrl+C to exit now.\n";
+    for (int n = 30; n >= 1; --n) {
+        text += "\r  Closing in " + std::to_string(n) + "s...  ";
+    }
+    return text + "\r  Goodbye!\n";
+}
+
+class RecordingHttp final : public HttpClient {
+  public:
+    SubmitOutcome post_document(const std::string& url, const std::string& body) override {
+        posts.emplace_back(url, body);
+        return answer;
+    }
+    std::vector<std::pair<std::string, std::string>> posts;
+    SubmitOutcome answer = Failed{"unreachable"};
+};
+
+struct StressCall {
+    std::uint64_t duration;
+    std::string test_type;
+};
+
+struct DeliveryCall {
+    std::string api_url;
+    SubmissionPayload payload;
+};
+
+class Flow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        world.stress = [this](std::uint64_t duration, std::string_view type,
+                              const StressMessages& texts, const Platform&) {
+            stress_calls.push_back({duration, std::string(type)});
+            EXPECT_EQ(texts.stress_complete, "Complete!");
+            return stress_answer;
+        };
+        world.diagnose = [this](const std::string& api_url, const HardwareInfo&, const Messages&,
+                                const Platform&, HttpClient&) { diagnosed.push_back(api_url); };
+        world.deliver = [this](HttpClient&, Console&, const Messages&, const std::string& api_url,
+                               const SubmissionPayload& payload) {
+            deliveries.push_back({api_url, payload});
+            return delivered_link;
+        };
+    }
+
+    int run(std::vector<std::string> args) { return run_flow(args, world); }
+
+    std::size_t count(std::string_view needle) const {
+        std::size_t n = 0;
+        const std::string& out = console.out_text();
+        for (std::size_t at = out.find(needle); at != std::string::npos;
+             at = out.find(needle, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+
+    testing::TempDir root;
+    Filesystem fs{root.path()};
+    FakeCommandRunner commands;
+    RecordingConsole console;
+    FakeClock clock;
+    MapEnvironment env;
+    RecordingHttp http;
+    World world{Platform{fs, commands, console, clock, clock}, env, http, "testhost"};
+
+    StressResult stress_answer;
+    std::vector<StressCall> stress_calls;
+    std::vector<std::string> diagnosed;
+    std::optional<std::string> delivered_link;
+    std::vector<DeliveryCall> deliveries;
+};
+
+const std::vector<std::chrono::nanoseconds> kCountdownSleeps(30, seconds(1));
+
+TEST_F(Flow, DetectOnlyShowsBannerAndHardwareThenCountsDown) {
+    console.add_input("1");
+    EXPECT_EQ(run({"--detect-only", "--duration", "5", "--cooling-type", "air"}), 0);
+    const std::string& out = console.out_text();
+    expect_in_order(out, {"  Calorimon CLI v1.2.6\n\n", "\n▸ Detecting hardware...\n",
+                          "  CPU:  ", "  Cores: ", "  GPU:  ", "  OS:   "});
+    EXPECT_EQ(out.substr(out.size() - countdown_text().size()), countdown_text());
+    EXPECT_EQ(out.find("What would you like"), std::string::npos);
+    EXPECT_EQ(console.read_line(), "1");  // nothing was read
+    EXPECT_EQ(clock.sleeps(), kCountdownSleeps);
+    EXPECT_TRUE(stress_calls.empty());
+}
+
+TEST_F(Flow, InvalidTestTypeIsReportedAloneBeforeAnythingElse) {
+    EXPECT_EQ(run({"--test", "xyz", "--cooling-type", "foo"}), 1);
+    EXPECT_EQ(console.err_text(), "Error: Invalid test type 'xyz'. Use: cpu, gpu, or both\n");
+    EXPECT_EQ(console.out_text(), countdown_text());
+    EXPECT_EQ(clock.sleeps(), kCountdownSleeps);
+}
+
+TEST_F(Flow, OptionChecksAreCaseSensitiveAndOrdered) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--test", "CPU"}, "Error: Invalid test type 'CPU'. Use: cpu, gpu, or both\n"},
+        {{"--test", "cpu", "--cooling-type", "Air"},
+         "Error: Invalid cooling type 'Air'. Use: stock, air, aio, custom_loop, passive, or "
+         "other\n"},
+        {{"--detect-only", "--cooling-type", ""},
+         "Error: Invalid cooling type ''. Use: stock, air, aio, custom_loop, passive, or other\n"},
+    };
+    for (const Case& c : cases) {
+        RecordingConsole fresh;
+        FakeClock time;
+        World w{Platform{fs, commands, fresh, time, time}, env, http, "h"};
+        EXPECT_EQ(run_flow(c.args, w), 1);
+        EXPECT_EQ(fresh.err_text(), c.err);
+        EXPECT_EQ(fresh.out_text(), countdown_text());
+    }
+}
+
+TEST_F(Flow, ErrorLineIsStyledOnStandardError) {
+    console.colour_err = true;
+    EXPECT_EQ(run({"--cooling-type", "water"}), 1);
+    EXPECT_EQ(
+        console.err_text().rfind("\x1b[1m\x1b[31mError:\x1b[0m Invalid cooling type 'water'", 0),
+        0U);
+}
+
+TEST_F(Flow, OptionErrorFillsEveryPlaceholder) {
+    Messages texts = messages_for(Lang::En);
+    texts.invalid_test_type = "{} is not a test ({})";
+    Cli cli;
+    cli.test = "x";
+    EXPECT_EQ(option_error(cli, texts), "x is not a test (x)");
+    cli.test = "debug";
+    EXPECT_EQ(option_error(cli, texts), std::nullopt);
+}
+
+TEST_F(Flow, OptionErrorInTheChosenLanguage) {
+    EXPECT_EQ(run({"--lang", "fr", "--test", "CPU"}), 1);
+    const Messages& fr = messages_for(Lang::Fr);
+    EXPECT_EQ(console.err_text(), "Error: " + fill_all(fr.invalid_test_type, "CPU") + "\n");
+    EXPECT_NE(console.out_text().find(std::string(fr.goodbye)), std::string::npos);
+}
+
+TEST_F(Flow, ParserEndsTheRunWithoutCountdown) {
+    EXPECT_EQ(run({"--duration", "2m"}), 2);
+    EXPECT_EQ(console.out_text(), "");
+    EXPECT_NE(console.err_text().find("--duration"), std::string::npos);
+    EXPECT_TRUE(clock.sleeps().empty());
+
+    RecordingConsole help_console;
+    World w{Platform{fs, commands, help_console, clock, clock}, env, http, "h"};
+    EXPECT_EQ(run_flow({"--help"}, w), 0);
+    EXPECT_NE(help_console.out_text().find("Usage: calorimon"), std::string::npos);
+    EXPECT_TRUE(clock.sleeps().empty());
+}
+
+TEST_F(Flow, DebugOptionTakesTheDiagnosticRoad) {
+    console.add_input("1");
+    EXPECT_EQ(run({"--test", "debug", "--api-url", "http://127.0.0.1:1/api/submissions"}), 0);
+    EXPECT_EQ(diagnosed, std::vector<std::string>{"http://127.0.0.1:1/api/submissions"});
+    const std::string& out = console.out_text();
+    for (const char* question :
+         {"What would you like", "How long", "cooling", "cooler model", "ambient", "Done!"}) {
+        EXPECT_EQ(out.find(question), std::string::npos) << question;
+    }
+    EXPECT_EQ(out.substr(out.size() - countdown_text().size()), countdown_text());
+    EXPECT_TRUE(stress_calls.empty());
+    EXPECT_TRUE(deliveries.empty());
+}
+
+TEST_F(Flow, FourthChoiceTakesTheDiagnosticRoad) {
+    console.add_input("4");
+    console.add_input("1");
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(diagnosed.size(), 1U);
+    EXPECT_EQ(count("What would you like to test?"), 1U);
+    EXPECT_EQ(count("How long"), 0U);
+    EXPECT_EQ(console.read_line(), "1");
+}
+
+TEST_F(Flow, CpuRunWithoutSubmission) {
+    stress_answer.max_cpu_usage = 99.6;
+    stress_answer.max_cpu_temp = 88.25;
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "5", "--no-submit", "--cooling-type", "air",
+                   "--cooling-model", "Noctua NH-D15", "--ambient-temp", "21.75"}),
+              0);
+    ASSERT_EQ(stress_calls.size(), 1U);
+    EXPECT_EQ(stress_calls[0].duration, 5U);
+    EXPECT_EQ(stress_calls[0].test_type, "cpu");
+    const std::string& out = console.out_text();
+    EXPECT_EQ(out.find("What "), std::string::npos);  // every question was answered by options
+    expect_in_order(out, {
+                             "▸ Reading Idle\n",
+                             "  CPU Idle: ",
+                             "  GPU Idle: ",
+                             "\n▸ Running CPU stress test for 5s...\n  Press Ctrl+C to stop "
+                             "early.\n",
+                             "\n▸ Reading Load\n",
+                             "  CPU Load: Not available\n",
+                             "  RESULTS SUMMARY\n",
+                             "  CPU Load: 88.2°C\n",
+                             "  CPU Max Usage: 100%\n",
+                             "  Cooling: Aftermarket Air\n",
+                             "  Cooler: Noctua NH-D15\n",
+                             "  Ambient: 21.8°C\n",
+                             "\n  Skipping submission (--no-submit flag).\n",
+                             "\nDone!\n",
+                             countdown_text(),
+                         });
+    EXPECT_EQ(out.find("Submitting"), std::string::npos);
+    EXPECT_TRUE(deliveries.empty());
+    EXPECT_TRUE(http.posts.empty());
+    std::vector<std::chrono::nanoseconds> sleeps{milliseconds(500)};
+    sleeps.insert(sleeps.end(), kCountdownSleeps.begin(), kCountdownSleeps.end());
+    EXPECT_EQ(clock.sleeps(), sleeps);
+}
+
+TEST_F(Flow, StressAnnouncementInColour) {
+    console.colour_out = true;
+    EXPECT_EQ(run({"--test", "gpu", "--duration", "0", "--no-submit", "--cooling-type", "aio",
+                   "--cooling-model", "x", "--ambient-temp", "20"}),
+              0);
+    EXPECT_NE(console.out_text().find("\n\x1b[1m\x1b[36m▸\x1b[0m \x1b[1m\x1b[33mRunning GPU stress "
+                                      "test for 0s...\x1b[0m\n  \x1b[2mPress Ctrl+C to stop "
+                                      "early.\x1b[0m\n"),
+              std::string::npos);
+}
+
+TEST_F(Flow, EndOfInputRunsOnDefaultsWithoutWaiting) {
+    EXPECT_EQ(run({}), 0);
+    const std::string& out = console.out_text();
+    expect_in_order(out, {"What would you like to test?",
+                          "Enter choice (1/2/3) [3]: ", "How long should the stress test run?",
+                          "Enter choice (1-5) [2]: ", "What type of CPU cooling do you use?",
+                          "What cooler model do you have? (optional)",
+                          "What’s your ambient room temperature? (optional)",
+                          "Room temp (Enter to skip): ", "▸ Reading Idle\n",
+                          "Running BOTH stress test for 120s...", "\n▸ Submitting results...\n",
+                          "\nDone!\n", countdown_text()});
+    ASSERT_EQ(stress_calls.size(), 1U);
+    EXPECT_EQ(stress_calls[0].duration, 120U);
+    EXPECT_EQ(stress_calls[0].test_type, "both");
+    ASSERT_EQ(deliveries.size(), 1U);
+    const SubmissionPayload& p = deliveries[0].payload;
+    EXPECT_EQ(p.testType, "both");
+    EXPECT_EQ(p.coolingType, std::nullopt);
+    EXPECT_EQ(p.coolingModel, std::nullopt);
+    EXPECT_EQ(p.ambientTemp, std::nullopt);
+    EXPECT_EQ(p.laptopModel, std::nullopt);
+    EXPECT_EQ(out.find("Cooling:"), std::string::npos);
+}
+
+TEST_F(Flow, AcceptedSubmissionOpensTheReturnedLink) {
+    delivered_link = "http://127.0.0.1:9/results/r1";
+    stress_answer.max_gpu_temp = 71.0;
+    stress_answer.max_gpu_usage = 93.0;
+    EXPECT_EQ(run({"--test", "both", "--duration", "60", "--cooling-type", "stock",
+                   "--cooling-model", "Wraith", "--ambient-temp", "21.75", "--api-url",
+                   "http://127.0.0.1:9/api/submissions"}),
+              0);
+    ASSERT_EQ(deliveries.size(), 1U);
+    EXPECT_EQ(deliveries[0].api_url, "http://127.0.0.1:9/api/submissions");
+    const SubmissionPayload& p = deliveries[0].payload;
+    EXPECT_EQ(p.testType, "both");
+    EXPECT_EQ(p.stressMethod, "cli_tool");
+    EXPECT_EQ(p.deviceType, "desktop");
+    EXPECT_EQ(p.coolingType, "stock");
+    EXPECT_EQ(p.coolingModel, "Wraith");
+    EXPECT_EQ(p.ambientTemp, 21.75);
+    EXPECT_EQ(p.gpuTempLoad, 71.0);
+    EXPECT_EQ(p.gpuUsageMax, 93.0);
+    EXPECT_EQ(p.testDuration, 60);
+    EXPECT_EQ(p.cliVersion, "1.2.6");
+    EXPECT_EQ(p.cpuThreads, std::nullopt);
+    EXPECT_EQ(p.sessionId, compute_session_id("testhost", p.cpuModel));
+    EXPECT_EQ(
+        commands.detached(),
+        (std::vector<std::vector<std::string>>{{"xdg-open", "http://127.0.0.1:9/results/r1"}}));
+    expect_in_order(console.out_text(),
+                    {"\n▸ Submitting results...\n", "  → Opening results in your browser...\n",
+                     "\nDone!\n", countdown_text()});
+}
+
+TEST_F(Flow, UnsuccessfulSubmissionStillEndsNormally) {
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "1", "--cooling-type", "stock", "--cooling-model",
+                   "x", "--ambient-temp", "20"}),
+              0);
+    EXPECT_EQ(deliveries.size(), 1U);
+    EXPECT_TRUE(commands.detached().empty());
+    EXPECT_EQ(console.out_text().find("Opening results"), std::string::npos);
+    expect_in_order(console.out_text(), {"\nDone!\n", countdown_text()});
+}
+
+TEST_F(Flow, RealDeliveryPostsToTheEndpointAndTheFlowOpensItsLink) {
+    world.deliver = World{Platform{fs, commands, console, clock, clock}, env, http, ""}.deliver;
+    http.answer = Accepted{"r1"};
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "1", "--cooling-type", "stock", "--cooling-model",
+                   "x", "--ambient-temp", "20", "--api-url", "http://127.0.0.1:9/api/submissions"}),
+              0);
+    ASSERT_EQ(http.posts.size(), 1U);
+    EXPECT_EQ(http.posts[0].first, "http://127.0.0.1:9/api/submissions");
+    EXPECT_NE(http.posts[0].second.find("\"sessionId\":\"" +
+                                        compute_session_id("testhost", std::nullopt) + "\""),
+              std::string::npos)
+        << http.posts[0].second;
+    EXPECT_EQ(
+        commands.detached(),
+        (std::vector<std::vector<std::string>>{{"xdg-open", "http://127.0.0.1:9/results/r1"}}));
+}
+
+class Settings : public ::testing::Test {
+  protected:
+    RecordingConsole console;
+    const Messages& en = messages_for(Lang::En);
+    HardwareInfo laptop = [] {
+        HardwareInfo hw;
+        hw.is_laptop = true;
+        return hw;
+    }();
+    HardwareInfo desktop;
+};
+
+TEST_F(Settings, LaptopAsksForTheModelAndDefaultsToStockCooling) {
+    console.add_input("  ASUS ROG  Zephyrus g14 ");
+    console.add_input("72f");
+    Cli cli;
+    cli.duration = 30;
+    const RunSettings s = settle_run_settings(cli, "cpu", laptop, en, console);
+    EXPECT_EQ(s.laptop_model, "ASUS ROG  Zephyrus g14");
+    EXPECT_EQ(s.cooling_type, "stock");
+    EXPECT_EQ(s.cooler_model, std::nullopt);
+    EXPECT_EQ(s.ambient_c, 22.2);
+    EXPECT_EQ(console.out_text().find("cooling"), std::string::npos);
+    EXPECT_EQ(console.out_text().find("cooler"), std::string::npos);
+}
+
+TEST_F(Settings, LaptopTakesCoolingOptions) {
+    Cli cli;
+    cli.duration = 30;
+    cli.cooling_type = "air";
+    cli.cooling_model = "Cooler pad";
+    cli.ambient_temp = 21.75;
+    const RunSettings s = settle_run_settings(cli, "gpu", laptop, en, console);
+    EXPECT_EQ(s.laptop_model, std::nullopt);
+    EXPECT_EQ(s.cooling_type, "air");
+    EXPECT_EQ(s.cooler_model, "Cooler pad");
+    EXPECT_EQ(s.ambient_c, 21.75);
+    EXPECT_NE(console.out_text().find("What laptop model"), std::string::npos);
+    EXPECT_EQ(console.out_text().find("ambient"), std::string::npos);
+}
+
+TEST_F(Settings, DesktopAsksForCoolingAndCooler) {
+    console.add_input("1");
+    console.add_input("5");
+    console.add_input(" be quiet! Dark Rock Pro 4 ");
+    console.add_input("");
+    const RunSettings s = settle_run_settings(Cli{}, "both", desktop, en, console);
+    EXPECT_EQ(s.duration_secs, 60U);
+    EXPECT_EQ(s.laptop_model, std::nullopt);
+    EXPECT_EQ(s.cooling_type, "passive");
+    EXPECT_EQ(s.cooler_model, "be quiet! Dark Rock Pro 4");
+    EXPECT_EQ(s.ambient_c, std::nullopt);
+    EXPECT_EQ(console.out_text().find("laptop"), std::string::npos);
+}
+
+TEST_F(Settings, DesktopOptionsSkipTheirQuestions) {
+    Cli cli;
+    cli.duration = 0;
+    cli.cooling_type = "other";
+    cli.cooling_model = "Mine";
+    cli.ambient_temp = -3.0;
+    const RunSettings s = settle_run_settings(cli, "cpu", desktop, en, console);
+    EXPECT_EQ(s.duration_secs, 0U);
+    EXPECT_EQ(s.cooling_type, "other");
+    EXPECT_EQ(s.cooler_model, "Mine");
+    EXPECT_EQ(s.ambient_c, -3.0);
+    EXPECT_EQ(console.out_text(), "");
+}
+
+TEST(Payload, CarriesHardwareAndReadings) {
+    HardwareInfo hw;
+    hw.cpu_model = "Intel Core i7";
+    hw.cpu_cores = 6;
+    hw.gpu_model = "Intel UHD";
+    hw.gpu_vram = "Shared";
+    hw.os = "Ubuntu 24.04";
+    hw.is_laptop = true;
+    RunSettings s;
+    s.test_type = "gpu";
+    s.duration_secs = 18446744073709551615U;
+    s.laptop_model = "ThinkPad";
+    s.cooling_type = "stock";
+    StressResult stress;
+    stress.max_cpu_usage = 12.0;
+    const SubmissionPayload p = build_payload(s, hw, {41.0, 39.0}, {77.0, 65.0}, stress, "cli-x");
+    EXPECT_EQ(p.cpuModel, "Intel Core i7");
+    EXPECT_EQ(p.cpuCores, 6);
+    EXPECT_EQ(p.gpuModel, "Intel UHD");
+    EXPECT_EQ(p.gpuVram, "Shared");
+    EXPECT_EQ(p.os, "Ubuntu 24.04");
+    EXPECT_EQ(p.deviceType, "laptop");
+    EXPECT_EQ(p.laptopModel, "ThinkPad");
+    EXPECT_EQ(p.cpuTempIdle, 41.0);
+    EXPECT_EQ(p.gpuTempIdle, 39.0);
+    EXPECT_EQ(p.cpuTempLoad, 77.0);
+    EXPECT_EQ(p.gpuTempLoad, 65.0);
+    EXPECT_EQ(p.cpuUsageMax, 12.0);
+    EXPECT_EQ(p.gpuUsageMax, std::nullopt);
+    EXPECT_EQ(p.testDuration, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(p.sessionId, "cli-x");
+}
+
+}  // namespace
+}  // namespace calorimon

@@ -1,0 +1,264 @@
+#include "cli/app/prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cli/i18n/catalog.h"
+#include "support/recording_console.h"
+
+namespace calorimon {
+namespace {
+
+TEST(ReadAnswer, TrimsUnicodeWhiteSpaceAndRejectsInvalidUtf8) {
+    RecordingConsole console;
+    console.add_input("  2 \t\r");
+    console.add_input("\xE2\x80\x83gpu\xC2\xA0");  // em space and no-break space
+    console.add_input("ab\xFF");
+    console.add_input("  Dell  XPS 15 ");
+    EXPECT_EQ(read_answer(console), "2");
+    EXPECT_EQ(read_answer(console), "gpu");
+    EXPECT_EQ(read_answer(console), "");
+    EXPECT_EQ(read_answer(console), "Dell  XPS 15");
+    EXPECT_EQ(read_answer(console), "");  // end of input
+}
+
+TEST(SingleKeyChoice, OnlyOneListedByteSelects) {
+    EXPECT_EQ(single_key_choice("2", "123"), 2);
+    EXPECT_EQ(single_key_choice("", "123"), std::nullopt);
+    EXPECT_EQ(single_key_choice("22", "123"), std::nullopt);
+    EXPECT_EQ(single_key_choice("4", "123"), std::nullopt);
+    EXPECT_EQ(single_key_choice("\xD9\xA2", "123"), std::nullopt);  // Arabic-Indic two
+}
+
+TEST(TestTypeAnswer, Table) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1", "cpu"},   {"2", "gpu"},    {"3", "both"}, {"4", "debug"}, {"", "both"},
+        {"22", "both"}, {"cpu", "both"}, {"5", "both"}, {"0", "both"},  {"+1", "both"},
+    };
+    for (const auto& [answer, type] : cases) {
+        EXPECT_EQ(test_type_for_answer(answer), type) << answer;
+    }
+}
+
+TEST(DurationAnswer, Table) {
+    struct Case {
+        std::string answer;
+        std::uint64_t seconds;
+        bool custom;
+    };
+    const std::vector<Case> cases = {
+        {"1", 60, false}, {"2", 120, false}, {"3", 180, false}, {"4", 300, false},
+        {"5", 120, true}, {"6", 120, false}, {"", 120, false},  {"60", 120, false},
+    };
+    for (const Case& c : cases) {
+        const DurationChoice choice = duration_for_answer(c.answer);
+        EXPECT_EQ(choice.seconds, c.seconds) << c.answer;
+        EXPECT_EQ(choice.custom, c.custom) << c.answer;
+    }
+}
+
+TEST(CustomDurationAnswer, Table) {
+    struct Case {
+        std::string answer;
+        std::uint64_t seconds;
+        bool raised;
+    };
+    const std::vector<Case> cases = {
+        {"45", 45, false},
+        {"+45", 45, false},
+        {"30", 30, false},
+        {"29", 30, true},
+        {"0", 30, true},
+        {"-45", 120, false},
+        {"45s", 120, false},
+        {"4.5", 120, false},
+        {"", 120, false},
+        {"+", 120, false},
+        {"-", 120, false},
+        {"++5", 120, false},
+        {"99999999999999999999", 120, false},
+        {"18446744073709551615", 18446744073709551615U, false},
+        {"0600", 600, false},
+    };
+    for (const Case& c : cases) {
+        const CustomDuration d = custom_duration_for_answer(c.answer);
+        EXPECT_EQ(d.seconds, c.seconds) << c.answer;
+        EXPECT_EQ(d.raised_to_minimum, c.raised) << c.answer;
+    }
+}
+
+TEST(CoolingAnswer, Table) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"1", "stock"},        {"2", "air"},         {"3", "aio"},        {"4", "custom_loop"},
+        {"5", "passive"},      {"6", "other"},       {"7", std::nullopt}, {"", std::nullopt},
+        {"air", std::nullopt}, {"11", std::nullopt},
+    };
+    for (const auto& [answer, type] : cases) {
+        EXPECT_EQ(cooling_type_for_answer(answer), type) << answer;
+    }
+}
+
+TEST(FreeText, EmptyIsAbsentElseKeptAsTyped) {
+    EXPECT_EQ(free_text(""), std::nullopt);
+    EXPECT_EQ(free_text("ASUS ROG  Zephyrus g14"), "ASUS ROG  Zephyrus g14");
+}
+
+TEST(AmbientAnswer, Table) {
+    using Kind = AmbientAnswer::Kind;
+    struct Case {
+        std::string answer;
+        Kind kind;
+        std::optional<double> celsius;
+    };
+    const std::vector<Case> cases = {
+        {"", Kind::Skipped, std::nullopt},        {"22", Kind::Celsius, 22.0},
+        {"21.75", Kind::Celsius, 21.8},           {"21.25", Kind::Celsius, 21.3},
+        {"-0.25", Kind::Celsius, -0.3},           {"72f", Kind::Fahrenheit, 22.2},
+        {"72F", Kind::Fahrenheit, 22.2},          {"72 f", Kind::Fahrenheit, 22.2},
+        {"-40f", Kind::Fahrenheit, -40.0},        {"212f", Kind::Fahrenheit, 100.0},
+        {"f", Kind::Unreadable, std::nullopt},    {"inf", Kind::Unreadable, std::nullopt},
+        {"22c", Kind::Unreadable, std::nullopt},  {"twenty", Kind::Unreadable, std::nullopt},
+        {"0x16", Kind::Unreadable, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const AmbientAnswer a = ambient_for_answer(c.answer);
+        EXPECT_EQ(a.kind, c.kind) << c.answer;
+        EXPECT_EQ(a.celsius, c.celsius) << c.answer;
+    }
+    EXPECT_EQ(ambient_for_answer("72f").fahrenheit, 72.0);
+}
+
+TEST(AmbientAnswer, HalvesRoundAwayFromZero) {
+    // 0.05 * 10 is exactly 0.5 in binary arithmetic.
+    EXPECT_EQ(ambient_for_answer("0.05").celsius, 0.1);
+    EXPECT_EQ(ambient_for_answer("-0.05").celsius, -0.1);
+    EXPECT_EQ(ambient_for_answer("2.25").celsius, 2.3);
+}
+
+class PromptOutput : public ::testing::Test {
+  protected:
+    RecordingConsole console;
+    const Messages& en = messages_for(Lang::En);
+};
+
+TEST_F(PromptOutput, TestTypeQuestion) {
+    console.add_input(" 4 ");
+    EXPECT_EQ(prompt_test_type(console, en), "debug");
+    EXPECT_EQ(console.out_text(),
+              "\n▸ What would you like to test?\n"
+              "  [1] CPU only\n"
+              "  [2] GPU only\n"
+              "  [3] CPU + GPU (recommended)\n"
+              "  [4] Debug Mode (diagnostics only, 30s)\n"
+              "\n  Enter choice (1/2/3) [3]: ");
+}
+
+TEST_F(PromptOutput, TestTypeQuestionInColour) {
+    console.colour_out = true;
+    EXPECT_EQ(prompt_test_type(console, en), "both");
+    const std::string& out = console.out_text();
+    EXPECT_NE(out.find("\x1b[1m\x1b[36m▸ What would you like to test?\x1b[0m"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("  \x1b[33m[1]\x1b[0m CPU only\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Enter choice (1/2/3) [\x1b[33m3\x1b[0m]: "), std::string::npos) << out;
+}
+
+TEST_F(PromptOutput, DurationMenuAndCustomMinimum) {
+    console.add_input("5");
+    console.add_input("29");
+    EXPECT_EQ(prompt_duration(console, en), 30U);
+    EXPECT_EQ(console.out_text(),
+              "\n▸ How long should the stress test run?\n"
+              "  ℹ We recommend at least 120 seconds so cooling systems have time to\n"
+              "    fully engage and give realistic sustained temperatures.\n"
+              "\n"
+              "  [1]  60 seconds  (quick)\n"
+              "  [2] 120 seconds  (recommended)\n"
+              "  [3] 180 seconds  (thorough)\n"
+              "  [4] 300 seconds  (extended)\n"
+              "  [5] Custom\n"
+              "\n  Enter choice (1-5) [2]: "
+              "  Enter duration in seconds: "
+              "  ⚠ Minimum duration is 30 seconds, using 30s.\n");
+}
+
+TEST_F(PromptOutput, DurationCustomInvalidIsSilent) {
+    console.add_input("5");
+    console.add_input("45s");
+    EXPECT_EQ(prompt_duration(console, en), 120U);
+    EXPECT_EQ(console.out_text().find("⚠"), std::string::npos);
+}
+
+TEST_F(PromptOutput, DurationChoiceAsksNothingMore) {
+    console.add_input("4");
+    console.add_input("999");
+    EXPECT_EQ(prompt_duration(console, en), 300U);
+    EXPECT_EQ(console.read_line(), "999");
+}
+
+TEST_F(PromptOutput, LaptopModel) {
+    console.add_input("  ASUS ROG Zephyrus G14 ");
+    EXPECT_EQ(prompt_laptop_model(console, en), "ASUS ROG Zephyrus G14");
+    EXPECT_EQ(console.out_text(),
+              "\n▸ What laptop model do you have? (optional)\n"
+              "  e.g. ASUS ROG Zephyrus G14, Dell XPS 15, Lenovo Legion 5 Pro\n"
+              "  Laptop model (Enter to skip): ");
+}
+
+TEST_F(PromptOutput, CoolingType) {
+    console.add_input("4");
+    EXPECT_EQ(prompt_cooling_type(console, en), "custom_loop");
+    EXPECT_EQ(console.out_text(),
+              "\n▸ What type of CPU cooling do you use?\n"
+              "  [1] Stock Cooler\n"
+              "  [2] Aftermarket Air Cooler\n"
+              "  [3] AIO Liquid Cooler\n"
+              "  [4] Custom Water Loop\n"
+              "  [5] Passive / Fanless\n"
+              "  [6] Other\n"
+              "  [Enter] Skip\n"
+              "\n  Enter choice (1-6) or Enter to skip: ");
+}
+
+TEST_F(PromptOutput, CoolingSkipMarkerIsDimNotYellow) {
+    console.colour_out = true;
+    prompt_cooling_type(console, en);
+    EXPECT_NE(console.out_text().find("  \x1b[2m[Enter]\x1b[0m Skip\n"), std::string::npos);
+}
+
+TEST_F(PromptOutput, CoolerModel) {
+    EXPECT_EQ(prompt_cooler_model(console, en), std::nullopt);
+    EXPECT_EQ(console.out_text(),
+              "\n▸ What cooler model do you have? (optional)\n"
+              "  e.g. Noctua NH-D15, Corsair H150i, be quiet! Dark Rock Pro 4\n"
+              "  Cooler model (Enter to skip): ");
+}
+
+TEST_F(PromptOutput, AmbientFahrenheitPrintsTheConversion) {
+    console.add_input("72F");
+    EXPECT_EQ(prompt_ambient_temp(console, en), 22.2);
+    EXPECT_EQ(console.out_text(),
+              "\n▸ What’s your ambient room temperature? (optional)\n"
+              "  Enter a number in °C or add 'f' for Fahrenheit (e.g. 22, 72f)\n"
+              "  Room temp (Enter to skip): "
+              "  → 72.0°F → 22.2°C\n");
+}
+
+TEST_F(PromptOutput, AmbientUnreadableWarns) {
+    console.add_input("22c");
+    EXPECT_EQ(prompt_ambient_temp(console, en), std::nullopt);
+    EXPECT_NE(console.out_text().find("  ⚠ Couldn't parse temperature, skipping.\n"),
+              std::string::npos);
+}
+
+TEST_F(PromptOutput, AmbientCelsiusPrintsNothingAfterTheQuestion) {
+    console.add_input("21.75");
+    EXPECT_EQ(prompt_ambient_temp(console, en), 21.8);
+    const std::string& out = console.out_text();
+    EXPECT_EQ(out.substr(out.size() - std::string("(Enter to skip): ").size()),
+              "(Enter to skip): ");
+}
+
+}  // namespace
+}  // namespace calorimon

@@ -1,0 +1,114 @@
+// A whole `--test cpu` run that posts its result to a loopback server: the document must arrive
+// byte for byte as the serialiser writes it, with the values this run measured and was told.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "cli/app/session.h"
+#include "cli/submit/payload.h"
+#include "support/fixture.h"
+#include "support/http_server.h"
+#include "support/run_binary.h"
+
+namespace calorimon::testing {
+namespace {
+
+constexpr const char* kFakeNvidiaSmi = R"(case "$1" in
+  --query-gpu=memory.total) echo 8192 ;;
+  --query-gpu=temperature.gpu_hotspot) echo '[N/A]' ;;
+  --query-gpu=temperature.gpu) echo 52 ;;
+  --query-gpu=utilization.gpu) printf '37\n12\n' ;;
+  *) exit 9 ;;
+esac
+)";
+
+std::optional<double> number_or_absent(const nlohmann::ordered_json& value) {
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    return value.get<double>();
+}
+
+std::optional<std::string> text_or_absent(const nlohmann::ordered_json& value) {
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    return value.get<std::string>();
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SubmitBinary, PostsTheDocumentAndOpensTheResultPage) {
+    const TestHttpServer server(
+        {R"({"/api/submissions": {"status": 201, "body": "{\"id\": \"r-42\", \"rank\": [1, 2]}"}})"});
+    ASSERT_TRUE(server.running());
+    const TempDir scratch;
+    const FakePath fakes;
+    fakes.add("nvidia-smi", kFakeNvidiaSmi);
+    fakes.add("rocm-smi", "exit 2\n");
+    fakes.add_printing("lspci",
+                       "01:00.0 VGA compatible controller: NVIDIA Corporation GA104 "
+                       "[GeForce RTX 3070] (rev a1)\n");
+    fakes.add("xdg-open", "printf '%s' \"$*\" > '" + scratch.path() + "/opened'\n");
+    const std::string api_url = server.url("/api/submissions");
+
+    const BinaryRun run = run_calorimon(
+        {"--test", "cpu", "--duration", "1", "--api-url", api_url, "--cooling-type", "air",
+         "--cooling-model", "Noctua \"NH-D15\" \\ Ü", "--ambient-temp", "21.75"},
+        {Input::Closed, "", {}});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string link = server.url("/results/r-42");
+    EXPECT_NE(run.out.find("\n▸ Submitting results...\n  ✓ Submitted! View at: " + link +
+                           "\n  → Opening results in your browser...\n\nDone!\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(slurp(scratch.path() + "/opened"), link);
+
+    const std::vector<RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/api/submissions");
+    EXPECT_EQ(requests[0].version, "HTTP/1.1");
+    EXPECT_EQ(requests[0].header("content-type"), "application/json");
+    EXPECT_EQ(requests[0].header("user-agent"), "Calorimon-CLI/1.2.6");
+    EXPECT_LT(requests[0].header_index("content-type"), requests[0].header_index("user-agent"));
+
+    // What the machine itself gave (CPU, OS, CPU temperatures, usage) is taken from the body;
+    // everything else is what the options and the fake tools fixed.
+    const std::string& body = requests[0].body;
+    const auto sent = nlohmann::ordered_json::parse(body);
+    SubmissionPayload expected;
+    expected.testType = "cpu";
+    expected.cpuModel = text_or_absent(sent["cpuModel"]);
+    expected.cpuCores = sent["cpuCores"].get<std::int32_t>();
+    expected.gpuModel = "NVIDIA Corporation GA104 [GeForce RTX 3070] (rev a1)";
+    expected.gpuVram = "8 GB";
+    expected.os = text_or_absent(sent["os"]);
+    expected.deviceType = "desktop";
+    expected.coolingType = "air";
+    expected.coolingModel = "Noctua \"NH-D15\" \\ Ü";
+    expected.ambientTemp = 21.75;
+    expected.cpuTempIdle = number_or_absent(sent["cpuTempIdle"]);
+    expected.cpuTempLoad = number_or_absent(sent["cpuTempLoad"]);
+    expected.gpuTempIdle = 52.0;
+    expected.gpuTempLoad = 52.0;
+    expected.cpuUsageMax = number_or_absent(sent["cpuUsageMax"]);
+    expected.gpuUsageMax = 37.0;
+    expected.testDuration = 1;
+    expected.cliVersion = "1.2.6";
+    expected.sessionId = compute_session_id(system_host_name(), expected.cpuModel);
+    EXPECT_EQ(body, to_json(expected));
+    EXPECT_NE(body.find(R"("coolingModel":"Noctua \"NH-D15\" \\ Ü")"), std::string::npos);
+    EXPECT_NE(body.find(R"("cpuThreads":null,)"), std::string::npos);
+    EXPECT_NE(body.find(R"("gpuTempIdle":52.0,)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace calorimon::testing

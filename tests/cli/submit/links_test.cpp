@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "cli/submit/debug_log.h"
+#include "cli/submit/endpoints.h"
+#include "cli/submit/payload.h"
+#include "cli/submit/terminal_text.h"
+
+namespace calorimon {
+namespace {
+
+TEST(ResultsUrl, UsesTheBaseThatBelongsToTheEndpoint) {
+    EXPECT_EQ(PRODUCTION_API_URL, PRODUCTION_BASE_URL + "/api/submissions");
+    EXPECT_EQ(results_url(PRODUCTION_API_URL, "r1"), PRODUCTION_BASE_URL + "/results/r1");
+    EXPECT_EQ(results_url(std::string(LOCAL_API_URL), "r1"), "http://localhost:3000/results/r1");
+    EXPECT_EQ(results_url("http://h:8080/x/api/submissions/api/submissions", "r1"),
+              "http://h:8080/x/results/r1");
+    EXPECT_EQ(results_url("http://h:8080/api/submissions/x", "r1"),
+              "http://h:8080/api/submissions/x/results/r1");
+    EXPECT_EQ(results_url(PRODUCTION_API_URL + "/", "r1"), PRODUCTION_API_URL + "//results/r1");
+    EXPECT_EQ(results_url("http://h", "a/b?c d"), "http://h/results/a/b?c d");
+}
+
+TEST(ResultsUrl, FollowsGivenEndpoints) {
+    const ServiceEndpoints endpoints{"http://127.0.0.1:9/api/submissions", "https://prod.example",
+                                     "http://127.0.0.1:8/api/submissions", "http://local.example"};
+    EXPECT_EQ(results_url(endpoints.production_api_url, "a", endpoints),
+              "https://prod.example/results/a");
+    EXPECT_EQ(results_url(endpoints.local_api_url, "a", endpoints),
+              "http://local.example/results/a");
+}
+
+TEST(DebugLogEndpoint, ReplacesEveryOccurrence) {
+    EXPECT_EQ(debug_log_endpoint(PRODUCTION_API_URL), PRODUCTION_BASE_URL + "/api/debug-logs");
+    EXPECT_EQ(debug_log_endpoint(std::string(LOCAL_API_URL)),
+              "http://localhost:3000/api/debug-logs");
+    EXPECT_EQ(debug_log_endpoint("http://localhost:8080/x/api/submissions/api/submissions"),
+              "http://localhost:8080/x/api/debug-logs/api/debug-logs");
+    EXPECT_EQ(debug_log_endpoint("http://h/api/submissions/v2"), "http://h/api/debug-logs/v2");
+    EXPECT_EQ(debug_log_endpoint("http://h/upload"), "http://h/upload");
+}
+
+TEST(DebugLogUrl, JoinsBaseAndId) {
+    EXPECT_EQ(debug_log_url("http://localhost:3000", "abc"), "http://localhost:3000/debug/abc");
+}
+
+struct VisibleCase {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+void PrintTo(const VisibleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VisibleControls : public ::testing::TestWithParam<VisibleCase> {};
+
+TEST_P(VisibleControls, ShowsControlsAsHex) {
+    EXPECT_EQ(visible_controls(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, VisibleControls,
+    ::testing::Values(
+        VisibleCase{"Plain", "log too large", "log too large"},
+        VisibleCase{"Escape", "\x1b[2J\x1b]0;owned\x07", "\\x1b[2J\\x1b]0;owned\\x07"},
+        VisibleCase{"LineBreaksAndTab", "a\r\nb\tc", "a\\x0d\\x0ab\\x09c"},
+        VisibleCase{"Nul", std::string("a\0b", 3), "a\\x00b"},
+        VisibleCase{"Del", "a\x7f", "a\\x7f"},
+        VisibleCase{"C1",
+                    "a\xC2\x9B"
+                    "31m\xC2\x85",
+                    "a\\x9b31m\\x85"},
+        VisibleCase{"PrintableUnicodeStays", "Café — 45°C \xC2\xA0 한", "Café — 45°C \xC2\xA0 한"},
+        VisibleCase{"InvalidUtf8", "x\x9b\xff", "x\xEF\xBF\xBD\xEF\xBF\xBD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace calorimon

@@ -1,0 +1,10 @@
+#include "support/fake_clock.h"
+
+namespace calorimon {
+
+void FakeClock::sleep_for(std::chrono::nanoseconds duration) {
+    sleeps_.push_back(duration);
+    now_ += duration;
+}
+
+}  // namespace calorimon
