@@ -1,17 +1,13 @@
 #pragma once
 
+#include "cli/i18n/language.h"
 #include "cli/i18n/messages.h"
 
 namespace calorimon {
 
-// The translated catalogs; English is kEnglish in catalog.h.
-extern const Messages kFrench;
-extern const Messages kSpanish;
-extern const Messages kGerman;
-extern const Messages kPortuguese;
-extern const Messages kTurkish;
-extern const Messages kRussian;
-extern const Messages kKorean;
-extern const Messages kArabic;
+// Every language's catalog record, each defined in its own catalog file.
+#define CALORIMON_LANGUAGE_RECORD(value, code, record) extern const Messages record;
+CALORIMON_LANGUAGES(CALORIMON_LANGUAGE_RECORD)
+#undef CALORIMON_LANGUAGE_RECORD
 
 }  // namespace calorimon

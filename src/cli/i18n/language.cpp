@@ -2,23 +2,17 @@
 #include <array>
 #include <utility>
 
-#include "cli/i18n/catalog.h"
+#include "cli/i18n/language.h"
 #include "common/util/text.h"
 
 namespace calorimon {
 namespace {
 
-constexpr std::array<std::pair<Lang, std::string_view>, 9> kCodes{{
-    {Lang::En, "en"},
-    {Lang::Fr, "fr"},
-    {Lang::Es, "es"},
-    {Lang::De, "de"},
-    {Lang::Pt, "pt"},
-    {Lang::Tr, "tr"},
-    {Lang::Ru, "ru"},
-    {Lang::Ko, "ko"},
-    {Lang::Ar, "ar"},
-}};
+constexpr std::pair<Lang, std::string_view> kCodes[] = {
+#define CALORIMON_LANGUAGE_CODE(value, code, record) {Lang::value, code},
+    CALORIMON_LANGUAGES(CALORIMON_LANGUAGE_CODE)
+#undef CALORIMON_LANGUAGE_CODE
+};
 
 // The locale variables consulted after LANGUAGE, in order.
 constexpr std::array<const char*, 3> kLocaleVariables{"LC_ALL", "LC_MESSAGES", "LANG"};

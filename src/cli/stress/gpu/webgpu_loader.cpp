@@ -43,46 +43,9 @@ class Resolver {
 };
 
 void resolve_all(Resolver& r, WebGpuApi& api) {
-    r("wgpuCreateInstance", api.create_instance);
-    r("wgpuInstanceRequestAdapter", api.instance_request_adapter);
-    r("wgpuInstanceProcessEvents", api.instance_process_events);
-    r("wgpuInstanceRelease", api.instance_release);
-    r("wgpuAdapterGetInfo", api.adapter_get_info);
-    r("wgpuAdapterInfoFreeMembers", api.adapter_info_free_members);
-    r("wgpuAdapterRequestDevice", api.adapter_request_device);
-    r("wgpuAdapterRelease", api.adapter_release);
-    r("wgpuDeviceCreateShaderModule", api.device_create_shader_module);
-    r("wgpuDeviceCreateComputePipeline", api.device_create_compute_pipeline);
-    r("wgpuDeviceCreateBuffer", api.device_create_buffer);
-    r("wgpuDeviceCreateBindGroup", api.device_create_bind_group);
-    r("wgpuDeviceGetQueue", api.device_get_queue);
-    r("wgpuDeviceCreateCommandEncoder", api.device_create_command_encoder);
-    r("wgpuDeviceRelease", api.device_release);
-    r("wgpuShaderModuleRelease", api.shader_module_release);
-    r("wgpuComputePipelineGetBindGroupLayout", api.compute_pipeline_get_bind_group_layout);
-    r("wgpuComputePipelineRelease", api.compute_pipeline_release);
-    r("wgpuBindGroupLayoutRelease", api.bind_group_layout_release);
-    r("wgpuBindGroupRelease", api.bind_group_release);
-    r("wgpuBufferGetMappedRange", api.buffer_get_mapped_range);
-    r("wgpuBufferGetConstMappedRange", api.buffer_get_const_mapped_range);
-    r("wgpuBufferMapAsync", api.buffer_map_async);
-    r("wgpuBufferUnmap", api.buffer_unmap);
-    r("wgpuBufferDestroy", api.buffer_destroy);
-    r("wgpuBufferRelease", api.buffer_release);
-    r("wgpuQueueWriteBuffer", api.queue_write_buffer);
-    r("wgpuQueueSubmit", api.queue_submit);
-    r("wgpuQueueOnSubmittedWorkDone", api.queue_on_submitted_work_done);
-    r("wgpuQueueRelease", api.queue_release);
-    r("wgpuCommandEncoderBeginComputePass", api.command_encoder_begin_compute_pass);
-    r("wgpuCommandEncoderCopyBufferToBuffer", api.command_encoder_copy_buffer_to_buffer);
-    r("wgpuCommandEncoderFinish", api.command_encoder_finish);
-    r("wgpuCommandEncoderRelease", api.command_encoder_release);
-    r("wgpuComputePassEncoderSetPipeline", api.compute_pass_encoder_set_pipeline);
-    r("wgpuComputePassEncoderSetBindGroup", api.compute_pass_encoder_set_bind_group);
-    r("wgpuComputePassEncoderDispatchWorkgroups", api.compute_pass_encoder_dispatch_workgroups);
-    r("wgpuComputePassEncoderEnd", api.compute_pass_encoder_end);
-    r("wgpuComputePassEncoderRelease", api.compute_pass_encoder_release);
-    r("wgpuCommandBufferRelease", api.command_buffer_release);
+#define CALORIMON_WEBGPU_RESOLVE(field, symbol, result, parameters) r(#symbol, api.field);
+    CALORIMON_WEBGPU_ENTRY_POINTS(CALORIMON_WEBGPU_RESOLVE)
+#undef CALORIMON_WEBGPU_RESOLVE
 }
 
 // Returns the folder holding the running executable, or nullopt when it cannot be read.
