@@ -27,7 +27,13 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$work" && npm pack --silent "$package@$version" >/dev/null)
+if ! (cd "$work" && npm pack --silent "$package@$version" >"$work/npm.log" 2>&1); then
+  echo "fetch-webgpu: npm could not fetch $package@$version from the npm registry:" >&2
+  tail -n 5 "$work/npm.log" >&2
+  echo "fetch-webgpu: check the network, npm's proxy settings (npm config get proxy," \
+    "https-proxy) and its certificate settings (cafile, strict-ssl)." >&2
+  exit 1
+fi
 tarball="$work/$package-$version.tgz"
 if [ ! -f "$tarball" ]; then
   echo "fetch-webgpu: npm pack did not produce $tarball" >&2

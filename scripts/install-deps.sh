@@ -6,7 +6,13 @@ set -euo pipefail
 mode=${1:-test}
 
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: installing packages needs root: run this as root, or install sudo" >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 
 run_pkgs=(build-essential cmake pkg-config libcli11-dev libfmt-dev libcurl4-openssl-dev
           nlohmann-json3-dev ca-certificates libvulkan1)
