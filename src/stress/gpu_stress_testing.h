@@ -32,6 +32,8 @@ enum class DataReadback { Off, On };
 struct GpuStressOptions {
     DataReadback readback = DataReadback::Off;
     std::uint32_t workgroup_count = GPU_WORKGROUP_COUNT;  // workgroups per dispatch along x
+    // How long a dispatch may still run once `running` is cleared before the loop gives it up.
+    std::chrono::milliseconds stop_wait_limit = std::chrono::seconds(5);
 };
 
 // The two values a dispatch sees in its parameter buffer.
@@ -59,7 +61,8 @@ float elapsed_seconds_f32(std::chrono::nanoseconds elapsed);
 std::variant<GpuStress, std::string> start_gpu_stress(const WebGpuLibrary& library,
                                                       const GpuStressOptions& options);
 
-// Dispatches until `running` reads false before an iteration or a fatal error is reported;
+// Dispatches until `running` reads false before an iteration, a fatal error is reported or a
+// dispatch is still unfinished `stop_wait_limit` after `running` was cleared (DispatchTimeout);
 // `after_submit` (when set) runs on this thread after each submission, before its wait. Returns
 // the number of completed dispatches and the failure that stopped it, if any.
 GpuLoopReport run_gpu_dispatches(GpuStress& stress, const std::atomic<bool>& running,
