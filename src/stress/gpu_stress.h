@@ -32,7 +32,7 @@ class GpuStress {
 std::variant<GpuStress, std::string> start_gpu_stress();
 
 // Dispatches the stress shader again and again, one dispatch in flight, until `running` is
-// cleared; then releases the device. A fatal error, or a dispatch still unfinished a few seconds
+// cleared; then releases the device. A fatal error, or a dispatch still unfinished 20 seconds
 // after the stop, ends it with one line on the console's standard error. Runs on its own thread.
 void gpu_stress_loop(GpuStress stress, std::shared_ptr<std::atomic<bool>> running,
                      Console& console);

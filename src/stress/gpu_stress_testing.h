@@ -33,7 +33,7 @@ struct GpuStressOptions {
     DataReadback readback = DataReadback::Off;
     std::uint32_t workgroup_count = GPU_WORKGROUP_COUNT;  // workgroups per dispatch along x
     // How long a dispatch may still run once `running` is cleared before the loop gives it up.
-    std::chrono::milliseconds stop_wait_limit = std::chrono::seconds(5);
+    std::chrono::milliseconds stop_wait_limit = std::chrono::seconds(20);
 };
 
 // The two values a dispatch sees in its parameter buffer.
