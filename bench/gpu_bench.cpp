@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "cli/stress/gpu/gpu_stress.h"
+#include "common/platform/console.h"
 
 namespace calorimon {
 namespace {
@@ -67,7 +69,10 @@ void BM_GpuStopLatency(benchmark::State& state) {
             return;
         }
         const auto running = std::make_shared<std::atomic<bool>>(true);
-        std::thread gpu_thread(gpu_stress_loop, std::move(std::get<GpuStress>(started)), running);
+        const ProcessEnvironment env;
+        StdConsole console(env);
+        std::thread gpu_thread(gpu_stress_loop, std::move(std::get<GpuStress>(started)), running,
+                               std::ref(console));
         std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
         const auto stop = Clock::now();
         running->store(false);

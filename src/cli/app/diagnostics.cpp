@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/app/closing.h"
 #include "cli/app/diagnostics_log.h"
 #include "cli/app/report.h"
 #include "cli/app/style.h"
+#include "cli/hardware/temperatures.h"
 #include "cli/hardware/vendor_tools.h"
 #include "cli/submit/debug_log.h"
 
@@ -61,6 +64,20 @@ class Diagnosis {
         const std::optional<std::string> nvidia = tool(vendor_tools::kNvidiaSummary);
         const std::optional<std::string> rocm = tool(vendor_tools::kRocmTemp);
         log(driver_tools_log(nvidia, rocm, messages_));
+    }
+
+    // Logs the files the readings rely on that are there but cannot be read.
+    void check_files() {
+        std::vector<std::string> paths = {"/proc/cpuinfo", "/proc/stat"};
+        for (std::string& zone_file : thermal_zone_files()) {
+            paths.push_back(std::move(zone_file));
+        }
+        std::vector<std::pair<std::string, FileRead>> reads;
+        for (std::string& path : paths) {
+            FileRead read = platform_.fs.read_file(path);
+            reads.emplace_back(std::move(path), std::move(read));
+        }
+        log(blocking_factors_log(reads));
     }
 
     Temperatures test_temperature_methods() {
@@ -122,7 +139,7 @@ void run_diagnostics_with(const DiagnosticStress& stress, const std::string& api
     diagnosis.log(hardware_log(hardware));
     diagnosis.log({"=== ADMINISTRATOR CHECK ===", ""});
     diagnosis.check_tools();
-    diagnosis.log({"=== POTENTIAL BLOCKING FACTORS ===", ""});
+    diagnosis.check_files();
     const Temperatures idle = diagnosis.test_temperature_methods();
 
     const StressOutcome run = stress_test(stress, diagnosis, messages, platform);

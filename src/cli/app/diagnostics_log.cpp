@@ -138,6 +138,18 @@ std::vector<std::string> driver_tools_log(const std::optional<std::string>& nvid
     return lines;
 }
 
+std::vector<std::string> blocking_factors_log(
+    const std::vector<std::pair<std::string, FileRead>>& reads) {
+    std::vector<std::string> lines = {"=== POTENTIAL BLOCKING FACTORS ==="};
+    for (const auto& [path, read] : reads) {
+        if (read.status == ReadStatus::Failed) {
+            lines.push_back("Cannot read " + path + ": " + read.error);
+        }
+    }
+    lines.emplace_back("");
+    return lines;
+}
+
 std::vector<std::string> method_log(std::string_view method,
                                     const std::optional<std::string>& output,
                                     const Messages& messages) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/app/report.h"
@@ -11,6 +12,7 @@
 #include "cli/i18n/messages.h"
 #include "cli/stress/controller.h"
 #include "common/platform/console.h"
+#include "common/platform/filesystem.h"
 
 namespace calorimon {
 
@@ -46,6 +48,11 @@ std::vector<std::string> hardware_log(const HardwareInfo& hardware);
 std::vector<std::string> driver_tools_log(const std::optional<std::string>& nvidia_summary,
                                           const std::optional<std::string>& rocm_temperatures,
                                           const Messages& messages);
+
+// Returns the blocking factors section: its heading, "Cannot read {path}: {error}" for each file
+// that is there but could not be read (a missing file is none) and an empty line.
+std::vector<std::string> blocking_factors_log(
+    const std::vector<std::pair<std::string, FileRead>>& reads);
 
 // Returns the two lines of one temperature method: its name and its unparsed result, or the
 // catalog's failure text when the tool failed.

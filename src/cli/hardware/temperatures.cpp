@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kTypedZones = 10;
 
+std::string zone_dir(int zone) {
+    return fmt::format("/sys/class/thermal/thermal_zone{}", zone);
+}
+
 bool cpu_zone_type(std::string_view type) {
     const std::string lower = ascii_lower(trim(type));
     return contains(lower, "cpu") || contains(lower, "x86_pkg") || contains(lower, "soc");
@@ -22,7 +26,7 @@ bool cpu_zone_type(std::string_view type) {
 
 std::optional<double> typed_zone_temp(const Filesystem& fs) {
     for (int zone = 0; zone < kTypedZones; ++zone) {
-        const std::string dir = fmt::format("/sys/class/thermal/thermal_zone{}", zone);
+        const std::string dir = zone_dir(zone);
         const auto type = fs.read(dir + "/type");
         const auto temp = fs.read(dir + "/temp");
         if (!type || !temp || !cpu_zone_type(*type)) {
@@ -71,6 +75,15 @@ std::optional<std::optional<double>> nvidia_value(CommandRunner& commands,
 }
 
 }  // namespace
+
+std::vector<std::string> thermal_zone_files() {
+    std::vector<std::string> files;
+    for (int zone = 0; zone < kTypedZones; ++zone) {
+        files.push_back(zone_dir(zone) + "/type");
+        files.push_back(zone_dir(zone) + "/temp");
+    }
+    return files;
+}
 
 std::optional<double> parse_millidegrees(std::string_view text) {
     std::string_view number = trim(text);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/platform.h"
 
@@ -22,6 +23,9 @@ Temperatures read_temperatures(const Platform& platform);
 // decimal integer with an optional sign, white space around it allowed; nullopt for anything else,
 // including overflow.
 std::optional<double> parse_millidegrees(std::string_view text);
+
+// Returns the type and temp files of the thermal zones the CPU temperature methods look at.
+std::vector<std::string> thermal_zone_files();
 
 // Returns degrees Celsius from a millidegree file, or nullopt when it cannot be read or parsed.
 std::optional<double> read_millidegrees(const Filesystem& fs, const std::string& path);

@@ -28,33 +28,36 @@ std::variant<GpuLoad, std::string> start_webgpu_load() {
     // std::function needs a copyable callable; the one GpuStress moves into the loop when it runs.
     auto stress = std::make_shared<GpuStress>(std::move(std::get<GpuStress>(started)));
     std::string name = stress->adapter_name();
-    return GpuLoad{std::move(name), [stress](RunningFlag running) {
-                       gpu_stress_loop(std::move(*stress), std::move(running));
+    return GpuLoad{std::move(name), [stress](RunningFlag running, Console& console) {
+                       gpu_stress_loop(std::move(*stress), std::move(running), console);
                    }};
 }
 
 namespace {
 
 // Runs a GPU-side body; a failure ends only this thread, reported on standard error.
-void run_reporting_failure(const std::function<void()>& body) {
+void run_reporting_failure(const std::function<void()>& body, Console& console) {
     try {
         body();
     } catch (const std::exception& failure) {
-        fmt::print(stderr, "GPU stress thread ended: {}\n", failure.what());
+        console.err(fmt::format("GPU stress thread ended: {}\n", failure.what()));
     }
 }
 
 std::thread start_gpu_side(const RunningFlag& running, const StressMessages& messages,
-                           const StressLoads& loads, Console& console) {
+                           const StressLoads& loads, Console& console, ProgressBar& bar) {
     auto started = loads.start_gpu();
     if (auto* load = std::get_if<GpuLoad>(&started)) {
         const std::string mark =
             console.paint(Stream::Out, "✓", fmt::fg(fmt::terminal_color::green));
         console.out("  " + mark + " " + fill_all(messages.gpu_stress_starting, load->adapter_name) +
                     "\n");
-        return spawn_thread_or_exit([loop = std::move(load->loop),
-                                     running] { run_reporting_failure([&] { loop(running); }); },
-                                    console);
+        return spawn_thread_or_exit(
+            [loop = std::move(load->loop), running, &console, &bar] {
+                BarSafeConsole bar_safe(console, bar);
+                run_reporting_failure([&] { loop(running, bar_safe); }, bar_safe);
+            },
+            console);
     }
     const std::string mark = console.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow));
     console.out("  " + mark + " " +
@@ -119,7 +122,7 @@ StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_
     }
     std::vector<std::thread> gpu_threads;
     if (test_type == "gpu" || test_type == "both") {
-        gpu_threads.push_back(start_gpu_side(running, messages, loads, platform.console));
+        gpu_threads.push_back(start_gpu_side(running, messages, loads, platform.console, bar));
     }
 
     UsageSampler sampler(platform.fs, platform.clock);

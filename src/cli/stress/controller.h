@@ -32,7 +32,8 @@ struct StressMessages {
 // A GPU load that is set up and ready for its thread.
 struct GpuLoad {
     std::string adapter_name;
-    std::function<void(RunningFlag)> loop;  // runs until the flag is cleared
+    // Runs until the flag is cleared; writes its reports to the console it is given.
+    std::function<void(RunningFlag, Console&)> loop;
 };
 
 // Returns the WebGPU compute load set up and ready for its thread, or the error text.

@@ -96,6 +96,7 @@ ProgressBar::ProgressBar(std::uint64_t length, Console& console, const Clock& cl
       length_(length) {}
 
 void ProgressBar::update(std::uint64_t position, std::string message) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (finished_) {
         return;
     }
@@ -111,6 +112,7 @@ void ProgressBar::update(std::uint64_t position, std::string message) {
 }
 
 void ProgressBar::finish(std::string message) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (finished_) {
         return;
     }
@@ -123,16 +125,20 @@ void ProgressBar::finish(std::string message) {
     finished_ = true;
 }
 
-void ProgressBar::clear() {
-    if (on_screen()) {
-        console_.err("\r" + std::string(kClearToEnd));
-    }
+bool ProgressBar::on_screen() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return showing();
 }
 
-void ProgressBar::redraw() {
-    if (on_screen()) {
-        draw_line();
+void ProgressBar::write_around(Console& inner, Stream stream, std::string_view text) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!showing()) {
+        inner.write(stream, text);
+        return;
     }
+    console_.err("\r" + std::string(kClearToEnd));
+    inner.write(stream, text);
+    draw_line();
 }
 
 void ProgressBar::draw() {
@@ -154,7 +160,7 @@ void ProgressBar::draw_line() {
 void BarSafeConsole::write(Stream stream, std::string_view text) {
     std::string& held = stream == Stream::Out ? held_out_ : held_err_;
     if (!bar_.on_screen()) {
-        inner_.write(stream, held + std::string(text));
+        bar_.write_around(inner_, stream, held + std::string(text));
         held.clear();
         return;
     }
@@ -178,13 +184,7 @@ void BarSafeConsole::flush() {
 }
 
 void BarSafeConsole::write_around_bar(Stream stream, std::string_view text) {
-    if (!bar_.on_screen()) {
-        inner_.write(stream, text);
-        return;
-    }
-    bar_.clear();
-    inner_.write(stream, text);
-    bar_.redraw();
+    bar_.write_around(inner_, stream, text);
 }
 
 }  // namespace calorimon

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,15 +60,18 @@ class ProgressBar {
     // Jumps to the full length with the message, draws once more and ends the line.
     void finish(std::string message);
     // Returns whether the bar line is on the screen and may be redrawn.
-    bool on_screen() const { return drawn_ && !finished_; }
-    // Removes the bar line from the screen; the next redraw() brings it back.
-    void clear();
-    // Draws the current state again at once, outside the redraw limit (after clear()).
-    void redraw();
+    bool on_screen() const;
+    // Writes the text to the stream of `inner`; while the bar is on screen, its line is cleared
+    // first and drawn again after. Safe to call from any thread.
+    void write_around(Console& inner, Stream stream, std::string_view text);
 
   private:
+    bool showing() const { return drawn_ && !finished_; }
     void draw();
     void draw_line();
+
+    // Held while drawing or writing around the bar: load threads report through it as well.
+    mutable std::mutex mutex_;
 
     Console& console_;
     const Clock& clock_;
@@ -84,6 +88,7 @@ class ProgressBar {
 
 // A console that keeps the bar intact: while the bar is on screen, whole lines are written
 // between clearing the bar line and redrawing it; a line written in pieces waits for its end.
+// One per thread: each holds its own unfinished lines.
 class BarSafeConsole final : public Console {
   public:
     BarSafeConsole(Console& inner, ProgressBar& bar) : inner_(inner), bar_(bar) {}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 namespace calorimon {
@@ -30,35 +31,59 @@ std::string Filesystem::resolve(std::string_view path) const {
     return out;
 }
 
-std::optional<std::string> Filesystem::read(std::string_view path) const {
-    const std::string real = resolve(path);
-    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    std::string out;
+namespace {
+
+FileRead failed_read(int error) {
+    return FileRead{ReadStatus::Failed, {}, std::generic_category().message(error)};
+}
+
+// Reads up to kMaxRead bytes from the open file.
+FileRead read_open_file(int fd) {
+    FileRead result{ReadStatus::Ok, {}, {}};
     char buf[4096];
-    bool failed = false;
-    while (out.size() < kMaxRead) {
-        const std::size_t want = std::min(sizeof buf, kMaxRead - out.size());
+    while (result.text.size() < Filesystem::kMaxRead) {
+        const std::size_t want = std::min(sizeof buf, Filesystem::kMaxRead - result.text.size());
         const ssize_t n = ::read(fd, buf, want);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            failed = true;
-            break;
+            return failed_read(errno);
         }
         if (n == 0) {
             break;
         }
-        out.append(buf, static_cast<std::size_t>(n));
+        result.text.append(buf, static_cast<std::size_t>(n));
+    }
+    return result;
+}
+
+}  // namespace
+
+FileRead Filesystem::read_file(std::string_view path) const {
+    const std::string real = resolve(path);
+    // Non-blocking, so that opening a FIFO without a writer returns at once.
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? FileRead{} : failed_read(errno);
+    }
+    struct stat st {};
+    FileRead result;
+    if (::fstat(fd, &st) != 0) {
+        result = failed_read(errno);
+    } else if (S_ISREG(st.st_mode)) {
+        result = read_open_file(fd);
     }
     ::close(fd);
-    if (failed) {
+    return result;
+}
+
+std::optional<std::string> Filesystem::read(std::string_view path) const {
+    FileRead result = read_file(path);
+    if (result.status != ReadStatus::Ok) {
         return std::nullopt;
     }
-    return out;
+    return std::move(result.text);
 }
 
 std::string Filesystem::readfile(std::string_view path, std::string fallback) const {

@@ -8,6 +8,16 @@
 
 namespace calorimon {
 
+// How a read of one file ended: its contents, no such regular file, or an error while reading.
+enum class ReadStatus { Ok, NotFound, Failed };
+
+// One file's read.
+struct FileRead {
+    ReadStatus status = ReadStatus::NotFound;
+    std::string text;   // the contents when Ok
+    std::string error;  // the system's description when Failed (such as "Permission denied")
+};
+
 // Read-only access to the machine's files below a root directory: "/" in production, a fixture
 // tree in tests. Paths are absolute ("/proc/stat") and are resolved below the root.
 class Filesystem {
@@ -16,7 +26,11 @@ class Filesystem {
 
     explicit Filesystem(std::string root = "/");
 
-    // Returns the file's contents (at most kMaxRead bytes), or nullopt when it cannot be read.
+    // Returns the contents of the regular file (at most kMaxRead bytes); a path that is missing or
+    // names anything else (a FIFO, a device, a folder) is NotFound; opening never blocks.
+    FileRead read_file(std::string_view path) const;
+
+    // Returns the file's contents as read_file() gives them, or nullopt when they are not Ok.
     std::optional<std::string> read(std::string_view path) const;
 
     // Returns the file's contents, or the fallback when it cannot be read.

@@ -147,12 +147,13 @@ void kill_group(pid_t pid) {
     ::kill(-pid, SIGKILL);
 }
 
-// Returns the wait status of the child, blocking until it has exited.
-int reap(pid_t pid) {
+// Returns the wait status of the child, blocking until it has exited; nullopt when waiting fails
+// (the child was reaped elsewhere, or SIGCHLD is ignored).
+std::optional<int> reap(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            return 0;
+            return std::nullopt;
         }
     }
     return status;
@@ -286,15 +287,20 @@ CommandResult ProcessRunner::run(const std::vector<std::string>& argv) {
     // The leader is still unreaped, so its group id cannot have been reused: this kills what is
     // left of the group (all of it on a time-out) and nothing else.
     kill_group(*pid);
-    const int status = reap(*pid);
+    const std::optional<int> status = reap(*pid);
     for (Capture* c : {&out, &err}) {
         if (c->fd.open()) {
             c->drain();
         }
     }
-    CommandResult result = waited == Waited::TimedOut
-                               ? CommandResult{CommandResult::Status::TimedOut, -1, {}, {}}
-                               : result_of(status);
+    CommandResult result;
+    if (waited == Waited::TimedOut) {
+        result.status = CommandResult::Status::TimedOut;
+    } else if (!status) {
+        result.status = CommandResult::Status::WaitFailed;
+    } else {
+        result = result_of(*status);
+    }
     result.out = to_valid_utf8(out.bytes);
     result.err = to_valid_utf8(err.bytes);
     return result;

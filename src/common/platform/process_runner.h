@@ -9,7 +9,8 @@ namespace calorimon {
 
 // What one run of an external program gave.
 struct CommandResult {
-    enum class Status { Exited, NotStarted, TimedOut, Killed };
+    // WaitFailed: the program ran, but its exit status could not be collected.
+    enum class Status { Exited, NotStarted, TimedOut, Killed, WaitFailed };
     Status status = Status::NotStarted;
     int exit_code = -1;
     std::string out;  // standard output, UTF-8 with invalid bytes replaced

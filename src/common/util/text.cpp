@@ -5,55 +5,61 @@
 namespace calorimon {
 namespace {
 
-// Decodes one UTF-8 sequence at `pos`; returns its length, or 0 when it is malformed.
-std::size_t sequence_length(std::string_view s, std::size_t pos, char32_t* out) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        *out = b0;
-        return 1;
-    }
-    std::size_t len = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (pos + len > s.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    *out = cp;
-    return len;
-}
+// How far the bytes at `pos` follow a well-formed UTF-8 sequence: the bytes that fit (at least the
+// first one) and the length the first byte announces (0 when it cannot begin a sequence).
+struct Prefix {
+    std::size_t matched;
+    std::size_t length;
+};
 
-// Length of the maximal prefix of a malformed sequence that is skipped as one U+FFFD.
-std::size_t invalid_length(std::string_view s, std::size_t pos) {
+// Returns the well-formed prefix at `pos` by the ranges of Unicode's table of well-formed byte
+// sequences: the second byte's range depends on the first, so that overlong forms, surrogates and
+// code points above U+10FFFF are cut off where they first go wrong.
+Prefix well_formed_prefix(std::string_view s, std::size_t pos) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
-    std::size_t want = (b0 & 0xE0) == 0xC0   ? 2
-                       : (b0 & 0xF0) == 0xE0 ? 3
-                       : (b0 & 0xF8) == 0xF0 ? 4
-                                             : 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (b0 < 0x80) {
+        return {1, 1};
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3, low = b0 == 0xE0 ? 0xA0 : 0x80, high = b0 == 0xED ? 0x9F : 0xBF;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4, low = b0 == 0xF0 ? 0x90 : 0x80, high = b0 == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {1, 0};
+    }
     std::size_t n = 1;
-    while (n < want && pos + n < s.size() &&
-           (static_cast<unsigned char>(s[pos + n]) & 0xC0) == 0x80) {
+    while (n < length && pos + n < s.size()) {
+        const auto b = static_cast<unsigned char>(s[pos + n]);
+        if (n == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80) {
+            break;
+        }
         ++n;
     }
-    return n;
+    return {n, length};
+}
+
+// Decodes one UTF-8 sequence at `pos`; returns its length, or 0 when it is malformed.
+std::size_t sequence_length(std::string_view s, std::size_t pos, char32_t* out) {
+    const Prefix prefix = well_formed_prefix(s, pos);
+    if (prefix.length == 0 || prefix.matched != prefix.length) {
+        return 0;
+    }
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    char32_t cp = prefix.length == 1 ? b0 : b0 & (0x7F >> prefix.length);
+    for (std::size_t i = 1; i < prefix.length; ++i) {
+        cp = (cp << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
+    }
+    *out = cp;
+    return prefix.length;
+}
+
+// Length of the maximal subpart of a malformed sequence, replaced by one U+FFFD.
+std::size_t invalid_length(std::string_view s, std::size_t pos) {
+    return well_formed_prefix(s, pos).matched;
 }
 
 bool is_white_space(char32_t c) {

@@ -9,7 +9,8 @@ namespace calorimon {
 // Returns whether the bytes are well-formed UTF-8.
 bool is_valid_utf8(std::string_view bytes);
 
-// Returns the bytes as UTF-8, each invalid sequence replaced by U+FFFD.
+// Returns the bytes as UTF-8, each maximal subpart of an ill-formed sequence replaced by one
+// U+FFFD (as Python's bytes.decode("utf-8", "replace") does).
 std::string to_valid_utf8(std::string_view bytes);
 
 // Returns the text without leading and trailing Unicode white space.

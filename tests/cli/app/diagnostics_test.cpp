@@ -204,6 +204,18 @@ TEST_F(DiagnosticRun, LogsEverythingItSawOnAMachineWithoutVendorTools) {
         (std::vector<std::vector<std::string>>{{"xdg-open", "http://127.0.0.1:9/debug/d-42"}}));
 }
 
+// A file that is there but cannot be read is a blocking factor; a missing one is not. Reading
+// /proc/self/mem at offset 0 fails with an I/O error for every user, root included.
+TEST_F(DiagnosticRun, LogsFilesThatAreThereButCannotBeRead) {
+    root.symlink("/proc/self/mem", "sys/class/thermal/thermal_zone1/temp");
+    root.write("sys/class/thermal/thermal_zone1/type", "acpitz\n");
+    run();
+    EXPECT_EQ(section(posted()["log"].get<std::string>(), "=== POTENTIAL", "=== TEMPERATURE"),
+              "=== POTENTIAL BLOCKING FACTORS ===\n"
+              "Cannot read /sys/class/thermal/thermal_zone1/temp: Input/output error\n"
+              "\n");
+}
+
 TEST_F(DiagnosticRun, AsksTheVendorToolsWithTheirFixedArguments) {
     run();
     const std::vector<std::vector<std::string>> expected = {

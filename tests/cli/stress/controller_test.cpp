@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,13 +284,14 @@ TEST_F(StressRun, GpuOnlyAnnouncesTheAdapterAndStartsNoCpuWorkers) {
     console.colour_out = true;
     std::atomic<int> loops{0};
     script = {{{{0, 0}}, 50'000, std::nullopt, std::nullopt}};
-    const StressResult result = run(1, "gpu", light_loads(log, [&loops] {
-                                        return std::variant<GpuLoad, std::string>(
-                                            GpuLoad{"Fake Adapter", [&loops](RunningFlag running) {
-                                                        wait_for_stop(running);
-                                                        ++loops;
-                                                    }});
-                                    }));
+    const StressResult result =
+        run(1, "gpu", light_loads(log, [&loops] {
+                return std::variant<GpuLoad, std::string>(
+                    GpuLoad{"Fake Adapter", [&loops](RunningFlag running, Console&) {
+                                wait_for_stop(running);
+                                ++loops;
+                            }});
+            }));
     EXPECT_EQ(console.out_text().find(
                   "  \x1b[32m✓\x1b[0m Starting GPU stress (WebGPU compute on Fake Adapter)\n"),
               0U);
@@ -334,6 +336,25 @@ TEST_F(StressRun, GpuToolsAreQueriedEveryTick) {
     const StressResult result = run(2, "cpu", light_loads(log, no_adapter));
     EXPECT_EQ(std::count(commands.calls().begin(), commands.calls().end(), kGpuUsageQuery), 2);
     EXPECT_FALSE(result.max_gpu_usage || result.max_gpu_temp);
+}
+
+// The GPU thread's lines go through the bar-safe console: here the line of a loop that throws.
+TEST_F(StressRun, AGpuThreadFailureIsWrittenToTheConsoleWithTheBarIntact) {
+    script = std::vector<TickSensors>(2, {{{0, 0}}, 50'000, std::nullopt, std::nullopt});
+    run(2, "gpu", light_loads(log, [] {
+            return std::variant<GpuLoad, std::string>(GpuLoad{
+                "Fake Adapter",
+                [](RunningFlag, Console&) -> void { throw std::runtime_error("device gone"); }});
+        }));
+    const std::string& err = console.err_text();
+    const std::string line = "GPU stress thread ended: device gone\n";
+    const std::size_t at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << err;
+    // Before the bar's first drawing, between clearing its line and drawing it again, or after
+    // its finished line: never glued to it.
+    EXPECT_TRUE(at == 0 || err[at - 1] == '\n' || err.compare(at - 4, 4, "\r\x1b[K") == 0) << err;
+    EXPECT_EQ(drawings(), (std::vector<std::string>{"1/2s CPU: 0% 50°C", "2/2s CPU: 0% 50°C",
+                                                    "2/2s Complete!"}));
 }
 
 TEST_F(StressRun, WarningLinesDoNotBreakTheBar) {

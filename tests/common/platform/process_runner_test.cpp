@@ -143,6 +143,22 @@ TEST(ProcessRunner, ReportsADeathBySignal) {
     EXPECT_EQ(ProcessRunner().run({"crash"}).status, Status::Killed);
 }
 
+// With SIGCHLD ignored the kernel reaps the child itself, so waiting for it fails: the run must
+// not pass for a success.
+TEST(ProcessRunner, AFailedWaitIsReportedNotTakenForASuccess) {
+    FakePath path;
+    path.add("tool", "exit 3");
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction saved {};
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &saved), 0);
+    const CommandResult result = ProcessRunner().run({"tool"});
+    ::sigaction(SIGCHLD, &saved, nullptr);
+    EXPECT_EQ(result.status, Status::WaitFailed);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_TRUE(result.started());
+}
+
 TEST(ProcessRunner, StartsDetachedWithoutWaiting) {
     FakePath path;
     testing::TempDir dir;

@@ -17,6 +17,8 @@ std::string_view describe(GpuFailureKind kind) {
             return "WebGPU out-of-memory error";
         case GpuFailureKind::InternalError:
             return "WebGPU internal error";
+        case GpuFailureKind::DispatchTimeout:
+            return "WebGPU dispatch did not finish";
         case GpuFailureKind::OtherError:
             break;
     }

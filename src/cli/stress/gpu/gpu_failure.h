@@ -8,7 +8,15 @@
 namespace calorimon {
 
 // What went wrong on a WebGPU device after set-up.
-enum class GpuFailureKind { DeviceLost, ValidationError, OutOfMemory, InternalError, OtherError };
+// DispatchTimeout: a dispatch did not finish in time after the run was told to stop.
+enum class GpuFailureKind {
+    DeviceLost,
+    ValidationError,
+    OutOfMemory,
+    InternalError,
+    OtherError,
+    DispatchTimeout
+};
 
 // A fatal WebGPU error with the implementation's description of it.
 struct GpuFailure {

@@ -4,8 +4,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "cli/stress/gpu/gpu_shader.h"
 #include "cli/stress/gpu/gpu_stress_state.h"
@@ -203,15 +205,44 @@ void submit_dispatch(State& s, const GpuParams& params) {
     s.api.queue_submit(s.queue.get(), 1, &submitted);
 }
 
-// Waits until the queue has finished what was submitted, or a fatal error makes that moot.
-void wait_for_queue(State& s) {
+// Waits until the queue has finished what was submitted, or a fatal error makes that moot; once
+// `running` is cleared, for at most the stop wait limit. Returns false when that limit passed.
+bool wait_for_queue(State& s, const std::atomic<bool>& running) {
+    using Steady = std::chrono::steady_clock;
     const std::uint64_t target = ++s.waits_requested;
     WGPUQueueWorkDoneCallbackInfo callback{};
     callback.mode = WGPUCallbackMode_AllowProcessEvents;
     callback.callback = &on_work_done;
     callback.userdata1 = &s;
     s.api.queue_on_submitted_work_done(s.queue.get(), callback);
-    process_events_until(s, [&] { return s.waits_completed >= target || s.failures.failed(); });
+    std::optional<Steady::time_point> deadline;
+    bool gave_up = false;
+    process_events_until(s, [&] {
+        if (s.waits_completed >= target || s.failures.failed()) {
+            return true;
+        }
+        if (!deadline && !running.load(std::memory_order_relaxed)) {
+            deadline = Steady::now() + s.options.stop_wait_limit;
+        }
+        gave_up = deadline && Steady::now() >= *deadline;
+        return gave_up;
+    });
+    return !gave_up;
+}
+
+GpuFailure dispatch_timeout(const State& s) {
+    return GpuFailure{GpuFailureKind::DispatchTimeout,
+                      "no completion within " + std::to_string(s.options.stop_wait_limit.count()) +
+                          " ms of the stop"};
+}
+
+// Keeps the objects of a device whose work never finished for the rest of the process, since
+// releasing them could wait for that work. Still reachable, so no leak checker counts them.
+void abandon(GpuStress stress) {
+    static std::mutex mutex;
+    static auto* const kept = new std::vector<GpuStress>();
+    const std::lock_guard<std::mutex> lock(mutex);
+    kept->push_back(std::move(stress));
 }
 
 }  // namespace
@@ -303,19 +334,24 @@ GpuLoopReport run_gpu_dispatches(GpuStress& stress, const std::atomic<bool>& run
         if (after_submit) {
             after_submit(params);
         }
-        wait_for_queue(s);
+        if (!wait_for_queue(s, running)) {
+            return GpuLoopReport{dispatches, dispatch_timeout(s)};
+        }
         ++iteration;  // wraps at 2^32
         ++dispatches;
     }
     return GpuLoopReport{dispatches, s.failures.failure()};
 }
 
-void gpu_stress_loop(GpuStress stress, std::shared_ptr<std::atomic<bool>> running) {
+void gpu_stress_loop(GpuStress stress, std::shared_ptr<std::atomic<bool>> running,
+                     Console& console) {
     const GpuLoopReport report = run_gpu_dispatches(stress, *running);
-    if (report.failure) {
-        const std::string line = format_gpu_failure_report(*report.failure) + "\n";
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
+    if (!report.failure) {
+        return;
+    }
+    console.err(format_gpu_failure_report(*report.failure) + "\n");
+    if (report.failure->kind == GpuFailureKind::DispatchTimeout) {
+        abandon(std::move(stress));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/stress/gpu/gpu_failure.h"
+#include "common/platform/console.h"
 #include "cli/stress/gpu/webgpu_loader.h"
 
 namespace calorimon {
@@ -38,8 +39,10 @@ class GpuStress {
 std::variant<GpuStress, std::string> start_gpu_stress();
 
 // Dispatches the stress shader again and again, one dispatch in flight, until `running` is
-// cleared; then releases the device. Runs on its own thread.
-void gpu_stress_loop(GpuStress stress, std::shared_ptr<std::atomic<bool>> running);
+// cleared; then releases the device. A fatal error, or a dispatch still unfinished 20 seconds
+// after the stop, ends it with one line on the console's standard error. Runs on its own thread.
+void gpu_stress_loop(GpuStress stress, std::shared_ptr<std::atomic<bool>> running,
+                     Console& console);
 
 // The parts of the GPU load that tests and benchmarks drive directly: set-up from a given library,
 // the dispatch loop with an observer.
@@ -58,6 +61,8 @@ enum class DataReadback { Off, On };
 struct GpuStressOptions {
     DataReadback readback = DataReadback::Off;
     std::uint32_t workgroup_count = GPU_WORKGROUP_COUNT;  // workgroups per dispatch along x
+    // How long a dispatch may still run once `running` is cleared before the loop gives it up.
+    std::chrono::milliseconds stop_wait_limit = std::chrono::seconds(20);
 };
 
 // The two values a dispatch sees in its parameter buffer.
@@ -85,7 +90,8 @@ float elapsed_seconds_f32(std::chrono::nanoseconds elapsed);
 std::variant<GpuStress, std::string> start_gpu_stress(const WebGpuLibrary& library,
                                                       const GpuStressOptions& options);
 
-// Dispatches until `running` reads false before an iteration or a fatal error is reported;
+// Dispatches until `running` reads false before an iteration, a fatal error is reported or a
+// dispatch is still unfinished `stop_wait_limit` after `running` was cleared (DispatchTimeout);
 // `after_submit` (when set) runs on this thread after each submission, before its wait. Returns
 // the number of completed dispatches and the failure that stopped it, if any.
 GpuLoopReport run_gpu_dispatches(GpuStress& stress, const std::atomic<bool>& running,

@@ -8,16 +8,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/stress/gpu/gpu_stress.h"
+#include "common/platform/console.h"
 #include "support/fixture.h"
+#include "support/recording_console.h"
 #include "support/gpu_readback.h"
 
 namespace calorimon {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The Vulkan loader complains on standard error when XDG_RUNTIME_DIR is unset; give it a folder.
 void give_vulkan_a_runtime_dir() {
@@ -203,9 +209,9 @@ TEST(GpuDevice, AFatalErrorEndsTheThreadWithAOneLineReport) {
     destroy_data_buffer(gpu);
     const auto running = std::make_shared<std::atomic<bool>>(true);
 
-    ::testing::internal::CaptureStderr();
-    gpu_stress_loop(std::move(gpu), running);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    RecordingConsole console;
+    gpu_stress_loop(std::move(gpu), running, console);
+    const std::string err = console.err_text();
 
     EXPECT_TRUE(running->load()) << "the loop ended on its own";
     const auto at = err.find("GPU stress stopped: WebGPU validation error: ");
@@ -213,6 +219,39 @@ TEST(GpuDevice, AFatalErrorEndsTheThreadWithAOneLineReport) {
     const auto end = err.find('\n', at);
     ASSERT_NE(end, std::string::npos);
     EXPECT_NE(err.substr(at, end - at).find("data-buffer"), std::string::npos) << err;
+}
+
+// A device that never reports its dispatch done: once the run is told to stop, the loop waits the
+// stop wait limit, says so in one line and ends.
+TEST(GpuDevice, ADispatchThatNeverFinishesEndsTheLoopSoonAfterTheStop) {
+    give_vulkan_a_runtime_dir();
+    const WebGpuLibrary& library = webgpu_library();
+    ASSERT_TRUE(std::holds_alternative<WebGpuApi>(library)) << std::get<std::string>(library);
+    WebGpuApi api = std::get<WebGpuApi>(library);
+    api.queue_on_submitted_work_done = [](WGPUQueue, WGPUQueueWorkDoneCallbackInfo) {
+        return WGPUFuture{};
+    };
+    auto started = start_gpu_stress(api, GpuStressOptions{DataReadback::Off, 1, 200ms});
+    ASSERT_TRUE(std::holds_alternative<GpuStress>(started)) << std::get<std::string>(started);
+
+    const auto running = std::make_shared<std::atomic<bool>>(true);
+    RecordingConsole console;
+    std::promise<void> ended;
+    std::thread loop([&, gpu = std::move(std::get<GpuStress>(started))]() mutable {
+        gpu_stress_loop(std::move(gpu), running, console);
+        ended.set_value();
+    });
+    std::this_thread::sleep_for(100ms);
+    running->store(false);
+    if (ended.get_future().wait_for(30s) != std::future_status::ready) {
+        // The loop would block the join for ever; end the test program rather than hang.
+        std::fputs("the GPU loop did not end within 30 s of the stop\n", stderr);
+        std::_Exit(1);
+    }
+    loop.join();
+    EXPECT_EQ(console.err_text(),
+              "GPU stress stopped: WebGPU dispatch did not finish: no completion within 200 ms of "
+              "the stop\n");
 }
 
 TEST(GpuLoader, AMissingOrWrongLibraryIsAnAdapterFailureWithTheLoadersText) {
