@@ -14,7 +14,7 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
 
-run_pkgs=(build-essential cmake pkg-config libcli11-dev libfmt-dev libcurl4-openssl-dev
+run_pkgs=(build-essential cmake pkg-config help2man libcli11-dev libfmt-dev libcurl4-openssl-dev
           nlohmann-json3-dev ca-certificates libvulkan1)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev faketime clang clang-format
            libclang-rt-14-dev python3 openssl stress-ng)
