@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/fixture.h"
+#include "support/gpu_adapter.h"
 
 namespace calorimon {
 namespace {
@@ -41,6 +42,7 @@ std::string run_calorimon(const std::string& binary, const std::string& environm
 }
 
 TEST(GpuBinary, ARunOnTheSoftwareAdapterAnnouncesIt) {
+    CALORIMON_NEEDS_GPU_ADAPTER();
     const std::string out = run_calorimon(CALORIMON_BINARY, "");
     EXPECT_NE(out.find("  ✓ Starting GPU stress (WebGPU compute on llvmpipe"), std::string::npos)
         << out;

@@ -17,8 +17,9 @@
 #include "cli/stress/gpu/gpu_stress.h"
 #include "common/platform/console.h"
 #include "support/fixture.h"
-#include "support/recording_console.h"
+#include "support/gpu_adapter.h"
 #include "support/gpu_readback.h"
+#include "support/recording_console.h"
 
 namespace calorimon {
 namespace {
@@ -96,6 +97,7 @@ double wrapped_distance(float a, float b) {
 }
 
 TEST(GpuDevice, TheSoftwareAdapterIsFoundAndNamed) {
+    CALORIMON_NEEDS_GPU_ADAPTER();
     auto started = start(GpuStressOptions{});
     ASSERT_TRUE(std::holds_alternative<GpuStress>(started)) << std::get<std::string>(started);
     auto& gpu = std::get<GpuStress>(started);
@@ -107,6 +109,7 @@ TEST(GpuDevice, TheSoftwareAdapterIsFoundAndNamed) {
 // The real geometry, once: the buffer's initial contents, one dispatch over all of it with
 // `running` cleared while it executes, and its results against the CPU.
 TEST(GpuDevice, OneFullDispatchStoppedWhileRunningCoversTheBufferLikeTheCpu) {
+    CALORIMON_NEEDS_GPU_ADAPTER();
     auto started = start(GpuStressOptions{DataReadback::On});
     ASSERT_TRUE(std::holds_alternative<GpuStress>(started)) << std::get<std::string>(started);
     auto& gpu = std::get<GpuStress>(started);
@@ -169,6 +172,7 @@ TEST(GpuDevice, OneFullDispatchStoppedWhileRunningCoversTheBufferLikeTheCpu) {
 }
 
 TEST(GpuDevice, EachDispatchSeesTheNextIterationAndTouchesOnlyItsWorkgroups) {
+    CALORIMON_NEEDS_GPU_ADAPTER();
     auto started = start(GpuStressOptions{DataReadback::On, 1});
     ASSERT_TRUE(std::holds_alternative<GpuStress>(started)) << std::get<std::string>(started);
     auto& gpu = std::get<GpuStress>(started);
@@ -202,6 +206,7 @@ TEST(GpuDevice, EachDispatchSeesTheNextIterationAndTouchesOnlyItsWorkgroups) {
 }
 
 TEST(GpuDevice, AFatalErrorEndsTheThreadWithAOneLineReport) {
+    CALORIMON_NEEDS_GPU_ADAPTER();
     auto started = start(GpuStressOptions{});
     ASSERT_TRUE(std::holds_alternative<GpuStress>(started)) << std::get<std::string>(started);
     auto& gpu = std::get<GpuStress>(started);
@@ -224,6 +229,7 @@ TEST(GpuDevice, AFatalErrorEndsTheThreadWithAOneLineReport) {
 // A device that never reports its dispatch done: once the run is told to stop, the loop waits the
 // stop wait limit, says so in one line and ends.
 TEST(GpuDevice, ADispatchThatNeverFinishesEndsTheLoopSoonAfterTheStop) {
+    CALORIMON_NEEDS_GPU_ADAPTER();
     give_vulkan_a_runtime_dir();
     const WebGpuLibrary& library = webgpu_library();
     ASSERT_TRUE(std::holds_alternative<WebGpuApi>(library)) << std::get<std::string>(library);
