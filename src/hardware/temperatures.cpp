@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,7 @@ std::optional<double> typed_zone_temp(const Filesystem& fs) {
         if (!type || !temp || !cpu_zone_type(*type)) {
             continue;
         }
-        if (const auto celsius = parse_millidegrees(*temp)) {
+        if (const auto celsius = plausible_celsius(parse_millidegrees(*temp))) {
             return celsius;
         }
     }
@@ -68,7 +69,7 @@ std::optional<std::optional<double>> nvidia_value(CommandRunner& commands,
     if (!result.succeeded()) {
         return std::optional<double>();
     }
-    return first_line_number(result.out);
+    return plausible_celsius(first_line_number(result.out));
 }
 
 }  // namespace
@@ -95,9 +96,18 @@ std::optional<double> parse_millidegrees(std::string_view text) {
     return static_cast<double>(value) / 1000.0;
 }
 
+std::optional<double> plausible_celsius(std::optional<double> celsius) {
+    constexpr double kColdest = -50.0;
+    constexpr double kHottest = 200.0;
+    if (!celsius || !std::isfinite(*celsius) || *celsius < kColdest || *celsius > kHottest) {
+        return std::nullopt;
+    }
+    return celsius;
+}
+
 std::optional<double> read_millidegrees(const Filesystem& fs, const std::string& path) {
     const auto text = fs.read(path);
-    return text ? parse_millidegrees(*text) : std::nullopt;
+    return text ? plausible_celsius(parse_millidegrees(*text)) : std::nullopt;
 }
 
 std::optional<double> cpu_temp_from_sysfs(const Filesystem& fs) {
