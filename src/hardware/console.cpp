@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 namespace calorimon {
 
@@ -38,8 +40,19 @@ StdConsole::StdConsole(const Environment& env)
 
 void StdConsole::write(Stream stream, std::string_view text) {
     std::FILE* f = stream == Stream::Out ? stdout : stderr;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fflush(f);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if ((std::fflush(f) != 0 || !written) && stream == Stream::Out && !out_error_) {
+        out_error_ = errno != 0 ? errno : EIO;
+    }
+}
+
+std::optional<int> StdConsole::output_error() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 && !out_error_) {
+        out_error_ = errno != 0 ? errno : EIO;
+    }
+    return out_error_;
 }
 
 bool StdConsole::colour(Stream stream) const {
@@ -50,22 +63,62 @@ bool StdConsole::is_terminal(Stream stream) const {
     return stream == Stream::Out ? out_tty_ : err_tty_;
 }
 
-std::optional<std::string> StdConsole::read_line() {
-    std::fflush(stdout);
+namespace {
+
+bool is_continuation_byte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Drops a UTF-8 sequence that the cut left unfinished at the end of the text.
+void drop_cut_sequence(std::string& text) {
+    std::size_t start = text.size();
+    while (start > 0 && text.size() - start < 4 && is_continuation_byte(text[start - 1])) {
+        --start;
+    }
+    if (start == 0) {
+        return;
+    }
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > text.size() - start + 1) {
+        text.resize(start - 1);
+    }
+}
+
+}  // namespace
+
+CappedLine read_capped_line(std::FILE* stream, std::size_t limit) {
+    CappedLine result;
     std::string line;
     bool got_any = false;
+    std::size_t discarded = 0;
     int c = 0;
-    while ((c = std::fgetc(stdin)) != EOF) {
+    while ((c = std::fgetc(stream)) != EOF && c != '\n') {
         got_any = true;
-        if (c == '\n') {
+        if (line.size() < limit) {
+            line.push_back(static_cast<char>(c));
+        } else if (++discarded > kDiscardLimit) {
+            result.input_ended = true;
             break;
         }
-        line.push_back(static_cast<char>(c));
     }
-    if (!got_any) {
+    if (got_any || c == '\n') {
+        if (discarded > 0) {
+            drop_cut_sequence(line);
+        }
+        result.line = std::move(line);
+    }
+    return result;
+}
+
+std::optional<std::string> StdConsole::read_line() {
+    std::fflush(stdout);
+    if (input_ended_) {
         return std::nullopt;
     }
-    return line;
+    CappedLine read = read_capped_line(stdin);
+    input_ended_ = read.input_ended;
+    return std::move(read.line);
 }
 
 void RecordingConsole::write(Stream stream, std::string_view text) {
