@@ -94,6 +94,9 @@ const Messages kEnglish{
     "Submitting debug log...",
     "Debug log available at:",
     "Failed to submit debug log:",
+    ".",
+    "{} did not answer in time and is not asked again in this run.",
+    "Debug log upload skipped (--no-submit flag).",
 };
 
 }  // namespace calorimon

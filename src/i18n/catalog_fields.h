@@ -14,7 +14,7 @@ struct MessageField {
     std::string_view Messages::*text;
 };
 
-inline constexpr std::size_t kMessageCount = 91;
+inline constexpr std::size_t kMessageCount = 94;
 
 // Every field of Messages with its key, in declaration order.
 inline constexpr std::array<MessageField, kMessageCount> kMessageFields{{
@@ -109,6 +109,9 @@ inline constexpr std::array<MessageField, kMessageCount> kMessageFields{{
     {"debug_log_submitting", &Messages::debug_log_submitting},
     {"debug_log_available", &Messages::debug_log_available},
     {"debug_log_failed", &Messages::debug_log_failed},
+    {"decimal_separator", &Messages::decimal_separator},
+    {"tool_timed_out", &Messages::tool_timed_out},
+    {"debug_log_skipped", &Messages::debug_log_skipped},
 }};
 
 // Returns whether no two entries of the field table name the same field.

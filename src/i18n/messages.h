@@ -98,6 +98,9 @@ struct Messages {
     std::string_view debug_log_submitting;
     std::string_view debug_log_available;
     std::string_view debug_log_failed;
+    std::string_view decimal_separator;
+    std::string_view tool_timed_out;
+    std::string_view debug_log_skipped;
 };
 
 }  // namespace calorimon
