@@ -214,7 +214,9 @@ int run_flow(const std::vector<std::string>& args, World& world) {
 
     const std::string test_type = cli.test ? *cli.test : prompt_test_type(console, messages);
     if (test_type == "debug") {
-        world.diagnose(cli.api_url, hardware, messages, platform, world.http);
+        const std::optional<std::string> upload_to =
+            cli.no_submit ? std::nullopt : std::optional<std::string>(cli.api_url);
+        world.diagnose(upload_to, hardware, messages, platform, world.http);
         closing_countdown(messages, platform);
         return 0;
     }

@@ -63,7 +63,7 @@ class DiagnosticRun : public ::testing::Test, protected testing::FakeMachine {
     }
 
     // Runs the diagnosis; the stress step returns `peaks` after writing `post_cpu` to the sensor.
-    void run(const std::string& api_url = kApiUrl) {
+    void run(const std::optional<std::string>& api_url = kApiUrl) {
         const DiagnosticStress stress = [this](std::uint64_t duration, std::string_view type,
                                                const StressMessages& texts, const Platform&) {
             stress_calls.push_back(
@@ -263,6 +263,17 @@ TEST_F(DiagnosticRun, AFailedUploadIsReportedAndNothingIsOpened) {
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
     EXPECT_EQ(out.find("Done!"), out.rfind("Done!"));
+}
+
+TEST_F(DiagnosticRun, WithoutAnEndpointNothingIsSentAndTheUploadIsSkipped) {
+    run(std::nullopt);
+    EXPECT_TRUE(http.posts.empty());
+    EXPECT_TRUE(commands.detached().empty());
+    const std::string& out = console.out_text();
+    const std::string tail = "\n  Debug log upload skipped (--no-submit flag).\n\nDone!\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(out.find("Submitting debug log"), std::string::npos);
 }
 
 TEST_F(DiagnosticRun, PaintsTheOpeningWhenTheTerminalTakesColour) {

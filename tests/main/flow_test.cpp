@@ -54,8 +54,10 @@ class Flow : public ::testing::Test {
             EXPECT_EQ(texts.stress_complete, "Complete!");
             return stress_answer;
         };
-        world.diagnose = [this](const std::string& api_url, const HardwareInfo&, const Messages&,
-                                const Platform&, HttpClient&) { diagnosed.push_back(api_url); };
+        world.diagnose = [this](const std::optional<std::string>& api_url, const HardwareInfo&,
+                                const Messages&, const Platform&, HttpClient&) {
+            diagnosed.push_back(api_url.value_or("no upload"));
+        };
         world.deliver = [this](HttpClient&, Console&, const Messages&, const std::string& api_url,
                                const SubmissionPayload& payload) {
             deliveries.push_back({api_url, payload});
@@ -186,6 +188,11 @@ TEST_F(Flow, DebugOptionTakesTheDiagnosticRoad) {
     EXPECT_EQ(out.substr(out.size() - countdown_text().size()), countdown_text());
     EXPECT_TRUE(stress_calls.empty());
     EXPECT_TRUE(deliveries.empty());
+}
+
+TEST_F(Flow, DiagnosticRoadWithNoSubmitHasNoEndpoint) {
+    EXPECT_EQ(run({"--test", "debug", "--no-submit"}), 0);
+    EXPECT_EQ(diagnosed, std::vector<std::string>{"no upload"});
 }
 
 TEST_F(Flow, FourthChoiceTakesTheDiagnosticRoad) {
