@@ -463,5 +463,15 @@ TEST(DiagnosticResultsBox, RoundsTheExactValueTiesToEven) {
         << box;
 }
 
+TEST(LogLine, ShowsToolOutputAsForeignTextAndLogsItAsItCame) {
+    RecordingConsole console;
+    DebugLog log("2025-03-14 09:26:53");
+    const std::string line = "  Output: GPU A\x1b[2J\n  GPU B\u202E";
+    log_line(console, log, line);
+    EXPECT_EQ(console.out_text(), "    Output: GPU A\\x1b[2J\n  GPU B\\u202e\n");
+    const std::string& logged = log.text();
+    EXPECT_EQ(logged.substr(logged.size() - line.size() - 1), line + "\n");
+}
+
 }  // namespace
 }  // namespace calorimon
