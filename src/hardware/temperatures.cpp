@@ -164,14 +164,19 @@ std::string gpu_temp_warning(const Console& console) {
                        console.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow)));
 }
 
-Temperatures read_temperatures(const Platform& platform) {
+Temperatures read_temperatures_quietly(const Filesystem& fs, CommandRunner& commands) {
     Temperatures reading;
-    reading.cpu_temp = cpu_temp_from_sysfs(platform.fs);
+    reading.cpu_temp = cpu_temp_from_sysfs(fs);
+    const auto nvidia = nvidia_gpu_temp(commands);
+    reading.gpu_temp = nvidia && *nvidia ? *nvidia : gpu_temp_from_drm(fs);
+    return reading;
+}
+
+Temperatures read_temperatures(const Platform& platform) {
+    const Temperatures reading = read_temperatures_quietly(platform.fs, platform.commands);
     if (!reading.cpu_temp) {
         platform.console.out(cpu_temp_warning(platform.console));
     }
-    const auto nvidia = nvidia_gpu_temp(platform.commands);
-    reading.gpu_temp = nvidia && *nvidia ? *nvidia : gpu_temp_from_drm(platform.fs);
     if (!reading.gpu_temp) {
         platform.console.out(gpu_temp_warning(platform.console));
     }

@@ -16,4 +16,7 @@ struct Temperatures {
 // output and is absent.
 Temperatures read_temperatures(const Platform& platform);
 
+// Returns the same reading without printing anything.
+Temperatures read_temperatures_quietly(const Filesystem& fs, CommandRunner& commands);
+
 }  // namespace calorimon
