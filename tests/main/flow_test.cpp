@@ -95,6 +95,27 @@ class Flow : public ::testing::Test {
 
 const std::vector<std::chrono::nanoseconds> kCountdownSleeps(30, seconds(1));
 
+TEST_F(Flow, AToolThatTimesOutIsAskedOnceInTheWholeRun) {
+    CommandResult timed_out;
+    timed_out.status = CommandResult::Status::TimedOut;
+    commands.set({"nvidia-smi", "--query-gpu=memory.total", "--format=csv,noheader,nounits"},
+                 timed_out);
+    world.stress = [](std::uint64_t, std::string_view, const StressMessages&,
+                      const Platform& platform) {
+        platform.commands.run({"nvidia-smi", "--query-gpu=utilization.gpu"});
+        return StressResult{};
+    };
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "1", "--no-submit", "--cooling-type", "air",
+                   "--cooling-model", "x", "--ambient-temp", "22"}),
+              0);
+    std::size_t nvidia_calls = 0;
+    for (const auto& call : commands.calls()) {
+        nvidia_calls += call.front() == "nvidia-smi" ? 1 : 0;
+    }
+    EXPECT_EQ(nvidia_calls, 1U);
+    EXPECT_EQ(count("nvidia-smi did not answer in time and is not asked again in this run."), 1U);
+}
+
 TEST_F(Flow, DetectOnlyShowsBannerAndHardwareThenCountsDown) {
     console.add_input("1");
     EXPECT_EQ(run({"--detect-only", "--duration", "5", "--cooling-type", "air"}), 0);
