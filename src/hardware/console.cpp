@@ -1,5 +1,6 @@
 #include "hardware/console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,11 +33,40 @@ std::string Console::paint(Stream stream, std::string_view text, fmt::text_style
     return fmt::format(style, "{}", text);
 }
 
+namespace {
+
+constexpr std::size_t kDefaultColumns = 80;
+
+std::optional<std::size_t> positive_number(const std::optional<std::string>& text) {
+    if (!text || text->empty() || text->size() > 6 ||
+        text->find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t value = std::stoul(*text);
+    return value > 0 ? std::optional<std::size_t>(value) : std::nullopt;
+}
+
+}  // namespace
+
+std::size_t Console::columns(Stream /*stream*/) const {
+    return kDefaultColumns;
+}
+
 StdConsole::StdConsole(const Environment& env)
     : out_tty_(::isatty(STDOUT_FILENO) == 1),
       err_tty_(::isatty(STDERR_FILENO) == 1),
       out_colour_(colour_wanted(out_tty_, env)),
-      err_colour_(colour_wanted(err_tty_, env)) {}
+      err_colour_(colour_wanted(err_tty_, env)),
+      columns_variable_(positive_number(env.get("COLUMNS"))) {}
+
+std::size_t StdConsole::columns(Stream stream) const {
+    winsize size{};
+    const int fd = stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return columns_variable_.value_or(kDefaultColumns);
+}
 
 void StdConsole::write(Stream stream, std::string_view text) {
     std::FILE* f = stream == Stream::Out ? stdout : stderr;

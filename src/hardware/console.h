@@ -2,6 +2,7 @@
 
 #include <fmt/color.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <optional>
@@ -44,6 +45,8 @@ class Console {
     virtual bool colour(Stream stream) const = 0;
     // Returns whether the stream is an interactive terminal.
     virtual bool is_terminal(Stream stream) const = 0;
+    // Returns the width of the stream's terminal in columns; 80 when it is not known.
+    virtual std::size_t columns(Stream stream) const;
     // Flushes standard output, then returns one line of input without its line break; nullopt at
     // end of input or on a read error with nothing read.
     virtual std::optional<std::string> read_line() = 0;
@@ -63,6 +66,8 @@ class StdConsole final : public Console {
     void write(Stream stream, std::string_view text) override;
     bool colour(Stream stream) const override;
     bool is_terminal(Stream stream) const override;
+    // Asks the terminal (TIOCGWINSZ), then takes COLUMNS, else 80.
+    std::size_t columns(Stream stream) const override;
     std::optional<std::string> read_line() override;
     // Flushes standard output; returns the error number of the first failed write to it, if any.
     std::optional<int> output_error();
@@ -73,6 +78,7 @@ class StdConsole final : public Console {
     bool err_tty_;
     bool out_colour_;
     bool err_colour_;
+    std::optional<std::size_t> columns_variable_;
     bool input_ended_ = false;
 };
 
@@ -86,6 +92,7 @@ class RecordingConsole final : public Console {
     bool is_terminal(Stream stream) const override {
         return stream == Stream::Out ? terminal_out : terminal_err;
     }
+    std::size_t columns(Stream) const override { return width; }
     std::optional<std::string> read_line() override;
 
     void add_input(std::string line) { input_.push_back(std::move(line)); }
@@ -98,6 +105,7 @@ class RecordingConsole final : public Console {
     bool colour_err = false;
     bool terminal_out = false;
     bool terminal_err = false;
+    std::size_t width = 80;
 
   private:
     std::deque<std::string> input_;
