@@ -108,6 +108,7 @@ class Rig {
   public:
     Rig() {
         console.terminal_err = true;
+        console.width = 200;  // every drawing whole
         fs_root.mkdir("proc");
     }
 
