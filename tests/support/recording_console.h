@@ -19,6 +19,7 @@ class RecordingConsole final : public Console {
     bool is_terminal(Stream stream) const override {
         return stream == Stream::Out ? terminal_out : terminal_err;
     }
+    std::size_t columns(Stream) const override { return width; }
     std::optional<std::string> read_line() override;
 
     void add_input(std::string line) { input_.push_back(std::move(line)); }
@@ -31,6 +32,7 @@ class RecordingConsole final : public Console {
     bool colour_err = false;
     bool terminal_out = false;
     bool terminal_err = false;
+    std::size_t width = 80;
 
   private:
     std::deque<std::string> input_;

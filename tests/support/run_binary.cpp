@@ -78,10 +78,13 @@ BinaryRun run_calorimon(const std::vector<std::string>& args, const RunOptions& 
     const std::vector<std::string> argv = command_line(args, options.env);
     const int pid = ::fork();
     if (pid == 0) {
-        redirect(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        const std::string out_path = options.full_output ? "/dev/full" : out;
+        redirect(::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         redirect(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (options.input == Input::Closed) {
             ::close(0);
+        } else if (options.input == Input::Zeros) {
+            redirect(::open("/dev/zero", O_RDONLY), 0);
         } else {
             redirect(::open(in.c_str(), O_RDONLY), 0);
         }

@@ -13,13 +13,14 @@ struct BinaryRun {
 };
 
 // How the program's standard input is set up.
-enum class Input { Closed, Text };
+enum class Input { Closed, Text, Zeros };
 
 // The environment for a run: a clean one with PATH and the given extra variables.
 struct RunOptions {
     Input input = Input::Text;
-    std::string text;              // standard input when Input::Text
+    std::string text;              // standard input when Input::Text (Zeros: /dev/zero)
     std::vector<std::string> env;  // extra "NAME=value" entries
+    bool full_output = false;      // standard output on /dev/full
 };
 
 // Runs calorimon under `faketime -f '+0 x30'` with the arguments and returns what it did.

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,16 @@ void fill_closed_standard_streams() {
     }
 }
 
+// Returns the exit status after a failed write to standard output was reported: 1 in place of 0.
+int report_output_error(int status, StdConsole& console) {
+    const std::optional<int> error = console.output_error();
+    if (!error) {
+        return status;
+    }
+    console.err("calorimon: write error: " + std::string(std::strerror(*error)) + "\n");
+    return status == 0 ? 1 : status;
+}
+
 }  // namespace
 
 int run_main(int argc, char** argv) {
@@ -42,7 +54,7 @@ int run_main(int argc, char** argv) {
     ThreadSleeper sleeper;
     CurlHttpClient http;
     World world{Platform{fs, commands, console, clock, sleeper}, env, http, system_host_name()};
-    return run_flow(args, world);
+    return report_output_error(run_flow(args, world), console);
 }
 
 }  // namespace calorimon

@@ -7,6 +7,7 @@
 
 #include "cli/submit/endpoints.h"
 #include "common/util/number_text.h"
+#include "common/util/numbers.h"
 
 namespace calorimon {
 namespace {
@@ -24,11 +25,15 @@ std::string duration_problem(const std::string& text) {
     return "'" + text + "' is not a whole number of seconds (digits only, at most 64 bits)";
 }
 
-std::string decimal_problem(const std::string& text) {
-    if (parse_decimal(text)) {
-        return {};
+std::string room_temperature_problem(const std::string& text) {
+    const std::optional<double> celsius = parse_decimal(text);
+    if (!celsius) {
+        return "'" + text + "' is not a decimal number";
     }
-    return "'" + text + "' is not a decimal number";
+    if (!plausible_room_temperature(*celsius)) {
+        return "'" + text + "' is not a room temperature from -50 to 60 °C";
+    }
+    return {};
 }
 
 // Declares every field of `cli` on the parser.
@@ -56,7 +61,7 @@ void declare_options(CLI::App& app, Cli& cli) {
            [&cli](const std::string& text) { cli.ambient_temp = parse_decimal(text); },
            "Ambient room temperature in °C")
         ->type_name("AMBIENT_TEMP")
-        ->check(decimal_problem);
+        ->check(room_temperature_problem);
     app.add_option("--lang", cli.lang,
                    "Language override: en, fr, es, de, pt, tr, ru, ko, ar (auto-detected from OS "
                    "if omitted)")

@@ -22,7 +22,9 @@ void closing_countdown(const Messages& messages, const Platform& platform) {
         console.out(countdown_step(messages, n));
         platform.sleeper.sleep_for(std::chrono::seconds(1));
     }
-    console.out("\r  " + console.paint(Stream::Out, messages.goodbye, styles::green) + "\n");
+    // On a terminal the farewell replaces the whole countdown line, which may be the longer one.
+    const std::string line_start = console.is_terminal(Stream::Out) ? "\r\x1b[K  " : "\r  ";
+    console.out(line_start + console.paint(Stream::Out, messages.goodbye, styles::green) + "\n");
 }
 
 void open_results_page(std::string_view link, const Messages& messages, const Platform& platform) {

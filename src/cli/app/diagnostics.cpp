@@ -116,13 +116,19 @@ StressOutcome stress_test(const DiagnosticStress& stress, Diagnosis& diagnosis,
     return outcome;
 }
 
-void upload(const std::string& api_url, const HardwareInfo& hardware, const DebugLog& log,
-            const Messages& messages, const Platform& platform, HttpClient& http) {
+void upload(const std::optional<std::string>& api_url, const HardwareInfo& hardware,
+            const DebugLog& log, const Messages& messages, const Platform& platform,
+            HttpClient& http) {
     Console& console = platform.console;
+    if (!api_url) {
+        console.out("\n  " + console.paint(Stream::Out, messages.debug_log_skipped, styles::dim) +
+                    "\n");
+        return;
+    }
     console.out(upload_heading(console, messages));
     const DebugLogPayload payload{log.text(), hardware.cpu_model, hardware.gpu_model, hardware.os};
     const std::optional<std::string> link =
-        deliver_debug_log(http, console, messages, api_url, payload);
+        deliver_debug_log(http, console, messages, *api_url, payload);
     if (link) {
         open_results_page(*link, messages, platform);
     }
@@ -130,7 +136,7 @@ void upload(const std::string& api_url, const HardwareInfo& hardware, const Debu
 
 }  // namespace
 
-void run_diagnostics_with(const DiagnosticStress& stress, const std::string& api_url,
+void run_diagnostics_with(const DiagnosticStress& stress, const std::optional<std::string>& api_url,
                           const HardwareInfo& hardware, const Messages& messages,
                           const Platform& platform, HttpClient& http) {
     Console& console = platform.console;
@@ -151,7 +157,7 @@ void run_diagnostics_with(const DiagnosticStress& stress, const std::string& api
     console.out("\n" + console.paint(Stream::Out, messages.done, styles::success) + "\n");
 }
 
-void run_diagnostics(const std::string& api_url, const HardwareInfo& hardware,
+void run_diagnostics(const std::optional<std::string>& api_url, const HardwareInfo& hardware,
                      const Messages& messages, const Platform& platform, HttpClient& http) {
     const DiagnosticStress real = [](std::uint64_t duration_secs, std::string_view test_type,
                                      const StressMessages& texts, const Platform& on) {

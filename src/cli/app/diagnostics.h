@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,13 @@ using DiagnosticStress = std::function<StressResult(std::uint64_t, std::string_v
                                                     const StressMessages&, const Platform&)>;
 
 // Runs the diagnostic checks and the fixed 30-second stress test, prints the verdicts and uploads
-// the debug log derived from `api_url`; returns when its own "Done!" line has been printed.
-void run_diagnostics(const std::string& api_url, const HardwareInfo& hardware,
+// the debug log to the endpoint derived from `api_url` (without one: says the upload is skipped and
+// sends nothing); returns when its own "Done!" line has been printed.
+void run_diagnostics(const std::optional<std::string>& api_url, const HardwareInfo& hardware,
                      const Messages& messages, const Platform& platform, HttpClient& http);
 
 // The same run with the given stress step in place of run_stress_test; returns after "Done!".
-void run_diagnostics_with(const DiagnosticStress& stress, const std::string& api_url,
+void run_diagnostics_with(const DiagnosticStress& stress, const std::optional<std::string>& api_url,
                           const HardwareInfo& hardware, const Messages& messages,
                           const Platform& platform, HttpClient& http);
 

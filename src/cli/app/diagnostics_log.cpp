@@ -6,6 +6,7 @@
 
 #include "cli/app/style.h"
 #include "cli/submit/endpoints.h"
+#include "cli/submit/terminal_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -93,7 +94,18 @@ void DebugLog::append(std::string_view line) {
 }
 
 void log_line(Console& console, DebugLog& log, std::string_view text) {
-    console.out("  " + std::string(text) + "\n");
+    // Tool output keeps its line breaks on the screen; the log keeps the text as it came.
+    std::string shown;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        shown += terminal_text(text.substr(start, end - start));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        shown += '\n';
+        start = end + 1;
+    }
+    console.out("  " + shown + "\n");
     log.append(text);
 }
 

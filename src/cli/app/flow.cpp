@@ -7,6 +7,7 @@
 #include "cli/app/prompts.h"
 #include "cli/app/session.h"
 #include "cli/app/style.h"
+#include "cli/hardware/vendor_tools.h"
 #include "cli/i18n/catalog.h"
 #include "cli/submit/endpoints.h"
 #include "common/util/text.h"
@@ -114,6 +115,29 @@ int stress_road(const Cli& cli, const std::string& test_type, const HardwareInfo
     return finish(messages, platform);
 }
 
+int run_checked(const Cli& cli, const Messages& messages, World& world) {
+    const Platform& platform = world.platform;
+    Console& console = platform.console;
+    print_banner(console);
+    print_section(console, messages.detecting_hardware);
+    const HardwareInfo hardware = detect_hardware(platform);
+    print_hardware(console, hardware, messages);
+    if (cli.detect_only) {
+        closing_countdown(messages, platform);
+        return 0;
+    }
+
+    const std::string test_type = cli.test ? *cli.test : prompt_test_type(console, messages);
+    if (test_type == "debug") {
+        const std::optional<std::string> upload_to =
+            cli.no_submit ? std::nullopt : std::optional<std::string>(cli.api_url);
+        world.diagnose(upload_to, hardware, messages, platform, world.http);
+        closing_countdown(messages, platform);
+        return 0;
+    }
+    return stress_road(cli, test_type, hardware, messages, world);
+}
+
 }  // namespace
 
 std::optional<std::string> option_error(const Cli& cli, const Messages& messages) {
@@ -202,23 +226,16 @@ int run_flow(const std::vector<std::string>& args, World& world) {
     if (!validate_options(cli, messages, platform)) {
         return 1;
     }
-
-    print_banner(console);
-    print_section(console, messages.detecting_hardware);
-    const HardwareInfo hardware = detect_hardware(platform);
-    print_hardware(console, hardware, messages);
-    if (cli.detect_only) {
-        closing_countdown(messages, platform);
-        return 0;
-    }
-
-    const std::string test_type = cli.test ? *cli.test : prompt_test_type(console, messages);
-    if (test_type == "debug") {
-        world.diagnose(cli.api_url, hardware, messages, platform, world.http);
-        closing_countdown(messages, platform);
-        return 0;
-    }
-    return stress_road(cli, test_type, hardware, messages, world);
+    // A tool that hangs once is not waited for again in this run.
+    GiveUpAfterTimeout tools(platform.commands, console, messages.tool_timed_out);
+    World guarded{Platform{platform.fs, tools, platform.console, platform.clock, platform.sleeper},
+                  world.env,
+                  world.http,
+                  world.host_name,
+                  world.stress,
+                  world.diagnose,
+                  world.deliver};
+    return run_checked(cli, messages, guarded);
 }
 
 }  // namespace calorimon

@@ -23,9 +23,10 @@
 
 namespace calorimon {
 
-// The diagnostic road: endpoint URL, hardware, texts, platform and HTTP client.
-using DiagnosticsRun = std::function<void(const std::string&, const HardwareInfo&, const Messages&,
-                                          const Platform&, HttpClient&)>;
+// The diagnostic road: endpoint URL (none with --no-submit), hardware, texts, platform and HTTP
+// client.
+using DiagnosticsRun = std::function<void(const std::optional<std::string>&, const HardwareInfo&,
+                                          const Messages&, const Platform&, HttpClient&)>;
 // The submission: posts the payload, prints the outcome lines and returns the accepted link.
 using ResultDelivery = std::function<std::optional<std::string>(
     HttpClient&, Console&, const Messages&, const std::string&, const SubmissionPayload&)>;

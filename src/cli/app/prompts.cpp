@@ -110,25 +110,48 @@ std::optional<std::string> free_text(std::string_view answer) {
     return std::string(answer);
 }
 
-AmbientAnswer ambient_for_answer(std::string_view answer) {
+namespace {
+
+// Returns the number in an answer; a single "," counts as the point where the language writes a
+// decimal comma.
+std::optional<double> answer_number(std::string_view text, std::string_view decimal_separator) {
+    std::string number(text);
+    const std::size_t comma = number.find(',');
+    if (decimal_separator == "," && comma != std::string::npos &&
+        number.find(',', comma + 1) == std::string::npos) {
+        number[comma] = '.';
+    }
+    return parse_decimal(number);
+}
+
+AmbientAnswer checked(AmbientAnswer answer) {
+    if (answer.celsius && !plausible_room_temperature(*answer.celsius)) {
+        return {AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
+    }
+    return answer;
+}
+
+}  // namespace
+
+AmbientAnswer ambient_for_answer(std::string_view answer, std::string_view decimal_separator) {
     const std::string lower = ascii_lower(answer);
     if (lower.empty()) {
         return {};
     }
     if (lower.back() == 'f') {
         const std::string_view number = trim(std::string_view(lower).substr(0, lower.size() - 1));
-        const std::optional<double> fahrenheit = parse_decimal(number);
+        const std::optional<double> fahrenheit = answer_number(number, decimal_separator);
         if (!fahrenheit) {
             return {AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
         }
         const double celsius = round_one_decimal((*fahrenheit - 32.0) * 5.0 / 9.0);
-        return {AmbientAnswer::Kind::Fahrenheit, celsius, *fahrenheit};
+        return checked({AmbientAnswer::Kind::Fahrenheit, celsius, *fahrenheit});
     }
-    const std::optional<double> value = parse_decimal(lower);
+    const std::optional<double> value = answer_number(lower, decimal_separator);
     if (!value) {
         return {AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
     }
-    return {AmbientAnswer::Kind::Celsius, round_one_decimal(*value), 0.0};
+    return checked({AmbientAnswer::Kind::Celsius, round_one_decimal(*value), 0.0});
 }
 
 std::string prompt_test_type(Console& console, const Messages& messages) {
@@ -190,7 +213,8 @@ std::optional<double> prompt_ambient_temp(Console& console, const Messages& mess
     print_section(console, messages.ambient_question);
     console.out(dim_line(console, messages.ambient_hint) + "  " +
                 std::string(messages.ambient_prompt) + " ");
-    const AmbientAnswer answer = ambient_for_answer(read_answer(console));
+    const AmbientAnswer answer =
+        ambient_for_answer(read_answer(console), messages.decimal_separator);
     switch (answer.kind) {
         case AmbientAnswer::Kind::Unreadable:
             console.out(warning_line(console, messages.ambient_parse_failed));

@@ -55,8 +55,10 @@ struct AmbientAnswer {
 };
 
 // Returns the room temperature of an answer: degrees Celsius, or Fahrenheit with a trailing "f";
-// rounded to one decimal, halves away from zero.
-AmbientAnswer ambient_for_answer(std::string_view answer);
+// rounded to one decimal, halves away from zero. With the decimal separator "," a single comma
+// is read as the decimal point (the point is read in every language). Unreadable also when the
+// result is not from -50 to 60 degrees Celsius.
+AmbientAnswer ambient_for_answer(std::string_view answer, std::string_view decimal_separator = ".");
 
 // Asks what to test; returns "cpu", "gpu", "both" or "debug".
 std::string prompt_test_type(Console& console, const Messages& messages);

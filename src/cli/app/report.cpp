@@ -6,6 +6,7 @@
 
 #include "cli/app/style.h"
 #include "cli/submit/endpoints.h"
+#include "cli/submit/terminal_text.h"
 
 namespace calorimon {
 namespace {
@@ -74,14 +75,18 @@ std::string hardware_text(const Console& console, const HardwareInfo& hardware,
         return console.paint(Stream::Out, text, styles::yellow);
     };
     const std::string unknown(messages.unknown);
-    std::string text = "  CPU:  " + yellow(hardware.cpu_model.value_or(unknown)) + "\n";
+    // What the machine reports is shown as foreign text; the document keeps it as it is.
+    const auto shown = [&unknown](const std::optional<std::string>& value) {
+        return value ? terminal_text(*value) : unknown;
+    };
+    std::string text = "  CPU:  " + yellow(shown(hardware.cpu_model)) + "\n";
     text +=
         "  Cores: " + (hardware.cpu_cores ? std::to_string(*hardware.cpu_cores) : unknown) + "\n";
-    text += "  GPU:  " + yellow(hardware.gpu_model.value_or(unknown)) + "\n";
+    text += "  GPU:  " + yellow(shown(hardware.gpu_model)) + "\n";
     if (hardware.gpu_vram) {
-        text += "  VRAM: " + *hardware.gpu_vram + "\n";
+        text += "  VRAM: " + shown(hardware.gpu_vram) + "\n";
     }
-    text += "  OS:   " + hardware.os.value_or(unknown) + "\n";
+    text += "  OS:   " + shown(hardware.os) + "\n";
     if (hardware.is_laptop) {
         text += "  " + std::string(kLaptopSign) + " " +
                 console.paint(Stream::Out, messages.laptop_detected, styles::heading) + "\n";

@@ -178,7 +178,7 @@ std::optional<std::string> first_cpu_brand(std::string_view cpuinfo) {
             brand = std::string(kv->value);
         }
     }
-    if (!in_first) {
+    if (!in_first || trim(brand).empty()) {
         return std::nullopt;
     }
     return brand;

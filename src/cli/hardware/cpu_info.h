@@ -11,8 +11,8 @@ namespace calorimon {
 // always a text, possibly empty.
 std::string clean_cpu_model(std::string_view brand);
 
-// Returns the "model name" of the first processor listed in the processor information text (empty
-// when that processor has none), or nullopt when no processor is listed.
+// Returns the "model name" of the first processor listed in the processor information text; nullopt
+// when no processor is listed or the first one has no (or an empty) model name.
 std::optional<std::string> first_cpu_brand(std::string_view cpuinfo);
 
 // Returns the physical core count of the processor information text: the "cpu cores" of each

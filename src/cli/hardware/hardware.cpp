@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "cli/hardware/cpu_info.h"
 #include "cli/hardware/gpu_info.h"
@@ -26,7 +27,10 @@ HardwareInfo detect_hardware(const Platform& platform) {
     const std::optional<std::string> cpuinfo = fs.read("/proc/cpuinfo");
     HardwareInfo info;
     if (const auto brand = cpuinfo ? first_cpu_brand(*cpuinfo) : std::nullopt) {
-        info.cpu_model = clean_cpu_model(*brand);
+        std::string model = clean_cpu_model(*brand);
+        if (!model.empty()) {
+            info.cpu_model = std::move(model);
+        }
     }
     info.cpu_cores = core_count(fs, cpuinfo);
     info.os = os_text(fs.read("/etc/os-release"), fs.read("/etc/lsb-release"));

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,7 @@ std::optional<double> typed_zone_temp(const Filesystem& fs) {
         if (!type || !temp || !cpu_zone_type(*type)) {
             continue;
         }
-        if (const auto celsius = parse_millidegrees(*temp)) {
+        if (const auto celsius = plausible_celsius(parse_millidegrees(*temp))) {
             return celsius;
         }
     }
@@ -71,7 +72,7 @@ std::optional<std::optional<double>> nvidia_value(CommandRunner& commands,
     if (!result.succeeded()) {
         return std::optional<double>();
     }
-    return first_line_number(result.out);
+    return plausible_celsius(first_line_number(result.out));
 }
 
 }  // namespace
@@ -107,9 +108,18 @@ std::optional<double> parse_millidegrees(std::string_view text) {
     return static_cast<double>(value) / 1000.0;
 }
 
+std::optional<double> plausible_celsius(std::optional<double> celsius) {
+    constexpr double kColdest = -50.0;
+    constexpr double kHottest = 200.0;
+    if (!celsius || !std::isfinite(*celsius) || *celsius < kColdest || *celsius > kHottest) {
+        return std::nullopt;
+    }
+    return celsius;
+}
+
 std::optional<double> read_millidegrees(const Filesystem& fs, const std::string& path) {
     const auto text = fs.read(path);
-    return text ? parse_millidegrees(*text) : std::nullopt;
+    return text ? plausible_celsius(parse_millidegrees(*text)) : std::nullopt;
 }
 
 std::optional<double> cpu_temp_from_sysfs(const Filesystem& fs) {
@@ -166,14 +176,19 @@ std::string gpu_temp_warning(const Console& console) {
                        console.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow)));
 }
 
-Temperatures read_temperatures(const Platform& platform) {
+Temperatures read_temperatures_quietly(const Filesystem& fs, CommandRunner& commands) {
     Temperatures reading;
-    reading.cpu_temp = cpu_temp_from_sysfs(platform.fs);
+    reading.cpu_temp = cpu_temp_from_sysfs(fs);
+    const auto nvidia = nvidia_gpu_temp(commands);
+    reading.gpu_temp = nvidia && *nvidia ? *nvidia : gpu_temp_from_drm(fs);
+    return reading;
+}
+
+Temperatures read_temperatures(const Platform& platform) {
+    const Temperatures reading = read_temperatures_quietly(platform.fs, platform.commands);
     if (!reading.cpu_temp) {
         platform.console.out(cpu_temp_warning(platform.console));
     }
-    const auto nvidia = nvidia_gpu_temp(platform.commands);
-    reading.gpu_temp = nvidia && *nvidia ? *nvidia : gpu_temp_from_drm(platform.fs);
     if (!reading.gpu_temp) {
         platform.console.out(gpu_temp_warning(platform.console));
     }

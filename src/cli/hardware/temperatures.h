@@ -19,6 +19,9 @@ struct Temperatures {
 // output and is absent.
 Temperatures read_temperatures(const Platform& platform);
 
+// Returns the same reading without printing anything.
+Temperatures read_temperatures_quietly(const Filesystem& fs, CommandRunner& commands);
+
 // Returns degrees Celsius from a kernel millidegree text ("45123\n" gives 45.123): a signed 64-bit
 // decimal integer with an optional sign, white space around it allowed; nullopt for anything else,
 // including overflow.
@@ -27,14 +30,20 @@ std::optional<double> parse_millidegrees(std::string_view text);
 // Returns the type and temp files of the thermal zones the CPU temperature methods look at.
 std::vector<std::string> thermal_zone_files();
 
-// Returns degrees Celsius from a millidegree file, or nullopt when it cannot be read or parsed.
+// Returns the value when a sensor can have read it: finite and from -50 to 200 degrees Celsius;
+// nullopt for anything else.
+std::optional<double> plausible_celsius(std::optional<double> celsius);
+
+// Returns degrees Celsius from a millidegree file, or nullopt when it cannot be read or parsed or
+// the value is not plausible.
 std::optional<double> read_millidegrees(const Filesystem& fs, const std::string& path);
 
 // Returns the CPU temperature from the typed thermal zones 0 to 9, else zone 0, else the first
 // k10temp, coretemp or zenpower hwmon chip; nullopt when none gives one.
 std::optional<double> cpu_temp_from_sysfs(const Filesystem& fs);
 
-// Returns the first GPU temperature from nvidia-smi, hotspot (0 < t < 150) then core; the outer
+// Returns the first plausible GPU temperature from nvidia-smi, hotspot (0 < t < 150) then core; the
+// outer
 // nullopt means nvidia-smi could not be started at all, the inner one that it gave no value.
 std::optional<std::optional<double>> nvidia_gpu_temp(CommandRunner& commands);
 

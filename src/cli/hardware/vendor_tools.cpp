@@ -1,5 +1,7 @@
 #include "cli/hardware/vendor_tools.h"
 
+#include <fmt/color.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -49,6 +51,38 @@ std::optional<std::uint64_t> rocm_vram_bytes(std::string_view output) {
         }
     }
     return std::nullopt;
+}
+
+GiveUpAfterTimeout::GiveUpAfterTimeout(CommandRunner& inner, Console& console,
+                                       std::string_view notice)
+    : inner_(inner), console_(console), notice_(notice) {}
+
+CommandResult GiveUpAfterTimeout::run(const std::vector<std::string>& argv) {
+    const std::string program = argv.empty() ? std::string() : argv.front();
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (given_up_.count(program) > 0) {
+            return {};
+        }
+    }
+    CommandResult result = inner_.run(argv);
+    if (result.status != CommandResult::Status::TimedOut) {
+        return result;
+    }
+    bool first = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        first = given_up_.insert(program).second;
+    }
+    if (first) {
+        console_.out("  " + console_.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow)) +
+                     " " + fill_all(notice_, program) + "\n");
+    }
+    return result;
+}
+
+bool GiveUpAfterTimeout::start_detached(const std::vector<std::string>& argv) {
+    return inner_.start_detached(argv);
 }
 
 std::optional<std::string> tool_output(CommandRunner& commands,

@@ -99,6 +99,9 @@ constexpr Messages arabic() {
     m.debug_log_submitting = "جارٍ إرسال سجل التصحيح...";
     m.debug_log_available = "سجل التصحيح متاح على:";
     m.debug_log_failed = "فشل إرسال سجل التصحيح:";
+    m.decimal_separator = ".";
+    m.tool_timed_out = "لم يستجب {} في الوقت المحدد ولن يُستدعى مرة أخرى في هذا التشغيل.";
+    m.debug_log_skipped = "تم تخطي إرسال سجل التصحيح (الخيار --no-submit).";
     return m;
 }
 

@@ -105,6 +105,10 @@ constexpr Messages german() {
     m.debug_log_submitting = "Debug-Protokoll wird übermittelt...";
     m.debug_log_available = "Debug-Protokoll verfügbar unter:";
     m.debug_log_failed = "Debug-Protokoll konnte nicht übermittelt werden:";
+    m.decimal_separator = ",";
+    m.tool_timed_out =
+        "{} hat nicht rechtzeitig geantwortet und wird in diesem Lauf nicht mehr abgefragt.";
+    m.debug_log_skipped = "Übermittlung des Debug-Protokolls übersprungen (Option --no-submit).";
     return m;
 }
 

@@ -99,6 +99,9 @@ constexpr Messages english() {
     m.debug_log_submitting = "Submitting debug log...";
     m.debug_log_available = "Debug log available at:";
     m.debug_log_failed = "Failed to submit debug log:";
+    m.decimal_separator = ".";
+    m.tool_timed_out = "{} did not answer in time and is not asked again in this run.";
+    m.debug_log_skipped = "Debug log upload skipped (--no-submit flag).";
     return m;
 }
 

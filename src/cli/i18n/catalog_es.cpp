@@ -105,6 +105,9 @@ constexpr Messages spanish() {
     m.debug_log_submitting = "Enviando registro de depuración...";
     m.debug_log_available = "Registro de depuración disponible en:";
     m.debug_log_failed = "Error al enviar el registro de depuración:";
+    m.decimal_separator = ",";
+    m.tool_timed_out = "{} no respondió a tiempo y no se volverá a consultar en esta ejecución.";
+    m.debug_log_skipped = "Envío del registro de depuración omitido (opción --no-submit).";
     return m;
 }
 

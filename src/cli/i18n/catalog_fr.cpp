@@ -107,6 +107,10 @@ constexpr Messages french() {
     m.debug_log_submitting = "Envoi du journal de débogage...";
     m.debug_log_available = "Journal de débogage disponible à l'adresse :";
     m.debug_log_failed = "Échec de l'envoi du journal de débogage :";
+    m.decimal_separator = ",";
+    m.tool_timed_out =
+        "{} n'a pas répondu à temps et ne sera plus interrogé pendant cette exécution.";
+    m.debug_log_skipped = "Envoi du journal de débogage ignoré (option --no-submit).";
     return m;
 }
 

@@ -99,6 +99,9 @@ constexpr Messages korean() {
     m.debug_log_submitting = "디버그 로그 제출 중...";
     m.debug_log_available = "디버그 로그 보기:";
     m.debug_log_failed = "디버그 로그 제출 실패:";
+    m.decimal_separator = ".";
+    m.tool_timed_out = "{}이(가) 제때 응답하지 않아 이번 실행에서는 더 이상 호출하지 않습니다.";
+    m.debug_log_skipped = "디버그 로그 제출을 건너뜁니다 (--no-submit 플래그).";
     return m;
 }
 

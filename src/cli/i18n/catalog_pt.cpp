@@ -102,6 +102,9 @@ constexpr Messages portuguese() {
     m.debug_log_submitting = "Enviando log de depuração...";
     m.debug_log_available = "Log de depuração disponível em:";
     m.debug_log_failed = "Falha ao enviar o log de depuração:";
+    m.decimal_separator = ",";
+    m.tool_timed_out = "{} não respondeu a tempo e não será mais consultado nesta execução.";
+    m.debug_log_skipped = "Envio do log de depuração ignorado (opção --no-submit).";
     return m;
 }
 

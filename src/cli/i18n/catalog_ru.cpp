@@ -102,6 +102,9 @@ constexpr Messages russian() {
     m.debug_log_submitting = "Отправка журнала отладки...";
     m.debug_log_available = "Журнал отладки доступен по адресу:";
     m.debug_log_failed = "Не удалось отправить журнал отладки:";
+    m.decimal_separator = ",";
+    m.tool_timed_out = "{} не ответил вовремя и больше не будет опрашиваться в этом запуске.";
+    m.debug_log_skipped = "Отправка журнала отладки пропущена (флаг --no-submit).";
     return m;
 }
 

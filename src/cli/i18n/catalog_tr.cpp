@@ -101,6 +101,9 @@ constexpr Messages turkish() {
     m.debug_log_submitting = "Hata ayıklama günlüğü gönderiliyor...";
     m.debug_log_available = "Hata ayıklama günlüğü şurada:";
     m.debug_log_failed = "Hata ayıklama günlüğü gönderilemedi:";
+    m.decimal_separator = ",";
+    m.tool_timed_out = "{} zamanında yanıt vermedi; bu çalıştırmada bir daha sorgulanmayacak.";
+    m.debug_log_skipped = "Hata ayıklama günlüğü gönderimi atlanıyor (--no-submit seçeneği).";
     return m;
 }
 

@@ -97,7 +97,10 @@ namespace calorimon {
     X(debug_results_title)        \
     X(debug_log_submitting)       \
     X(debug_log_available)        \
-    X(debug_log_failed)
+    X(debug_log_failed)           \
+    X(decimal_separator)          \
+    X(tool_timed_out)             \
+    X(debug_log_skipped)
 
 // One language's catalog: every text the tool shows to the user. Texts carry literal "{}"
 // placeholders that callers fill by plain replacement.

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -71,35 +74,111 @@ std::uint64_t whole_seconds(std::chrono::nanoseconds elapsed) {
         std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
 }
 
+// What the tools and sensors gave for one tick.
+struct ToolSample {
+    std::optional<double> gpu_usage;
+    Temperatures temps;
+};
+
+ToolSample take_tool_sample(const Filesystem& fs, CommandRunner& commands) {
+    return {read_gpu_usage(commands), read_temperatures_quietly(fs, commands)};
+}
+
+// The tools and sensors read on a thread of their own, one sample at a time.
+class ToolSampling {
+  public:
+    ToolSampling(const Filesystem& fs, CommandRunner& commands) : fs_(fs), commands_(commands) {}
+    // Waits for a sample still under way, so that nothing outlives the run.
+    ~ToolSampling() {
+        if (pending_.valid()) {
+            pending_.wait();
+        }
+    }
+    ToolSampling(const ToolSampling&) = delete;
+    ToolSampling& operator=(const ToolSampling&) = delete;
+
+    // Starts a sample unless one is under way; returns it when it is done within the grace.
+    std::optional<ToolSample> take(std::chrono::milliseconds grace) {
+        if (!pending_.valid()) {
+            start();
+        }
+        if (pending_.wait_for(grace) != std::future_status::ready) {
+            return std::nullopt;
+        }
+        return pending_.get();
+    }
+
+  private:
+    void start() {
+        try {
+            pending_ = std::async(std::launch::async, take_tool_sample, std::cref(fs_),
+                                  std::ref(commands_));
+        } catch (const std::system_error&) {
+            // Without a thread the sample is taken here, on the timing path.
+            std::promise<ToolSample> done;
+            done.set_value(take_tool_sample(fs_, commands_));
+            pending_ = done.get_future();
+        }
+    }
+
+    const Filesystem& fs_;
+    CommandRunner& commands_;
+    std::future<ToolSample> pending_;
+};
+
+// The running state of the sampling loop.
+struct Sampling {
+    UsageSampler& usage;
+    ToolSampling& tools;
+    ToolSample last;  // the latest finished tool sample
+    bool cpu_warned = false;
+    bool gpu_warned = false;
+};
+
+// Prints each temperature warning the first time its half is missing.
+void warn_once(Sampling& sampling, Console& console) {
+    if (!sampling.last.temps.cpu_temp && !sampling.cpu_warned) {
+        console.out(cpu_temp_warning(console));
+        sampling.cpu_warned = true;
+    }
+    if (!sampling.last.temps.gpu_temp && !sampling.gpu_warned) {
+        console.out(gpu_temp_warning(console));
+        sampling.gpu_warned = true;
+    }
+}
+
 // One sampling tick after its wait: bar position, usage and temperatures, peaks, bar message.
-void sample_tick(std::uint64_t duration_secs, SteadyTime start, UsageSampler& sampler,
+void sample_tick(std::uint64_t duration_secs, SteadyTime start, Sampling& sampling,
                  const Platform& platform, ProgressBar& bar, StressResult& peaks) {
     const std::uint64_t position =
         std::min(whole_seconds(platform.clock.now() - start), duration_secs);
-    const double cpu = read_cpu_usage(sampler);
+    const double cpu = read_cpu_usage(sampling.usage);
     peaks.max_cpu_usage = next_peak(peaks.max_cpu_usage, cpu);
-    if (const auto gpu = read_gpu_usage(platform.commands)) {
-        peaks.max_gpu_usage = next_peak(peaks.max_gpu_usage, *gpu);
+    if (auto sample = sampling.tools.take(kSampleGrace)) {
+        sampling.last = *sample;
+        if (sample->gpu_usage) {
+            peaks.max_gpu_usage = next_peak(peaks.max_gpu_usage, *sample->gpu_usage);
+        }
+        if (sample->temps.cpu_temp) {
+            peaks.max_cpu_temp = next_peak(peaks.max_cpu_temp, *sample->temps.cpu_temp);
+        }
+        if (sample->temps.gpu_temp) {
+            peaks.max_gpu_temp = next_peak(peaks.max_gpu_temp, *sample->temps.gpu_temp);
+        }
+        warn_once(sampling, platform.console);
     }
-    const Temperatures temps = read_temperatures(platform);
-    if (temps.cpu_temp) {
-        peaks.max_cpu_temp = next_peak(peaks.max_cpu_temp, *temps.cpu_temp);
-    }
-    if (temps.gpu_temp) {
-        peaks.max_gpu_temp = next_peak(peaks.max_gpu_temp, *temps.gpu_temp);
-    }
+    const Temperatures& temps = sampling.last.temps;
     bar.update(position,
                format_bar_message(cpu, temps.cpu_temp, peaks.max_gpu_usage, temps.gpu_temp));
 }
 
 }  // namespace
 
-double next_peak(std::optional<double> peak, double sample) {
-    const double base = peak.value_or(0.0);
+std::optional<double> next_peak(std::optional<double> peak, double sample) {
     if (std::isnan(sample)) {
-        return base;
+        return peak;
     }
-    return std::max(sample, base);
+    return peak ? std::max(sample, *peak) : sample;
 }
 
 StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
@@ -126,13 +205,17 @@ StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_
     }
 
     UsageSampler sampler(platform.fs, platform.clock);
+    // The first snapshot as the load starts, so that the first tick measures a whole second.
+    static_cast<void>(read_cpu_usage(sampler));
+    ToolSampling tools(platform.fs, platform.commands);
     {
         BarSafeConsole bar_safe(platform.console, bar);
-        const Platform sampling{platform.fs, platform.commands, bar_safe, platform.clock,
-                                platform.sleeper};
+        const Platform on_screen{platform.fs, platform.commands, bar_safe, platform.clock,
+                                 platform.sleeper};
+        Sampling sampling{sampler, tools, {}};
         while (whole_seconds(platform.clock.now() - start) < duration_secs) {
             platform.sleeper.sleep_for(std::chrono::seconds(1));
-            sample_tick(duration_secs, start, sampler, sampling, bar, peaks);
+            sample_tick(duration_secs, start, sampling, on_screen, bar, peaks);
             bar_safe.flush();
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +12,9 @@
 #include "common/platform/platform.h"
 
 namespace calorimon {
+
+// How long a tick waits for the tools and sensors after its one-second pause.
+inline constexpr std::chrono::milliseconds kSampleGrace{500};
 
 // The peaks seen during one stress run.
 struct StressResult {
@@ -46,12 +50,14 @@ struct StressLoads {
     std::function<void(RunningFlag)> fallback_worker = fp_fallback_worker;
 };
 
-// Returns the peak after a sample: the larger of the sample and the old peak (0.0 when absent);
-// a NaN sample leaves the old peak (or 0.0).
-double next_peak(std::optional<double> peak, double sample);
+// Returns the peak after a sample: the larger of the sample and the old peak, the sample itself
+// when there was none; a NaN sample leaves the old peak (absent when there was none).
+std::optional<double> next_peak(std::optional<double> peak, double sample);
 
 // Runs the load for `duration_secs` seconds ("cpu", "gpu" or "both"), sampling once a second with
-// a live bar on standard error, and returns the peaks once every load thread has been joined.
+// a live bar on standard error, and returns the peaks once every load thread has been joined. The
+// tools and sensors are read on a thread of their own: a tick waits for them at most
+// kSampleGrace, so a hanging tool costs samples, not time. Each temperature warning is shown once.
 StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
                              const StressMessages& messages, const Platform& platform);
 

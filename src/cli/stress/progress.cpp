@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace calorimon {
@@ -70,6 +71,108 @@ std::string format_progress_line(const ProgressView& view, const Console& consol
     }
     return fmt::format("  [{}] {} {}/{}s {}", format_elapsed(view.elapsed), bar, view.position,
                        view.length, view.message);
+}
+
+namespace {
+
+bool is_continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Returns the length of the escape sequence at pos ("ESC [ ... final byte"), or 0.
+std::size_t escape_length(std::string_view text, std::size_t pos) {
+    if (text[pos] != '\x1b' || pos + 1 >= text.size() || text[pos + 1] != '[') {
+        return 0;
+    }
+    std::size_t end = pos + 2;
+    while (end < text.size() && (text[end] < 0x40 || text[end] > 0x7E)) {
+        ++end;
+    }
+    return end < text.size() ? end + 1 - pos : text.size() - pos;
+}
+
+// Returns the code point of the UTF-8 character at pos and its length.
+std::pair<char32_t, std::size_t> character_at(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 1;
+    while (pos + length < text.size() && is_continuation(text[pos + length])) {
+        ++length;
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7FU >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        code = (code << 6U) | (static_cast<unsigned char>(text[pos + i]) & 0x3FU);
+    }
+    return {code, length};
+}
+
+bool is_wide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF);
+}
+
+}  // namespace
+
+std::size_t display_columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (const std::size_t escape = escape_length(text, pos)) {
+            pos += escape;
+            continue;
+        }
+        const auto [code, length] = character_at(text, pos);
+        columns += is_wide(code) ? 2 : 1;
+        pos += length;
+    }
+    return columns;
+}
+
+std::string cut_to_columns(std::string_view text, std::size_t columns) {
+    std::string out;
+    std::size_t used = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (const std::size_t escape = escape_length(text, pos)) {
+            out.append(text.substr(pos, escape));
+            pos += escape;
+            continue;
+        }
+        const auto [code, length] = character_at(text, pos);
+        const std::size_t width = is_wide(code) ? 2 : 1;
+        if (used + width <= columns) {
+            out.append(text.substr(pos, length));
+            used += width;
+        } else {
+            used = columns;  // nothing after a character that did not fit
+        }
+        pos += length;
+    }
+    return out;
+}
+
+std::string fit_progress_line(const ProgressView& view, const Console& console, std::size_t width) {
+    const std::size_t room = width > 1 ? width - 1 : 0;
+    const std::string full = format_progress_line(view, console);
+    if (display_columns(full) <= room) {
+        return full;
+    }
+    const std::string count =
+        std::to_string(view.position) + "/" + std::to_string(view.length) + "s";
+    const BarCells cells = bar_cells(view.position, view.length);
+    std::string bar;
+    if (cells.filled + cells.current > 0) {
+        bar += console.paint(Stream::Err, repeat("█", cells.filled + cells.current),
+                             fmt::fg(fmt::terminal_color::cyan));
+    }
+    if (cells.empty > 0) {
+        bar += console.paint(Stream::Err, repeat("░", cells.empty),
+                             fmt::fg(fmt::terminal_color::blue));
+    }
+    const std::string without_time = "  " + bar + " " + count + " " + view.message;
+    if (display_columns(without_time) <= room) {
+        return without_time;
+    }
+    return cut_to_columns("  " + count + " " + view.message, room);
 }
 
 std::string format_bar_message(double cpu_usage, std::optional<double> cpu_temp,
@@ -153,7 +256,8 @@ void ProgressBar::draw() {
 void ProgressBar::draw_line() {
     const SteadyTime now = clock_.now();
     const ProgressView view{now - created_, position_, length_, message_};
-    console_.err("\r" + format_progress_line(view, console_) + std::string(kClearToEnd));
+    console_.err("\r" + fit_progress_line(view, console_, console_.columns(Stream::Err)) +
+                 std::string(kClearToEnd));
     drawn_ = true;
 }
 

@@ -43,6 +43,18 @@ BarCells bar_cells(std::uint64_t position, std::uint64_t length);
 // current cells cyan, empty cells blue (when standard error takes colour).
 std::string format_progress_line(const ProgressView& view, const Console& console);
 
+// Returns the bar line fitted to a terminal `width` columns wide without reaching its last column:
+// when the whole line does not fit, the elapsed time goes first, then the 40 cells, then the
+// message is cut.
+std::string fit_progress_line(const ProgressView& view, const Console& console, std::size_t width);
+
+// Returns the columns a text takes on a terminal: escape sequences take none, East Asian wide
+// characters two, every other character one.
+std::size_t display_columns(std::string_view text);
+
+// Returns the text cut to at most `columns` display columns, escape sequences kept.
+std::string cut_to_columns(std::string_view text, std::size_t columns);
+
 // Returns the tick message: "CPU: u%" with the CPU temperature, the highest GPU usage so far and
 // the GPU temperature appended when present.
 std::string format_bar_message(double cpu_usage, std::optional<double> cpu_temp,
@@ -99,6 +111,7 @@ class BarSafeConsole final : public Console {
     void write(Stream stream, std::string_view text) override;
     bool colour(Stream stream) const override { return inner_.colour(stream); }
     bool is_terminal(Stream stream) const override { return inner_.is_terminal(stream); }
+    std::size_t columns(Stream stream) const override { return inner_.columns(stream); }
     std::optional<std::string> read_line() override { return inner_.read_line(); }
     // Writes out any unfinished line held back.
     void flush();

@@ -8,6 +8,15 @@ namespace {
 
 constexpr std::string_view kConnectFailed = "Failed to connect to Calorimon API: {}";
 constexpr std::string_view kParseFailed = "Failed to parse API response: {}";
+constexpr std::string_view kUnusableId =
+    "The service's result id is unusable: it must be 1 to 128 letters, digits, \"-\", \"_\", "
+    "\".\" or \"~\"";
+constexpr std::size_t kLongestId = 128;
+
+bool id_character(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
+}
 
 bool is_success(std::uint16_t status) {
     return status >= 200 && status <= 299;
@@ -32,10 +41,26 @@ SubmitOutcome from(const Reply& reply) {
     if (auto* error = std::get_if<ReplyError>(&read)) {
         return Failed{fill_first(kParseFailed, error->description)};
     }
-    return Accepted{std::get<SubmissionResponse>(std::move(read)).id};
+    std::string id = std::get<SubmissionResponse>(std::move(read)).id;
+    if (!usable_result_id(id)) {
+        return Failed{std::string(kUnusableId)};
+    }
+    return Accepted{std::move(id)};
 }
 
 }  // namespace
+
+bool usable_result_id(std::string_view id) {
+    if (id.empty() || id.size() > kLongestId || id == "." || id == "..") {
+        return false;
+    }
+    for (const char c : id) {
+        if (!id_character(c)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 SubmitOutcome outcome_from_exchange(const HttpExchange& exchange) {
     return std::visit([](const auto& e) { return from(e); }, exchange);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "common/platform/http_client.h"
@@ -25,8 +26,12 @@ struct Reply {
 
 using HttpExchange = std::variant<SendFailure, BodyFailure, Reply>;
 
+// Returns whether a result id may go into a page link: 1 to 128 ASCII letters, digits, "-", "_",
+// "." and "~", and not a lone "." or "..".
+bool usable_result_id(std::string_view id);
+
 // Returns what one exchange with the service comes to: Accepted for a 2xx reply whose body holds
-// the id, Rejected for any other status, Failed otherwise.
+// a usable id, Rejected for any other status, Failed otherwise.
 SubmitOutcome outcome_from_exchange(const HttpExchange& exchange);
 
 }  // namespace calorimon

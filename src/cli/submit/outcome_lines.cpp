@@ -18,18 +18,18 @@ std::string cross(const Console& console) {
 
 std::string success_line(const Console& console, std::string_view label, std::string_view link) {
     const std::string shown =
-        console.paint(Stream::Out, visible_controls(link), fmt::fg(fmt::terminal_color::cyan));
+        console.paint(Stream::Out, terminal_text(link), fmt::fg(fmt::terminal_color::cyan));
     return "  " + check_mark(console) + " " + std::string(label) + " " + shown + "\n";
 }
 
 std::string failure_line(const Console& console, std::string_view label, std::string_view text) {
-    return "  " + cross(console) + " " + std::string(label) + " " + visible_controls(text) + "\n";
+    return "  " + cross(console) + " " + std::string(label) + " " + terminal_text(text) + "\n";
 }
 
 std::string rejected_line(const Console& console, std::string_view label,
                           const Rejected& rejected) {
     return "  " + cross(console) + " " + std::string(label) + " " +
-           visible_controls(rejected.message) + " (HTTP " + std::to_string(rejected.status) + ")\n";
+           terminal_text(rejected.message) + " (HTTP " + std::to_string(rejected.status) + ")\n";
 }
 
 std::string fallback_line(const Console& console, std::string_view text) {

@@ -9,7 +9,7 @@
 namespace calorimon {
 
 // The lines that report a delivery. Texts from the service (links, messages, errors) are shown
-// with their control characters made visible.
+// as terminal_text: control characters made visible, cut after 300 characters.
 
 // Returns "  ✓ {label} {link}\n" for standard output, the link in cyan.
 std::string success_line(const Console& console, std::string_view label, std::string_view link);

@@ -1,13 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace calorimon {
 
-// Returns the text safe to print on a terminal: invalid UTF-8 replaced by U+FFFD, and every C0
+// Returns the text safe to print on a terminal: invalid UTF-8 replaced by U+FFFD, every C0
 // control, DEL and C1 control written as "\x" and two lower-case hexadecimal digits (ESC as
-// "\x1b"); printable characters unchanged.
+// "\x1b"), and the bidirectional and line-separator characters (U+202A to U+202E, U+2066 to
+// U+2069, U+2028, U+2029) as "\u" and four (U+202E as "\u202e"); printable characters unchanged.
 std::string visible_controls(std::string_view text);
+
+// The most characters of a foreign text shown on the terminal.
+inline constexpr std::size_t kShownCharacters = 300;
+
+// Returns a text from outside (the service, the machine) as the terminal shows it: visible_controls
+// cut after `limit` characters, with "…" marking the cut.
+std::string terminal_text(std::string_view text, std::size_t limit = kShownCharacters);
 
 }  // namespace calorimon

@@ -313,6 +313,9 @@ bool ProcessRunner::start_detached(const std::vector<std::string>& argv) {
     }
     FileActions actions;
     ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // Its own messages would land in the middle of the tool's output.
+    ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::optional<pid_t> pid = spawn(*program, argv, actions);
     if (!pid) {
         return false;

@@ -28,7 +28,7 @@ class CommandRunner {
     virtual ~CommandRunner() = default;
     // Returns what the program did; never throws.
     virtual CommandResult run(const std::vector<std::string>& argv) = 0;
-    // Starts the program without waiting for it, inheriting the standard streams; returns whether
+    // Starts the program without waiting for it, its standard streams on /dev/null; returns whether
     // it could be started.
     virtual bool start_detached(const std::vector<std::string>& argv) = 0;
 };

@@ -107,18 +107,22 @@ TEST(CommandLine, AmbientForms) {
         std::string text;
         std::optional<double> value;  // nullopt: usage error
     };
-    const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Case> cases = {
         {"21.75", 21.75},
         {"-5", -5.0},
         {"+3", 3.0},
         {"22.", 22.0},
         {".5", 0.5},
-        {"1e2", 100.0},
+        {"1e1", 10.0},
         {"2.5E-1", 0.25},
-        {"inf", inf},
-        {"-Infinity", -inf},
-        {"1e400", inf},
+        {"inf", std::nullopt},
+        {"-Infinity", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1e308", std::nullopt},
+        {"-300", std::nullopt},
+        {"60.5", std::nullopt},
+        {"-50", -50.0},
+        {"60", 60.0},
         {"72f", std::nullopt},
         {"0x10", std::nullopt},
         {"", std::nullopt},
@@ -139,9 +143,11 @@ TEST(CommandLine, AmbientForms) {
             EXPECT_EQ(std::get<ParserExit>(result).status, 2) << c.text;
         }
     }
-    const Cli nan = parsed({"--ambient-temp", "NaN"});
-    ASSERT_TRUE(nan.ambient_temp);
-    EXPECT_TRUE(std::isnan(*nan.ambient_temp));
+    for (const char* nan : {"NaN", "nan", "-nan"}) {
+        auto result = parse_command_line({"--ambient-temp", nan});
+        ASSERT_TRUE(std::holds_alternative<ParserExit>(result)) << nan;
+        EXPECT_EQ(std::get<ParserExit>(result).status, 2) << nan;
+    }
 }
 
 TEST(CommandLine, UsageErrorsEndWithStatusTwo) {

@@ -40,6 +40,15 @@ TEST_F(Closing, CountdownStyles) {
     EXPECT_NE(out.find("\r  Closing in 1s...  \r  \x1b[32mGoodbye!\x1b[0m\n"), std::string::npos);
 }
 
+TEST_F(Closing, OnATerminalTheFarewellClearsTheCountdownLine) {
+    console.terminal_out = true;
+    closing_countdown(en, platform);
+    const std::string tail = "\r  Closing in 1s...  \r\x1b[K  Goodbye!\n";
+    const std::string& out = console.out_text();
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
 TEST_F(Closing, CountdownStepFillsEveryPlaceholder) {
     Messages doubled = en;
     doubled.closing_in = "{}... {}";

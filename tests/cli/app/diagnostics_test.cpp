@@ -64,7 +64,7 @@ class DiagnosticRun : public ::testing::Test, protected testing::FakeMachine {
     }
 
     // Runs the diagnosis; the stress step returns `peaks` after writing `post_cpu` to the sensor.
-    void run(const std::string& api_url = kApiUrl) {
+    void run(const std::optional<std::string>& api_url = kApiUrl) {
         const DiagnosticStress stress = [this](std::uint64_t duration, std::string_view type,
                                                const StressMessages& texts, const Platform&) {
             stress_calls.push_back(
@@ -278,6 +278,17 @@ TEST_F(DiagnosticRun, AFailedUploadIsReportedAndNothingIsOpened) {
     EXPECT_EQ(out.find("Done!"), out.rfind("Done!"));
 }
 
+TEST_F(DiagnosticRun, WithoutAnEndpointNothingIsSentAndTheUploadIsSkipped) {
+    run(std::nullopt);
+    EXPECT_TRUE(http.posts.empty());
+    EXPECT_TRUE(commands.detached().empty());
+    const std::string& out = console.out_text();
+    const std::string tail = "\n  Debug log upload skipped (--no-submit flag).\n\nDone!\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(out.find("Submitting debug log"), std::string::npos);
+}
+
 TEST_F(DiagnosticRun, PaintsTheOpeningWhenTheTerminalTakesColour) {
     console.colour_out = true;
     run();
@@ -463,6 +474,16 @@ TEST(DiagnosticResultsBox, RoundsTheExactValueTiesToEven) {
                        rule() + "\n"),
               std::string::npos)
         << box;
+}
+
+TEST(LogLine, ShowsToolOutputAsForeignTextAndLogsItAsItCame) {
+    RecordingConsole console;
+    DebugLog log("2025-03-14 09:26:53");
+    const std::string line = "  Output: GPU A\x1b[2J\n  GPU B\u202E";
+    log_line(console, log, line);
+    EXPECT_EQ(console.out_text(), "    Output: GPU A\\x1b[2J\n  GPU B\\u202e\n");
+    const std::string& logged = log.text();
+    EXPECT_EQ(logged.substr(logged.size() - line.size() - 1), line + "\n");
 }
 
 }  // namespace

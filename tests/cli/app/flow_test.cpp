@@ -58,8 +58,10 @@ class Flow : public ::testing::Test {
             EXPECT_EQ(texts.stress_complete, "Complete!");
             return stress_answer;
         };
-        world.diagnose = [this](const std::string& api_url, const HardwareInfo&, const Messages&,
-                                const Platform&, HttpClient&) { diagnosed.push_back(api_url); };
+        world.diagnose = [this](const std::optional<std::string>& api_url, const HardwareInfo&,
+                                const Messages&, const Platform&, HttpClient&) {
+            diagnosed.push_back(api_url.value_or("no upload"));
+        };
         world.deliver = [this](HttpClient&, Console&, const Messages&, const std::string& api_url,
                                const SubmissionPayload& payload) {
             deliveries.push_back({api_url, payload});
@@ -96,6 +98,27 @@ class Flow : public ::testing::Test {
 };
 
 const std::vector<std::chrono::nanoseconds> kCountdownSleeps(30, seconds(1));
+
+TEST_F(Flow, AToolThatTimesOutIsAskedOnceInTheWholeRun) {
+    CommandResult timed_out;
+    timed_out.status = CommandResult::Status::TimedOut;
+    commands.set({"nvidia-smi", "--query-gpu=memory.total", "--format=csv,noheader,nounits"},
+                 timed_out);
+    world.stress = [](std::uint64_t, std::string_view, const StressMessages&,
+                      const Platform& platform) {
+        platform.commands.run({"nvidia-smi", "--query-gpu=utilization.gpu"});
+        return StressResult{};
+    };
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "1", "--no-submit", "--cooling-type", "air",
+                   "--cooling-model", "x", "--ambient-temp", "22"}),
+              0);
+    std::size_t nvidia_calls = 0;
+    for (const auto& call : commands.calls()) {
+        nvidia_calls += call.front() == "nvidia-smi" ? 1 : 0;
+    }
+    EXPECT_EQ(nvidia_calls, 1U);
+    EXPECT_EQ(count("nvidia-smi did not answer in time and is not asked again in this run."), 1U);
+}
 
 TEST_F(Flow, DetectOnlyShowsBannerAndHardwareThenCountsDown) {
     console.add_input("1");
@@ -190,6 +213,11 @@ TEST_F(Flow, DebugOptionTakesTheDiagnosticRoad) {
     EXPECT_EQ(out.substr(out.size() - countdown_text().size()), countdown_text());
     EXPECT_TRUE(stress_calls.empty());
     EXPECT_TRUE(deliveries.empty());
+}
+
+TEST_F(Flow, DiagnosticRoadWithNoSubmitHasNoEndpoint) {
+    EXPECT_EQ(run({"--test", "debug", "--no-submit"}), 0);
+    EXPECT_EQ(diagnosed, std::vector<std::string>{"no upload"});
 }
 
 TEST_F(Flow, FourthChoiceTakesTheDiagnosticRoad) {

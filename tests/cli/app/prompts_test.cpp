@@ -116,7 +116,7 @@ TEST(AmbientAnswer, Table) {
         {"21.75", Kind::Celsius, 21.8},           {"21.25", Kind::Celsius, 21.3},
         {"-0.25", Kind::Celsius, -0.3},           {"72f", Kind::Fahrenheit, 22.2},
         {"72F", Kind::Fahrenheit, 22.2},          {"72 f", Kind::Fahrenheit, 22.2},
-        {"-40f", Kind::Fahrenheit, -40.0},        {"212f", Kind::Fahrenheit, 100.0},
+        {"-40f", Kind::Fahrenheit, -40.0},        {"122f", Kind::Fahrenheit, 50.0},
         {"f", Kind::Unreadable, std::nullopt},    {"inf", Kind::Unreadable, std::nullopt},
         {"22c", Kind::Unreadable, std::nullopt},  {"twenty", Kind::Unreadable, std::nullopt},
         {"0x16", Kind::Unreadable, std::nullopt},
@@ -127,6 +127,33 @@ TEST(AmbientAnswer, Table) {
         EXPECT_EQ(a.celsius, c.celsius) << c.answer;
     }
     EXPECT_EQ(ambient_for_answer("72f").fahrenheit, 72.0);
+}
+
+TEST(AmbientAnswer, UnbelievableRoomTemperaturesAreRefused) {
+    for (const char* answer : {"nan", "infinity", "-inf", "1e308", "-300", "60.1", "-50.1",
+                               "1e308f", "-100f", "141f", "nanf"}) {
+        const AmbientAnswer a = ambient_for_answer(answer);
+        EXPECT_EQ(a.kind, AmbientAnswer::Kind::Unreadable) << answer;
+        EXPECT_EQ(a.celsius, std::nullopt) << answer;
+    }
+    EXPECT_EQ(ambient_for_answer("60").celsius, 60.0);
+    EXPECT_EQ(ambient_for_answer("-50").celsius, -50.0);
+    EXPECT_EQ(ambient_for_answer("-58f").celsius, -50.0);
+}
+
+TEST(AmbientAnswer, DecimalCommaWhereTheLanguageWritesOne) {
+    const struct {
+        const char* answer;
+        const char* separator;
+        std::optional<double> celsius;
+    } cases[] = {
+        {"22,5", ",", 22.5},         {"22.5", ",", 22.5},          {"71,6f", ",", 22.0},
+        {"22,5", ".", std::nullopt}, {"2,2,5", ",", std::nullopt}, {"22,5.1", ",", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ambient_for_answer(c.answer, c.separator).celsius, c.celsius)
+            << c.answer << " with " << c.separator;
+    }
 }
 
 TEST(AmbientAnswer, HalvesRoundAwayFromZero) {
@@ -258,6 +285,19 @@ TEST_F(PromptOutput, AmbientCelsiusPrintsNothingAfterTheQuestion) {
     const std::string& out = console.out_text();
     EXPECT_EQ(out.substr(out.size() - std::string("(Enter to skip): ").size()),
               "(Enter to skip): ");
+}
+
+TEST_F(PromptOutput, DecimalCommaFollowsTheLanguage) {
+    for (const Lang lang : {Lang::Fr, Lang::De, Lang::Ru, Lang::Tr, Lang::Es, Lang::Pt}) {
+        RecordingConsole typed;
+        typed.add_input("22,5");
+        EXPECT_EQ(prompt_ambient_temp(typed, messages_for(lang)), 22.5) << lang_code(lang);
+    }
+    for (const Lang lang : {Lang::En, Lang::Ko, Lang::Ar}) {
+        RecordingConsole typed;
+        typed.add_input("22,5");
+        EXPECT_EQ(prompt_ambient_temp(typed, messages_for(lang)), std::nullopt) << lang_code(lang);
+    }
 }
 
 }  // namespace

@@ -101,6 +101,21 @@ TEST(HardwareLines, NothingKnown) {
               "  OS:   Unknown\n");
 }
 
+TEST(HardwareLines, MachineTextsAreShownAsForeignText) {
+    RecordingConsole console;
+    HardwareInfo hw;
+    hw.cpu_model = "Evil\x1b[2J CPU\u202Egnp.exe";
+    hw.gpu_model = std::string(400, 'G');
+    hw.os = "OS\u2028line";
+    EXPECT_EQ(hardware_text(console, hw, messages_for(Lang::En)),
+              "  CPU:  Evil\\x1b[2J CPU\\u202egnp.exe\n"
+              "  Cores: Unknown\n"
+              "  GPU:  " +
+                  std::string(300, 'G') +
+                  "…\n"
+                  "  OS:   OS\\u2028line\n");
+}
+
 TEST(Banner, FiveLinesOfArtBetweenBlankLinesThenTheVersion) {
     RecordingConsole console;
     const std::string banner = banner_text(console);

@@ -78,6 +78,28 @@ TEST(Binary, ShortCpuRunWithStandardInputClosed) {
     EXPECT_TRUE(ends_with(run.out, kGoodbye));
 }
 
+TEST(Binary, EndlessInputWithoutLineBreaksEndsTheAnswers) {
+    const BinaryRun run =
+        run_calorimon({"--test", "cpu", "--duration", "1", "--no-submit"}, {Input::Zeros, "", {}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    expect_in_order(run.out, {"What type of CPU cooling do you use?",
+                              "Room temp (Enter to skip): ", "  RESULTS SUMMARY\n", "\nDone!\n"});
+    EXPECT_FALSE(has(run.out, "Cooling:"));
+    EXPECT_TRUE(ends_with(run.out, kGoodbye));
+}
+
+TEST(Binary, FullDiskOnStandardOutputIsReportedWithAFailureStatus) {
+    RunOptions options;
+    options.full_output = true;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--detect-only"}, {"--help"}, {"--version"}}) {
+        const BinaryRun run = run_calorimon(args, options);
+        EXPECT_NE(run.status, 0) << args[0];
+        EXPECT_TRUE(has(run.err, "calorimon: write error: No space left on device\n"))
+            << args[0] << run.err;
+    }
+}
+
 TEST(Binary, AnswersTypedOneAtATime) {
     // Each answer is written only once its question has arrived, so every prompt must reach the
     // pipe before the program waits for input.

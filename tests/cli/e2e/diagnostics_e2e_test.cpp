@@ -105,5 +105,23 @@ TEST(DiagnosticBinary, RunsTheChecksAndUploadsTheLog) {
     EXPECT_EQ(log.find("Spawned"), std::string::npos);
 }
 
+TEST(DiagnosticBinary, NoSubmitSendsNothing) {
+    const TestHttpServer server(
+        {R"({"/api/debug-logs": {"status": 201, "body": "{\"id\": \"log-7\"}"}})"});
+    ASSERT_TRUE(server.running());
+    const FakePath fakes;
+    fakes.add("nvidia-smi", "exit 9\n");
+    fakes.add("rocm-smi", "exit 2\n");
+    fakes.add("lspci", "exit 1\n");
+    const BinaryRun run = run_calorimon(
+        {"--test", "debug", "--no-submit", "--api-url", server.url("/api/submissions")},
+        {Input::Closed, "", {}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(server.requests().empty());
+    expect_in_order(run.out, {"DIAGNOSTIC RESULTS",
+                              "  Debug log upload skipped (--no-submit flag).\n", "\nDone!\n"});
+    EXPECT_EQ(run.out.find("Submitting debug log"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace calorimon::testing

@@ -56,7 +56,8 @@ TEST(SubmitBinary, PostsTheDocumentAndOpensTheResultPage) {
     fakes.add_printing("lspci",
                        "01:00.0 VGA compatible controller: NVIDIA Corporation GA104 "
                        "[GeForce RTX 3070] (rev a1)\n");
-    fakes.add("xdg-open", "printf '%s' \"$*\" > '" + scratch.path() + "/opened'\n");
+    fakes.add("xdg-open", "echo opener-out; echo opener-err >&2\nprintf '%s' \"$*\" > '" +
+                              scratch.path() + "/opened'\n");
     const std::string api_url = server.url("/api/submissions");
 
     const BinaryRun run = run_calorimon(
@@ -71,6 +72,8 @@ TEST(SubmitBinary, PostsTheDocumentAndOpensTheResultPage) {
               std::string::npos)
         << run.out;
     EXPECT_EQ(slurp(scratch.path() + "/opened"), link);
+    EXPECT_EQ(run.out.find("opener-"), std::string::npos);
+    EXPECT_EQ(run.err.find("opener-"), std::string::npos);
 
     const std::vector<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);

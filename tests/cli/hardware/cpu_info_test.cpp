@@ -58,8 +58,9 @@ TEST(FirstCpuBrand, IsTheFirstProcessorsModelName) {
               "A: B");
 }
 
-TEST(FirstCpuBrand, IsEmptyWithoutAModelNameAndAbsentWithoutProcessors) {
-    EXPECT_EQ(first_cpu_brand("processor : 0\nBogoMIPS : 50.00\n"), "");
+TEST(FirstCpuBrand, IsAbsentWithoutAModelNameOrWithoutProcessors) {
+    EXPECT_EQ(first_cpu_brand("processor : 0\nBogoMIPS : 50.00\n"), std::nullopt);
+    EXPECT_EQ(first_cpu_brand("processor : 0\nmodel name :  \n"), std::nullopt);
     EXPECT_EQ(first_cpu_brand("model name : X\n"), std::nullopt);
     EXPECT_EQ(first_cpu_brand(""), std::nullopt);
 }

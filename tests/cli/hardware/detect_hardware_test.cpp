@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cli/hardware/hardware.h"
 #include "support/fake_clock.h"
@@ -80,12 +81,19 @@ TEST_F(DetectHardware, FallsBackToRocmAndTheAvailableCpus) {
     EXPECT_TRUE(info.is_laptop);
 }
 
-TEST_F(DetectHardware, BlankBrandIsAPresentEmptyModel) {
-    root.write("proc/cpuinfo", "processor : 0\nmodel name :   \n");
+TEST_F(DetectHardware, ProcessorWithoutAUsableModelNameHasNoModel) {
+    const std::vector<std::string> cpuinfos = {
+        "processor : 0\nBogoMIPS : 50.00\nCPU implementer : 0x41\nCPU part : 0xd0b\n",
+        "processor : 0\nmodel name :   \n",
+        "processor : 0\nmodel name : (R)(TM)\n",
+    };
     root.write("sys/class/power_supply/BAT0/capacity", "80\n");
-    const HardwareInfo info = detect();
-    EXPECT_EQ(info.cpu_model, "");
-    EXPECT_TRUE(info.is_laptop);
+    for (const std::string& cpuinfo : cpuinfos) {
+        root.write("proc/cpuinfo", cpuinfo);
+        const HardwareInfo info = detect();
+        EXPECT_EQ(info.cpu_model, std::nullopt) << cpuinfo;
+        EXPECT_TRUE(info.is_laptop) << cpuinfo;
+    }
 }
 
 }  // namespace

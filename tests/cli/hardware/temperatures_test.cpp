@@ -2,6 +2,7 @@
 
 #include "support/fake_machine.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,36 @@ TEST_F(Sensors, NamedHwmonChipsOnly) {
 TEST_F(Sensors, NegativeAndZeroCpuValuesCount) {
     zone(0, "cpu", "-1500");
     EXPECT_EQ(cpu_temp_from_sysfs(fs), -1.5);
+}
+
+TEST_F(Sensors, ValuesNoSensorCanGiveAreAbsent) {
+    const struct {
+        std::string millidegrees;
+        std::optional<double> celsius;
+    } cases[] = {{"9223372036854775807", std::nullopt},
+                 {"1000000000", std::nullopt},
+                 {"200001", std::nullopt},
+                 {"-50001", std::nullopt},
+                 {"-273150", std::nullopt},
+                 {"200000", 200.0},
+                 {"-50000", -50.0}};
+    for (const auto& c : cases) {
+        zone(0, "x86_pkg_temp", c.millidegrees);
+        hwmon("hwmon0", "coretemp", c.millidegrees);
+        root.write("sys/class/drm/card0/device/hwmon/hwmon3/temp1_input", c.millidegrees);
+        const Temperatures reading = read();
+        EXPECT_EQ(reading.cpu_temp, c.celsius) << c.millidegrees;
+        EXPECT_EQ(reading.gpu_temp, c.celsius) << c.millidegrees;
+    }
+}
+
+TEST_F(Sensors, NvidiaValuesNoSensorCanGiveFallThroughToTheCard) {
+    root.write("sys/class/drm/card0/device/hwmon/hwmon3/temp1_input", "48000\n");
+    nvidia(vendor_tools::kNvidiaHotspot, "[N/A]");
+    for (const char* core : {"nan", "inf", "-inf", "1e308", "9223372036854776.0", "201", "-51"}) {
+        nvidia(vendor_tools::kNvidiaCoreTemp, core);
+        EXPECT_EQ(read().gpu_temp, 48.0) << core;
+    }
 }
 
 TEST_F(Sensors, NvidiaHotspotThenCore) {

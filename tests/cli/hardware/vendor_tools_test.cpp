@@ -1,11 +1,13 @@
 #include "cli/hardware/vendor_tools.h"
 #include "support/fake_command_runner.h"
+#include "support/recording_console.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace calorimon {
 namespace {
@@ -79,6 +81,26 @@ TEST(ToolOutput, IsTheOutputOfASuccessfulRunOnly) {
     EXPECT_EQ(tool_output(commands, {"fails"}), std::nullopt);
     EXPECT_EQ(tool_output(commands, {"hangs"}), std::nullopt);
     EXPECT_EQ(tool_output(commands, {"missing"}), std::nullopt);
+}
+
+TEST(GiveUpAfterTimeout, AProgramThatTimedOutIsNotStartedAgainAndSaysSoOnce) {
+    FakeCommandRunner inner;
+    RecordingConsole console;
+    CommandResult timed_out;
+    timed_out.status = CommandResult::Status::TimedOut;
+    inner.set(vendor_tools::kNvidiaMemory, timed_out);
+    inner.set(vendor_tools::kRocmUse, {CommandResult::Status::Exited, 0, "GPU use (%): 5\n", ""});
+    GiveUpAfterTimeout tools(inner, console, "{} did not answer in time.");
+
+    EXPECT_EQ(tools.run(vendor_tools::kNvidiaMemory).status, CommandResult::Status::TimedOut);
+    for (const auto& argv : {vendor_tools::kNvidiaMemory, vendor_tools::kNvidiaHotspot,
+                             vendor_tools::kNvidiaUtilisation}) {
+        EXPECT_EQ(tools.run(argv).status, CommandResult::Status::NotStarted);
+    }
+    EXPECT_TRUE(tools.run(vendor_tools::kRocmUse).succeeded());
+    EXPECT_EQ(inner.calls(), (std::vector<std::vector<std::string>>{vendor_tools::kNvidiaMemory,
+                                                                    vendor_tools::kRocmUse}));
+    EXPECT_EQ(console.out_text(), "  ⚠ nvidia-smi did not answer in time.\n");
 }
 
 }  // namespace

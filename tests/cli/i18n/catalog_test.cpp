@@ -182,6 +182,15 @@ const GivenText kGivenTexts[] = {
     {Lang::Ko, "duration_60", " 60초  (빠른)"},
     {Lang::Ko, "cooling_air", "애프터마켓 공랭 쿨러"},
     {Lang::Ko, "cooling_name_air", "애프터마켓 공랭"},
+    {Lang::En, "decimal_separator", "."},
+    {Lang::Fr, "decimal_separator", ","},
+    {Lang::Es, "decimal_separator", ","},
+    {Lang::De, "decimal_separator", ","},
+    {Lang::Pt, "decimal_separator", ","},
+    {Lang::Tr, "decimal_separator", ","},
+    {Lang::Ru, "decimal_separator", ","},
+    {Lang::Ko, "decimal_separator", "."},
+    {Lang::Ar, "decimal_separator", "."},
 };
 
 TEST(Catalog, FixedTranslationsAppearExactly) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -111,6 +112,7 @@ class Rig {
   public:
     Rig() {
         console.terminal_err = true;
+        console.width = 200;  // every drawing whole
         fs_root.mkdir("proc");
     }
 
@@ -222,7 +224,7 @@ TEST(StressRunMessages, FollowWhatEachTickFound) {
          {"1/2s CPU: 0% 61°C", "2/2s CPU: 0%", "2/2s Complete!"}},
         {"no /proc/stat and a NaN GPU usage",
          {{std::nullopt, std::nullopt, "nan", std::nullopt}},
-         {"1/1s CPU: NaN% | GPU: 0%", "1/1s Complete!"}},
+         {"1/1s CPU: NaN%", "1/1s Complete!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +241,7 @@ TEST_F(StressRun, PeaksKeepEarlierValuesAndNaNNeverWins) {
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     const StressResult result = run(2, "gpu", light_loads(log, no_adapter));
-    EXPECT_EQ(result.max_cpu_usage, 0.0);  // NaN samples only: the peak is 0.0
+    EXPECT_EQ(result.max_cpu_usage, std::nullopt);  // NaN samples only: no peak
     EXPECT_EQ(result.max_gpu_usage, 40.0);
     EXPECT_EQ(result.max_cpu_temp, 61.0);
     EXPECT_EQ(result.max_gpu_temp, 55.0);
@@ -250,8 +252,9 @@ TEST(StressPeak, Rule) {
     EXPECT_EQ(next_peak(std::nullopt, 55.2), 55.2);
     EXPECT_EQ(next_peak(55.2, nan), 55.2);
     EXPECT_EQ(next_peak(55.2, 54.9), 55.2);
-    EXPECT_EQ(next_peak(std::nullopt, nan), 0.0);
-    EXPECT_EQ(next_peak(std::nullopt, -5.0), 0.0);  // a first negative sample gives 0.0
+    EXPECT_EQ(next_peak(std::nullopt, nan), std::nullopt);
+    EXPECT_EQ(next_peak(std::nullopt, -5.0), -5.0);  // the peak starts absent, not at 0.0
+    EXPECT_EQ(next_peak(-5.0, -7.0), -5.0);
     EXPECT_EQ(next_peak(-0.0, 12.0), 12.0);
 }
 
@@ -357,22 +360,65 @@ TEST_F(StressRun, AGpuThreadFailureIsWrittenToTheConsoleWithTheBarIntact) {
                                                     "2/2s Complete!"}));
 }
 
-TEST_F(StressRun, WarningLinesDoNotBreakTheBar) {
-    script = std::vector<TickSensors>(2, {{{0, 0}}, std::nullopt, std::nullopt, std::nullopt});
-    run(2, "cpu", light_loads(log, no_adapter));
+TEST_F(StressRun, EachTemperatureWarningIsShownOnce) {
+    script = std::vector<TickSensors>(4, {{{0, 0}}, std::nullopt, std::nullopt, std::nullopt});
+    run(4, "cpu", light_loads(log, no_adapter));
     const std::string& all = console.all_text();
-    const std::string warning = "  ⚠ Could not read CPU temperature.";
-    // Tick 1 prints before the bar is first drawn.
-    const std::size_t first = all.find(warning);
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_LT(first, all.find('\r'));
-    // Tick 2 prints while the bar is on screen: its line is cleared first and drawn again after.
-    const std::size_t second = all.find(warning, first + 1);
-    ASSERT_NE(second, std::string::npos);
-    EXPECT_EQ(all.substr(second - 4, 4), "\r\x1b[K");
-    EXPECT_EQ(all.substr(all.find('\n', second) + 1, 4), "\r  [");
-    EXPECT_EQ(drawings(),
-              (std::vector<std::string>{"1/2s CPU: 0%", "2/2s CPU: 0%", "2/2s Complete!"}));
+    for (const std::string warning :
+         {"  ⚠ Could not read CPU temperature.", "  ⚠ Could not read GPU temperature."}) {
+        const std::size_t first = all.find(warning);
+        ASSERT_NE(first, std::string::npos) << warning;
+        EXPECT_EQ(all.find(warning, first + 1), std::string::npos) << warning;
+        EXPECT_LT(first, all.find('\r')) << warning;  // before the bar is first drawn
+    }
+    EXPECT_EQ(drawings(), (std::vector<std::string>{"1/4s CPU: 0%", "2/4s CPU: 0%", "3/4s CPU: 0%",
+                                                    "4/4s CPU: 0%", "4/4s Complete!"}));
+}
+
+TEST_F(StressRun, FirstTickMeasuresFromTheStartOfTheLoad) {
+    const std::string counters = "1000 0 0 1000 0 0 0 0 0 0\n";
+    fs_root.write("proc/stat", "cpu  " + counters + "cpu0 " + counters);
+    script = {{{{1097, 1003}}, 50'000, std::nullopt, std::nullopt}};
+    const StressResult result = run(1, "cpu", light_loads(log, no_adapter));
+    EXPECT_EQ(drawings(), (std::vector<std::string>{"1/1s CPU: 97% 50°C", "1/1s Complete!"}));
+    ASSERT_TRUE(result.max_cpu_usage);
+    EXPECT_NEAR(*result.max_cpu_usage, 97.0, 1e-4);
+}
+
+TEST_F(StressRun, NegativeTemperatureIsThePeakItself) {
+    script = {{{{0, 0}}, -5'000, std::nullopt, std::nullopt}};
+    const StressResult result = run(1, "cpu", light_loads(log, no_adapter));
+    EXPECT_EQ(result.max_cpu_temp, -5.0);
+}
+
+// nvidia-smi never answers within a tick: each call blocks for a while in real time.
+class HangingTools final : public CommandRunner {
+  public:
+    CommandResult run(const std::vector<std::string>& argv) override {
+        if (argv.front() == "nvidia-smi") {
+            std::this_thread::sleep_for(milliseconds(1200));
+            ++hung;
+        }
+        return {};
+    }
+    bool start_detached(const std::vector<std::string>&) override { return false; }
+    std::atomic<int> hung{0};
+};
+
+TEST_F(StressRun, AHangingToolCostsSamplesNotTime) {
+    HangingTools tools;
+    script = std::vector<TickSensors>(4, {{{0, 0}}, 50'000, std::nullopt, std::nullopt});
+    const Platform platform{fs, tools, console, clock, sleeper};
+    const auto began = std::chrono::steady_clock::now();
+    const StressResult result =
+        run_stress_test(4, "cpu", kMessages, platform, light_loads(log, no_adapter));
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(sleeper.ticks(), 4U);
+    EXPECT_EQ(clock.sleeps(), (std::vector<std::chrono::nanoseconds>(4, seconds(1))));
+    EXPECT_TRUE(result.max_cpu_usage);
+    // Four ticks, each waiting at most the grace, and the one sample still running at the end.
+    EXPECT_LT(took, 4 * kSampleGrace + milliseconds(3000));
+    EXPECT_LT(tools.hung.load(), 8);  // one sample at a time, never one per tick and tool
 }
 
 }  // namespace

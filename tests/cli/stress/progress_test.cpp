@@ -1,12 +1,17 @@
 #include "cli/stress/progress.h"
 #include "support/fake_clock.h"
+#include "support/map_environment.h"
 #include "support/recording_console.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 namespace calorimon {
@@ -162,6 +167,71 @@ TEST_F(BarFixture, LinesWrittenDuringTheBarGoAroundIt) {
     bar.finish("Complete!");
     safe.out("after\n");
     EXPECT_EQ(console.out_text(), "before the bar\n  ⚠ Could not read CPU temperature.\nafter\n");
+}
+
+TEST(ProgressFit, DropsTheElapsedTimeThenTheCellsThenCutsTheMessage) {
+    RecordingConsole console;
+    const ProgressView view{seconds(5), 5, 60, "CPU: 97% 78°C | GPU: 99% 66°C"};
+    const std::string cells = repeat("█", 4) + repeat("░", 36);
+    const struct {
+        std::size_t width;
+        std::string line;
+    } cases[] = {
+        {200, "  [00:00:05] " + cells + " 5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
+        {90, "  [00:00:05] " + cells + " 5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
+        {89, "  " + cells + " 5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
+        {80, "  " + cells + " 5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
+        {78, "  5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
+        {20, "  5/60s CPU: 97% 78"},
+        {1, ""},
+        {0, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = fit_progress_line(view, console, c.width);
+        EXPECT_EQ(line, c.line) << c.width;
+        EXPECT_LT(display_columns(line), std::max<std::size_t>(c.width, 1)) << c.width;
+    }
+}
+
+TEST(ProgressFit, CountsWideCharactersAndSkipsEscapes) {
+    EXPECT_EQ(display_columns("완료!"), 5U);
+    EXPECT_EQ(display_columns("\x1b[32mOK\x1b[0m"), 2U);
+    EXPECT_EQ(cut_to_columns("\x1b[32m완료!\x1b[0m", 3), "\x1b[32m완\x1b[0m");
+    EXPECT_EQ(cut_to_columns("ab완c", 3), "ab");
+}
+
+TEST(ProgressFit, TheBarNeverOutgrowsANarrowTerminal) {
+    RecordingConsole console;
+    console.terminal_err = true;
+    console.width = 40;
+    FakeClock clock;
+    ProgressBar bar(120, console, clock);
+    clock.advance(seconds(65));
+    bar.update(65, "CPU: 100% 95°C | GPU: 100% 83°C");
+    bar.finish("완료!");
+    const std::string& err = console.err_text();
+    std::size_t drawings = 0;
+    for (std::size_t at = err.find('\r'); at != std::string::npos; at = err.find('\r', at + 1)) {
+        const std::size_t end = err.find("\x1b[K", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LT(display_columns(err.substr(at + 1, end - at - 1)), 40U);
+        ++drawings;
+    }
+    EXPECT_EQ(drawings, 2U);
+    EXPECT_NE(err.find("  120/120s 완료!"), std::string::npos) << err;
+}
+
+TEST(StdConsoleColumns, TakesColumnsWhenStandardErrorIsNoTerminal) {
+    if (::isatty(STDERR_FILENO) == 1) {
+        GTEST_SKIP() << "standard error is a terminal";
+    }
+    EXPECT_EQ(StdConsole(MapEnvironment(std::map<std::string, std::string>{{"COLUMNS", "132"}}))
+                  .columns(Stream::Err),
+              132U);
+    EXPECT_EQ(StdConsole(MapEnvironment(std::map<std::string, std::string>{{"COLUMNS", "wide"}}))
+                  .columns(Stream::Err),
+              80U);
+    EXPECT_EQ(StdConsole(MapEnvironment()).columns(Stream::Err), 80U);
 }
 
 }  // namespace

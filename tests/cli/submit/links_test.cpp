@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cli/submit/debug_log.h"
 #include "cli/submit/endpoints.h"
 #include "cli/submit/payload.h"
@@ -72,8 +75,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "31m\xC2\x85",
                     "a\\x9b31m\\x85"},
         VisibleCase{"PrintableUnicodeStays", "Café — 45°C \xC2\xA0 한", "Café — 45°C \xC2\xA0 한"},
-        VisibleCase{"InvalidUtf8", "x\x9b\xff", "x\xEF\xBF\xBD\xEF\xBF\xBD"}),
+        VisibleCase{"InvalidUtf8", "x\x9b\xff", "x\xEF\xBF\xBD\xEF\xBF\xBD"},
+        VisibleCase{"BidiOverrides", "a\u202Eb\u202Ac\u2066d\u2069e",
+                    "a\\u202eb\\u202ac\\u2066d\\u2069e"},
+        VisibleCase{"LineSeparators", "a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+        VisibleCase{"NeighboursStay", "a\u2027\u202F\u2065\u206A\u2014",
+                    "a\u2027\u202F\u2065\u206A\u2014"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct CutCase {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+TEST(TerminalText, CutsAfterThreeHundredCharactersAndShowsControls) {
+    const std::string a300(300, 'a');
+    const std::string e300 = [] {
+        std::string text;
+        for (int i = 0; i < 300; ++i) {
+            text += "é";
+        }
+        return text;
+    }();
+    const std::vector<CutCase> cases = {
+        {"short", "log too large", "log too large"},
+        {"exactly the limit", a300, a300},
+        {"one over", a300 + "b", a300 + "…"},
+        {"counts characters, not bytes", e300 + "x", e300 + "…"},
+        {"a million digits", std::string(1000000, '9'), std::string(300, '9') + "…"},
+        {"escapes count as shown", std::string(299, 'a') + "\x1b", std::string(299, 'a') + "…"},
+        {"bidi", "x\u202Ey", "x\\u202ey"},
+    };
+    for (const CutCase& c : cases) {
+        EXPECT_EQ(terminal_text(c.in), c.out) << c.name;
+    }
+}
 
 }  // namespace
 }  // namespace calorimon

@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TrailingText", R"({"error":"x"} y)", R"({"error":"x"} y)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const std::string kUnusable =
+    "The service's result id is unusable: it must be 1 to 128 letters, digits, \"-\", \"_\", \".\" "
+    "or \"~\"";
+
 struct ExchangeCase {
     const char* name;
     HttpExchange exchange;
@@ -110,6 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
                      Failed{"Failed to connect to Calorimon API: Could not connect to server"}},
         ExchangeCase{"Created", Reply{201, R"({"id":"r1","url":"/results/r1"})"}, Accepted{"r1"}},
         ExchangeCase{"Edge299", Reply{299, R"({"id":"r1"})"}, Accepted{"r1"}},
+        ExchangeCase{"OrdinaryId", Reply{201, R"({"id":"Ab9-_.~z"})"}, Accepted{"Ab9-_.~z"}},
+        ExchangeCase{"LongestId", Reply{201, R"({"id":")" + std::string(128, '7') + "\"}"},
+                     Accepted{std::string(128, '7')}},
+        ExchangeCase{"PathInId", Reply{201, R"({"id":"../../../x?y#z"})"}, Failed{kUnusable}},
+        ExchangeCase{"EmptyId", Reply{201, R"({"id":""})"}, Failed{kUnusable}},
+        ExchangeCase{"DotDotId", Reply{201, R"({"id":".."})"}, Failed{kUnusable}},
+        ExchangeCase{"ControlInId", Reply{201, R"({"id":"a\u001b[2Jb"})"}, Failed{kUnusable}},
+        ExchangeCase{"SpaceInId", Reply{201, R"({"id":"a b"})"}, Failed{kUnusable}},
+        ExchangeCase{"NonAsciiId", Reply{201, R"({"id":"r\u00e9sultat"})"}, Failed{kUnusable}},
+        ExchangeCase{"TooLongId", Reply{201, R"({"id":")" + std::string(129, '7') + "\"}"},
+                     Failed{kUnusable}},
         ExchangeCase{"EmptySuccess", Reply{200, ""},
                      Failed{"Failed to parse API response: parse error at line 1, column 1: syntax "
                             "error while parsing value - unexpected end of input; expected '[', "

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli/stress/gpu/gpu_failure.h"
-#include "common/platform/console.h"
 #include "cli/stress/gpu/webgpu_loader.h"
+#include "common/platform/console.h"
 
 namespace calorimon {
 
