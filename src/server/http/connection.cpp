@@ -140,16 +140,16 @@ void Connection::write(Response response, bool keep_alive) {
     response_->body() = std::move(response.body);
     response_->keep_alive(keep_alive);
     response_->prepare_payload();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
+    service_.finished(head_, admission_.label, response.status, took.count());
     stream_.expires_after(limits_.write_time);
-    http::async_write(
-        stream_, *response_,
-        [self = shared_from_this(), keep_alive, status = response.status](
-            beast::error_code ec, std::size_t) { self->on_written(ec, keep_alive, status); });
+    http::async_write(stream_, *response_,
+                      [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
+                          self->on_written(ec, keep_alive);
+                      });
 }
 
-void Connection::on_written(beast::error_code ec, bool keep_alive, int status) {
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
-    service_.finished(head_, admission_.label, status, took.count());
+void Connection::on_written(beast::error_code ec, bool keep_alive) {
     response_.reset();
     if (ec) {
         return close();

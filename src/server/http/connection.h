@@ -52,7 +52,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     RequestHead head_of(const Parser::value_type& header) const;
     void deliver(Response response);
     void write(Response response, bool keep_alive);
-    void on_written(boost::beast::error_code ec, bool keep_alive, int status);
+    void on_written(boost::beast::error_code ec, bool keep_alive);
     void linger_then_close();
     void close();
 
