@@ -46,7 +46,9 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     : store_(store),
       clock_(clock),
       options_(std::move(options)),
-      limiter_(clock, options_.rate_limit_per_minute) {
+      limiter_(clock, options_.rate_limit_per_minute),
+      results_(CACHED_ANSWERS),
+      debug_logs_(CACHED_ANSWERS) {
     const auto bind = [this](void (Service::*handler)(const Request&, Respond) const) {
         return [this, handler](const Request& r, Respond done) { (this->*handler)(r, done); };
     };
@@ -153,11 +155,16 @@ void Service::post_debug_log(const Request& request, Respond done) const {
 
 void Service::get_result(const Request& request, Respond done) const {
     const std::string& id = request.params.at("id");
+    if (auto cached = results_.find(id)) {
+        return done(json_response(200, std::move(*cached)));
+    }
     auto found = looks_like_id(id)
                      ? store_.find_submission(id)
                      : std::variant<StoredSubmission, NotFound, StoreFailure>(NotFound{});
     if (auto* stored = std::get_if<StoredSubmission>(&found)) {
-        return done(json_response(200, submission_json(*stored)));
+        std::string answer = submission_json(*stored);
+        results_.keep(id, answer);
+        return done(json_response(200, std::move(answer)));
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
         log_line("store: " + problem->message + "\n");
@@ -168,11 +175,16 @@ void Service::get_result(const Request& request, Respond done) const {
 
 void Service::get_debug_log(const Request& request, Respond done) const {
     const std::string& id = request.params.at("id");
+    if (auto cached = debug_logs_.find(id)) {
+        return done(json_response(200, std::move(*cached)));
+    }
     auto found = looks_like_id(id)
                      ? store_.find_debug_log(id)
                      : std::variant<StoredDebugLog, NotFound, StoreFailure>(NotFound{});
     if (auto* stored = std::get_if<StoredDebugLog>(&found)) {
-        return done(json_response(200, debug_log_json(*stored)));
+        std::string answer = debug_log_json(*stored);
+        debug_logs_.keep(id, answer);
+        return done(json_response(200, std::move(answer)));
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
         log_line("store: " + problem->message + "\n");

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/answer_cache.h"
 #include "server/clock.h"
 #include "server/http/message.h"
 #include "server/http/router.h"
@@ -18,6 +19,8 @@ namespace calorimon::server {
 inline constexpr std::size_t SUBMISSION_BODY_LIMIT = 64 * 1024;
 // The largest debug-log document, in bytes.
 inline constexpr std::size_t DEBUG_LOG_BODY_LIMIT = 1024 * 1024;
+// How many stored documents' answers are kept in memory, per kind.
+inline constexpr std::size_t CACHED_ANSWERS = 4096;
 // How long an equal upload counts as a retry of the first.
 inline constexpr std::int64_t SAME_UPLOAD_WINDOW_MS = 10 * 60 * 1000;
 
@@ -63,6 +66,8 @@ class Service {
     ServiceOptions options_;
     RateLimiter limiter_;
     Metrics metrics_;
+    mutable AnswerCache results_;
+    mutable AnswerCache debug_logs_;
     Router router_;
 };
 

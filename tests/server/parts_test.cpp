@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "server/answer_cache.h"
 #include "server/digest.h"
 #include "server/http/router.h"
 #include "server/ids.h"
@@ -116,6 +117,17 @@ TEST(Metrics, WritesPrometheusText) {
           "# TYPE calorimon_stored_rows gauge\ncalorimon_stored_rows{table=\"submissions\"} 7\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     }
+}
+
+TEST(AnswerCache, KeepsTheMostRecentlyUsed) {
+    AnswerCache cache(2);
+    cache.keep("a", "A");
+    cache.keep("b", "B");
+    EXPECT_EQ(cache.find("a").value_or(""), "A");
+    cache.keep("c", "C");  // drops b, used least recently
+    EXPECT_FALSE(cache.find("b"));
+    EXPECT_EQ(cache.find("a").value_or(""), "A");
+    EXPECT_EQ(cache.find("c").value_or(""), "C");
 }
 
 TEST(Options, SplitsListenAddresses) {

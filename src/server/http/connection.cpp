@@ -122,10 +122,11 @@ void Connection::on_body(beast::error_code ec) {
 }
 
 void Connection::deliver(Response response) {
-    net::post(stream_.get_executor(),
-              [self = shared_from_this(), response = std::move(response)]() mutable {
-                  self->write(std::move(response), true);
-              });
+    // At once when called from within the connection's own handler, else queued to it.
+    net::dispatch(stream_.get_executor(),
+                  [self = shared_from_this(), response = std::move(response)]() mutable {
+                      self->write(std::move(response), true);
+                  });
 }
 
 void Connection::write(Response response, bool keep_alive) {

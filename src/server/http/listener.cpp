@@ -1,5 +1,6 @@
 #include "server/http/listener.h"
 
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -10,15 +11,23 @@ namespace calorimon::server {
 namespace net = boost::asio;
 using net::ip::tcp;
 
+// One event loop per thread, each running alone (no locking between threads inside a loop); a
+// connection lives on one loop for its whole life, so its handlers never run concurrently.
 struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
-    State(Service& s, ConnectionLimits l)
-        : service(s), limits(l), work(net::make_work_guard(io)), acceptor(net::make_strand(io)) {}
+    State(Service& s, ConnectionLimits l) : service(s), limits(l) {
+        const int count = std::max(1, limits.threads);
+        for (int i = 0; i < count; ++i) {
+            loops.push_back(std::make_unique<net::io_context>(1));
+            work.push_back(net::make_work_guard(*loops.back()));
+        }
+        acceptor.emplace(*loops.front());
+    }
 
     void accept() {
-        acceptor.async_accept(
-            net::make_strand(io),
-            [self = shared_from_this()](boost::system::error_code ec, tcp::socket socket) {
-                if (ec == net::error::operation_aborted || !self->acceptor.is_open()) {
+        net::io_context& loop = *loops[next_loop++ % loops.size()];
+        acceptor->async_accept(
+            loop, [self = shared_from_this()](boost::system::error_code ec, tcp::socket socket) {
+                if (ec == net::error::operation_aborted || !self->acceptor->is_open()) {
                     return;
                 }
                 if (!ec) {
@@ -38,9 +47,10 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
 
     Service& service;
     ConnectionLimits limits;
-    net::io_context io;
-    net::executor_work_guard<net::io_context::executor_type> work;
-    tcp::acceptor acceptor;
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
+    std::optional<tcp::acceptor> acceptor;
+    std::size_t next_loop = 0;
     std::shared_ptr<ConnectionRegistry> registry = std::make_shared<ConnectionRegistry>();
     std::vector<std::thread> threads;
 };
@@ -60,7 +70,7 @@ std::variant<unsigned short, std::string> HttpServer::start(const std::string& a
         return "not an IP address: " + address;
     }
     const tcp::endpoint endpoint(ip, port);
-    tcp::acceptor& acceptor = state_->acceptor;
+    tcp::acceptor& acceptor = *state_->acceptor;
     acceptor.open(endpoint.protocol(), ec);
     if (!ec) {
         acceptor.set_option(net::socket_base::reuse_address(true), ec);
@@ -74,8 +84,8 @@ std::variant<unsigned short, std::string> HttpServer::start(const std::string& a
     }
     const unsigned short bound = acceptor.local_endpoint(ec).port();
     state_->accept();
-    for (int i = 0; i < std::max(1, state_->limits.threads); ++i) {
-        state_->threads.emplace_back([state = state_] { state->io.run(); });
+    for (auto& loop : state_->loops) {
+        state_->threads.emplace_back([state = state_, io = loop.get()] { io->run(); });
     }
     return bound;
 }
@@ -86,9 +96,9 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
         return;
     }
     state.registry->stopping = true;
-    net::post(state.acceptor.get_executor(), [s = state_] {
+    net::post(state.acceptor->get_executor(), [s = state_] {
         boost::system::error_code ec;
-        s->acceptor.close(ec);
+        s->acceptor->close(ec);
     });
     std::vector<std::shared_ptr<Connection>> open;
     {
@@ -107,12 +117,21 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
         std::unique_lock<std::mutex> lock(state.registry->mutex);
         state.registry->changed.wait_for(lock, grace, [&] { return state.registry->live.empty(); });
     }
-    state.work.reset();
-    state.io.stop();
+    state.work.clear();
+    for (auto& loop : state.loops) {
+        loop->stop();
+    }
     for (std::thread& thread : state.threads) {
         thread.join();
     }
     state.threads.clear();
+    // Runs what completed meanwhile (the aborted accept above all), so no handler keeps the state.
+    boost::system::error_code ec;
+    state.acceptor->close(ec);
+    for (auto& loop : state.loops) {
+        loop->restart();
+        loop->poll();
+    }
 }
 
 }  // namespace calorimon::server
