@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <map>
 
 namespace calorimon::server {
 namespace {
@@ -68,12 +67,12 @@ std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
     app.add_option("--threads", options.limits.threads, "I/O threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
-    app.add_option("--commit-mode", options.commit_mode,
+    std::string commit_mode = "group";
+    app.add_option("--commit-mode", commit_mode,
                    "group: one transaction for all waiting uploads; single: one per upload "
                    "(a benchmarking aid)")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, CommitMode>{
-            {"group", CommitMode::Group}, {"single", CommitMode::Single}}))
-        ->default_str("group");
+        ->capture_default_str()
+        ->check(CLI::IsMember({"group", "single"}));
     app.add_flag("--no-access-log", no_access_log, "Leave out the line per request on stderr");
     try {
         app.parse(argc, argv);
@@ -90,6 +89,7 @@ std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
         options.service.trusted_proxy = trusted_proxy;
     }
     options.service.access_log = !no_access_log;
+    options.commit_mode = commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
     options.limits.header_time = seconds_to_ms(header_seconds);
     options.limits.body_time = seconds_to_ms(body_seconds);
     return options;
