@@ -45,6 +45,8 @@ std::variant<Json, ReadError> parse_strict(std::string_view body) {
         return value;
     } catch (const Json::parse_error& e) {
         return ReadError{"body is not valid JSON at byte " + std::to_string(e.byte)};
+    } catch (const Json::out_of_range&) {
+        return ReadError{"body holds a number too large to read"};
     }
 }
 

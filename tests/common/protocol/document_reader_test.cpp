@@ -89,6 +89,7 @@ TEST(DocumentReader, RefusesBrokenBodies) {
         {"", "body is not valid JSON at byte 1"},
         {R"({"testType":)", "body is not valid JSON at byte 13"},
         {good + " x", "body is not valid JSON at byte " + std::to_string(good.size() + 2)},
+        {R"({"cpuTempLoad":1e+16000000017})", "body holds a number too large to read"},
         {"[1,2]", "body is not a JSON object"},
         {"\"text\"", "body is not a JSON object"},
         {"{\"a\":\"\xff\"}", "body is not valid UTF-8 at byte 7"},
