@@ -11,6 +11,10 @@ CXX=clang++ cmake -S "$here" -B "$build" -DCALORIMON_FUZZ=ON -DCALORIMON_TESTS=O
 cmake --build "$build" -j"$(nproc)" --target fuzz_targets
 
 mkdir -p "$build/crashes"
+# The document reader starts from a whole result document.
+seed="$build/corpus/protocol_reader_fuzz"
+mkdir -p "$seed"
+[ -e "$seed/document" ] || printf '%s' '{"testType":"cpu","stressMethod":"cli_tool","cpuModel":"A \"b\" \u00fc","cpuCores":8,"cpuThreads":null,"gpuModel":null,"gpuVram":"8 GB","os":"Debian","deviceType":"desktop","laptopModel":null,"coolingType":"air","coolingModel":null,"ambientTemp":21.5,"cpuTempIdle":40.0,"cpuTempLoad":1e+16,"gpuTempIdle":-0.0,"gpuTempLoad":null,"cpuUsageMax":99.5,"gpuUsageMax":null,"testDuration":120,"cliVersion":"1.2.6","sessionId":"cli-000000017c93ee25","extra":[{"k":[]}]}' >"$seed/document"
 failed=()
 for source in "$here"/fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "server/http/listener.h"
+
+namespace calorimon::server {
+
+class Connection;
+
+// The open connections, so a stop can reach them and wait for them.
+struct ConnectionRegistry {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<const Connection*, std::weak_ptr<Connection>> live;
+    std::atomic<bool> stopping{false};
+
+    // Adds a connection unless the cap is reached or the server stops; returns whether it did.
+    bool enter(const std::shared_ptr<Connection>& connection, std::size_t cap);
+    // Removes a connection.
+    void leave(const Connection* connection);
+};
+
+// One client connection: reads requests one after another, each under the time limits, and
+// writes their answers.
+class Connection : public std::enable_shared_from_this<Connection> {
+  public:
+    Connection(boost::asio::ip::tcp::socket socket, Service& service,
+               const ConnectionLimits& limits, std::shared_ptr<ConnectionRegistry> registry);
+    ~Connection();
+
+    // Starts reading the first request.
+    void start();
+    // Closes the connection when it waits for a request; otherwise its answer closes it.
+    void stop_when_idle();
+
+  private:
+    using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
+
+    void read_head();
+    void on_head(boost::beast::error_code ec);
+    void on_body(boost::beast::error_code ec);
+    RequestHead head_of(const Parser::value_type& header) const;
+    void deliver(Response response);
+    void write(Response response, bool keep_alive);
+    void on_written(boost::beast::error_code ec, bool keep_alive);
+    void linger_then_close();
+    void close();
+
+    boost::beast::tcp_stream stream_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<Parser> parser_;
+    Service& service_;
+    const ConnectionLimits& limits_;
+    std::shared_ptr<ConnectionRegistry> registry_;
+    std::string peer_;
+    RequestHead head_;
+    Admission admission_;
+    bool body_unread_ = false;
+    bool idle_ = true;
+    std::chrono::steady_clock::time_point started_;
+    std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
+    std::shared_ptr<std::array<char, 4096>> drain_;
+};
+
+}  // namespace calorimon::server

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "server/http/message.h"
+
+namespace calorimon::server {
+
+// One method on one path pattern ("/api/results/{id}") and what serves it.
+struct Route {
+    std::string method;
+    std::string pattern;
+    std::size_t body_limit = 0;  // bytes; larger bodies are refused before they are read
+    bool json_body = false;      // the request must declare application/json
+    bool rate_limited = false;   // counts against the client's request budget
+    std::function<void(const Request&, Respond)> handler;
+};
+
+// The route found for a request, with its {name} segments' values.
+struct RouteMatch {
+    const Route* route = nullptr;
+    std::map<std::string, std::string> params;
+};
+
+// The path exists, but not for this method; `allow` lists the methods it takes.
+struct MethodNotAllowed {
+    std::string allow;
+};
+
+// No route has this path.
+struct NoRoute {};
+
+// Maps method and path to a route.
+class Router {
+  public:
+    // Adds a route; later routes never shadow earlier ones.
+    void add(Route route);
+    // Returns the route for the request, or why there is none.
+    std::variant<RouteMatch, MethodNotAllowed, NoRoute> match(std::string_view method,
+                                                              std::string_view path) const;
+
+  private:
+    std::vector<Route> routes_;
+};
+
+}  // namespace calorimon::server

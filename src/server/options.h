@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "server/http/listener.h"
+#include "server/service.h"
+#include "server/store/sqlite_store.h"
+
+namespace calorimon::server {
+
+// Everything the command line sets.
+struct ServerOptions {
+    std::string address = "127.0.0.1";
+    unsigned short port = 3000;
+    std::string data_dir = "calorimon-data";
+    ServiceOptions service;
+    ConnectionLimits limits;
+    CommitMode commit_mode = CommitMode::Group;
+};
+
+// The process should end at once with this status (help, or a usage error already printed).
+struct ExitNow {
+    int status;
+};
+
+// Parses the command line; --help lists every option.
+std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv);
+
+// Splits "ADDR:PORT" ("[v6]:PORT" for IPv6); nothing when it is not of that form.
+std::optional<std::pair<std::string, unsigned short>> split_listen(std::string_view text);
+
+// The SQLite file inside the data folder.
+std::string database_file(const std::string& data_dir);
+
+}  // namespace calorimon::server

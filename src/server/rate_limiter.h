@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "server/clock.h"
+
+namespace calorimon::server {
+
+// A token bucket per client address: up to `per_minute` requests at once, refilled evenly over a
+// minute. Zero turns the limit off. Safe to call from several threads.
+class RateLimiter {
+  public:
+    RateLimiter(const Clock& clock, int per_minute) : clock_(clock), per_minute_(per_minute) {}
+
+    // Takes a token for the address; returns nothing when allowed, else the whole seconds after
+    // which the next token is there.
+    std::optional<int> take(const std::string& address);
+
+  private:
+    struct Bucket {
+        double tokens;
+        std::int64_t updated_ms;
+    };
+    // Drops buckets that have filled up again, so the table stays small.
+    void prune(std::int64_t now_ms);
+
+    const Clock& clock_;
+    int per_minute_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
+    std::int64_t last_prune_ms_ = 0;
+};
+
+}  // namespace calorimon::server

@@ -1,0 +1,74 @@
+#include "server/request_rules.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+
+namespace calorimon::server {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string utc_time(std::int64_t now_ms) {
+    const std::time_t seconds = static_cast<std::time_t>(now_ms / 1000);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                  static_cast<int>(now_ms % 1000));
+    return text;
+}
+
+}  // namespace
+
+bool is_json_content_type(std::string_view value) {
+    return equal_ignoring_case(trimmed(value.substr(0, value.find(';'))), "application/json");
+}
+
+std::string client_address(std::string_view peer, std::string_view forwarded_for,
+                           const std::optional<std::string>& trusted_proxy) {
+    if (!trusted_proxy || peer != *trusted_proxy) {
+        return std::string(peer);
+    }
+    const auto comma = forwarded_for.rfind(',');
+    const std::string_view last =
+        trimmed(comma == std::string_view::npos ? forwarded_for : forwarded_for.substr(comma + 1));
+    return last.empty() ? std::string(peer) : std::string(last);
+}
+
+std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
+                        std::string_view path, int status, double seconds) {
+    std::string shown(path);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    char timing[32];
+    std::snprintf(timing, sizeof timing, "%.1fms", seconds * 1000.0);
+    return utc_time(now_ms) + " " + std::string(client) + " " + std::string(method) + " " + shown +
+           " " + std::to_string(status) + " " + timing + "\n";
+}
+
+}  // namespace calorimon::server

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace calorimon::server {
+
+// Whether a Content-Type value names JSON ("application/json", any case, parameters allowed).
+bool is_json_content_type(std::string_view value);
+
+// Returns the client's address: the last X-Forwarded-For hop when the peer is the trusted proxy
+// and sent one, else the peer itself.
+std::string client_address(std::string_view peer, std::string_view forwarded_for,
+                           const std::optional<std::string>& trusted_proxy);
+
+// Returns one access-log line (with its line break): time, client, method, path, status and
+// duration. Control characters of the path are shown as "?".
+std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
+                        std::string_view path, int status, double seconds);
+
+}  // namespace calorimon::server

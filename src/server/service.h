@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/answer_cache.h"
+#include "server/clock.h"
+#include "server/http/message.h"
+#include "server/http/router.h"
+#include "server/metrics.h"
+#include "server/rate_limiter.h"
+#include "server/store/store.h"
+
+namespace calorimon::server {
+
+// The largest result document, in bytes.
+inline constexpr std::size_t SUBMISSION_BODY_LIMIT = 64 * 1024;
+// The largest debug-log document, in bytes.
+inline constexpr std::size_t DEBUG_LOG_BODY_LIMIT = 1024 * 1024;
+// How many stored documents' answers are kept in memory, per kind.
+inline constexpr std::size_t CACHED_ANSWERS = 4096;
+// How long an equal upload counts as a retry of the first.
+inline constexpr std::int64_t SAME_UPLOAD_WINDOW_MS = 10 * 60 * 1000;
+
+// Policies of the service that do not concern the connection.
+struct ServiceOptions {
+    int rate_limit_per_minute = 60;            // per client address on the upload routes; 0 = off
+    std::optional<std::string> trusted_proxy;  // the proxy whose X-Forwarded-For is believed
+    bool access_log = true;                    // one line per request on standard error
+};
+
+// What to do after a request's head: answer `early` at once, or read a body of at most
+// `body_limit` bytes and hand the request to Service::handle.
+struct Admission {
+    std::optional<Response> early;
+    RouteMatch match;
+    std::size_t body_limit = 0;
+    std::string label = "unmatched";  // the route pattern, for metrics
+};
+
+// The service's routes, their handlers and the request policies, without any sockets.
+class Service {
+  public:
+    Service(Store& store, const Clock& clock, ServiceOptions options);
+
+    // Decides from the head alone: 404, 405, 415, 413 and 429 are answered here.
+    Admission admit(const RequestHead& head);
+    // Serves an admitted request; `done` may be called later, on another thread.
+    void handle(const Admission& admission, Request request, Respond done) const;
+    // Counts an answered request and writes its access-log line.
+    void finished(const RequestHead& head, std::string_view label, int status, double seconds);
+
+  private:
+    void post_submission(const Request& request, Respond done) const;
+    void post_debug_log(const Request& request, Respond done) const;
+    void get_result(const Request& request, Respond done) const;
+    void get_debug_log(const Request& request, Respond done) const;
+    void health(const Request& request, Respond done) const;
+    void metrics(const Request& request, Respond done) const;
+    std::optional<Arrival> arrival_of(const Request& request) const;
+
+    Store& store_;
+    const Clock& clock_;
+    ServiceOptions options_;
+    RateLimiter limiter_;
+    Metrics metrics_;
+    mutable AnswerCache results_;
+    mutable AnswerCache debug_logs_;
+    Router router_;
+};
+
+// Returns an answer whose body is {"error": message}.
+Response error_response(int status, std::string_view message);
+
+}  // namespace calorimon::server

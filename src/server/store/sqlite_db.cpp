@@ -1,0 +1,162 @@
+#include "server/store/sqlite_db.h"
+
+#include "server/store/migrations.h"
+
+namespace calorimon::server {
+
+StoreFailure failure(sqlite3* db, std::string_view doing) {
+    return {std::string(doing) + ": " + (db != nullptr ? sqlite3_errmsg(db) : "no database")};
+}
+
+Statement& Statement::reset() {
+    sqlite3_reset(stmt_.get());
+    sqlite3_clear_bindings(stmt_.get());
+    return *this;
+}
+
+void Statement::bind(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_.get(), index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
+void Statement::bind(int index, const std::optional<std::string>& text) {
+    if (text) {
+        bind(index, std::string_view(*text));
+    } else {
+        sqlite3_bind_null(stmt_.get(), index);
+    }
+}
+
+void Statement::bind(int index, std::optional<std::int64_t> number) {
+    if (number) {
+        sqlite3_bind_int64(stmt_.get(), index, *number);
+    } else {
+        sqlite3_bind_null(stmt_.get(), index);
+    }
+}
+
+void Statement::bind(int index, std::optional<double> number) {
+    if (number) {
+        sqlite3_bind_double(stmt_.get(), index, *number);
+    } else {
+        sqlite3_bind_null(stmt_.get(), index);
+    }
+}
+
+std::variant<bool, StoreFailure> Statement::step() {
+    const int rc = sqlite3_step(stmt_.get());
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    return failure(db_, "statement failed");
+}
+
+std::string Statement::text(int column) const {
+    const auto* bytes = sqlite3_column_text(stmt_.get(), column);
+    const int size = sqlite3_column_bytes(stmt_.get(), column);
+    return bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes), size) : "";
+}
+
+std::optional<std::string> Statement::optional_text(int column) const {
+    if (sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    return text(column);
+}
+
+std::optional<std::int64_t> Statement::optional_integer(int column) const {
+    if (sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(stmt_.get(), column);
+}
+
+std::optional<double> Statement::optional_number(int column) const {
+    if (sqlite3_column_type(stmt_.get(), column) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    return sqlite3_column_double(stmt_.get(), column);
+}
+
+std::variant<Database, StoreFailure> open_database(const std::string& path, bool create) {
+    sqlite3* raw = nullptr;
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    Database db(raw, &sqlite3_close);
+    if (rc != SQLITE_OK) {
+        return failure(raw, "cannot open " + path);
+    }
+    sqlite3_busy_timeout(db.get(), 5000);
+    if (auto problem = execute(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;")) {
+        return *problem;
+    }
+    return db;
+}
+
+std::variant<Statement, StoreFailure> prepare(sqlite3* db, std::string_view sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &stmt, nullptr) != SQLITE_OK) {
+        return failure(db, "cannot prepare statement");
+    }
+    return Statement(db, stmt);
+}
+
+std::optional<StoreFailure> execute(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        StoreFailure problem{message != nullptr ? message : "statement failed"};
+        sqlite3_free(message);
+        return problem;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::variant<int, StoreFailure> schema_version(sqlite3* db) {
+    if (auto problem = execute(db,
+                               "CREATE TABLE IF NOT EXISTS schema_version "
+                               "(version INTEGER NOT NULL)")) {
+        return *problem;
+    }
+    auto prepared = prepare(db, "SELECT coalesce(max(version), 0) FROM schema_version");
+    if (auto* problem = std::get_if<StoreFailure>(&prepared)) {
+        return *problem;
+    }
+    Statement& query = std::get<Statement>(prepared);
+    auto row = query.step();
+    if (auto* problem = std::get_if<StoreFailure>(&row)) {
+        return *problem;
+    }
+    return static_cast<int>(query.optional_integer(0).value_or(0));
+}
+
+}  // namespace
+
+std::optional<StoreFailure> migrate(sqlite3* db) {
+    auto current = schema_version(db);
+    if (auto* problem = std::get_if<StoreFailure>(&current)) {
+        return *problem;
+    }
+    for (const Migration& step : sqlite_migrations()) {
+        if (step.version <= std::get<int>(current)) {
+            continue;
+        }
+        const std::string sql = "BEGIN IMMEDIATE;\n" + std::string(step.sql) +
+                                "\nINSERT INTO schema_version (version) VALUES (" +
+                                std::to_string(step.version) + ");\nCOMMIT;";
+        if (auto problem = execute(db, sql)) {
+            execute(db, "ROLLBACK");
+            return StoreFailure{"migration " + std::to_string(step.version) + ": " +
+                                problem->message};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace calorimon::server

@@ -1,0 +1,156 @@
+// The strict reader of the service against the documents the tool writes.
+#include "common/protocol/document_reader.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+#include "support/documents.h"
+
+namespace calorimon::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The sample document with one member set to a value (given as JSON text).
+std::string with_member(const std::string& name, const std::string& value_json) {
+    Json document = Json::parse(to_json(sample_submission()));
+    document[name] = Json::parse(value_json);
+    return document.dump();
+}
+
+std::string error_of(std::string_view body) {
+    auto read = read_submission(body);
+    return std::holds_alternative<ReadError>(read) ? std::get<ReadError>(read).message : "";
+}
+
+struct MemberCase {
+    const char* member;
+    const char* value;
+    const char* error;  // empty: accepted
+};
+
+class MemberValues : public ::testing::TestWithParam<MemberCase> {};
+
+TEST_P(MemberValues, AreReadOrRefusedWithTheMemberNamed) {
+    const MemberCase& c = GetParam();
+    EXPECT_EQ(error_of(with_member(c.member, c.value)), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, MemberValues,
+    ::testing::Values(
+        MemberCase{"testType", "null", R"(member "testType": expected a string)"},
+        MemberCase{"testType", "1", R"(member "testType": expected a string)"},
+        MemberCase{"stressMethod", "null", R"(member "stressMethod": expected a string)"},
+        MemberCase{"cpuModel", "null", ""},
+        MemberCase{"cpuModel", "true", R"(member "cpuModel": expected a string or null)"},
+        MemberCase{"gpuVram", "8", R"(member "gpuVram": expected a string or null)"},
+        MemberCase{"sessionId", "[]", R"(member "sessionId": expected a string or null)"},
+        MemberCase{"cpuCores", "null", ""}, MemberCase{"cpuCores", "2147483647", ""},
+        MemberCase{"cpuCores", "-2147483648", ""},
+        MemberCase{"cpuCores", "2147483648",
+                   R"(member "cpuCores": expected a 32-bit integer or null)"},
+        MemberCase{"cpuThreads", "-2147483649",
+                   R"(member "cpuThreads": expected a 32-bit integer or null)"},
+        MemberCase{"cpuCores", "8.0", R"(member "cpuCores": expected a 32-bit integer or null)"},
+        MemberCase{"cpuCores", "\"8\"", R"(member "cpuCores": expected a 32-bit integer or null)"},
+        MemberCase{"testDuration", "9223372036854775807", ""},
+        MemberCase{"testDuration", "-9223372036854775808", ""},
+        MemberCase{"testDuration", "9223372036854775808",
+                   R"(member "testDuration": expected a 64-bit integer or null)"},
+        MemberCase{"testDuration", "1.5",
+                   R"(member "testDuration": expected a 64-bit integer or null)"},
+        MemberCase{"cpuTempLoad", "null", ""}, MemberCase{"cpuTempLoad", "45", ""},
+        MemberCase{"cpuTempLoad", "-1e-7", ""},
+        MemberCase{"cpuTempLoad", "\"hot\"", R"(member "cpuTempLoad": expected a number or null)"},
+        MemberCase{"ambientTemp", "{}", R"(member "ambientTemp": expected a number or null)"},
+        MemberCase{"gpuUsageMax", "false", R"(member "gpuUsageMax": expected a number or null)"},
+        MemberCase{"extra", R"({"nested": [1, {"deep": null}]})", ""}));
+
+TEST(DocumentReader, NamesEveryMissingMember) {
+    SubmissionPayload sample = sample_submission();
+    visit_submission_members(sample, [&](std::string_view name, auto&) {
+        Json document = Json::parse(to_json(sample_submission()));
+        document.erase(std::string(name));
+        EXPECT_EQ(error_of(document.dump()), "missing member \"" + std::string(name) + "\"");
+    });
+}
+
+TEST(DocumentReader, RefusesBrokenBodies) {
+    const std::string good = to_json(sample_submission());
+    const std::string twice = good.substr(0, good.size() - 1) + R"(,"os":"Other"})";
+    const struct {
+        std::string body;
+        std::string error;
+    } cases[] = {
+        {twice, R"(duplicate member "os")"},
+        {"", "body is not valid JSON at byte 1"},
+        {R"({"testType":)", "body is not valid JSON at byte 13"},
+        {good + " x", "body is not valid JSON at byte " + std::to_string(good.size() + 2)},
+        {R"({"cpuTempLoad":1e+16000000017})", "body holds a number too large to read"},
+        {"[1,2]", "body is not a JSON object"},
+        {"\"text\"", "body is not a JSON object"},
+        {"{\"a\":\"\xff\"}", "body is not valid UTF-8 at byte 7"},
+        {"{\"a\":\"\xc0\xaf\"}", "body is not valid UTF-8 at byte 7"},
+        {"{\"a\":\"\xed\xa0\x80\"}", "body is not valid UTF-8 at byte 7"},
+        {"{\"a\":\"\xf4\x90\x80\x80\"}", "body is not valid UTF-8 at byte 7"},
+        {"{\"a\":\"\xe2\x82\"}", "body is not valid UTF-8 at byte 7"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(error_of(c.body), c.error) << c.body;
+    }
+}
+
+TEST(DocumentReader, DuplicatesInsideIgnoredMembersAreRefusedToo) {
+    EXPECT_EQ(error_of(R"({"extra":{"k":1,"k":2}})"), R"(duplicate member "k")");
+}
+
+TEST(DocumentReader, ReadsBackWhatTheToolWrites) {
+    SubmissionPayload empty;
+    empty.testType = "gpu";
+    SubmissionPayload odd = sample_submission();
+    odd.laptopModel = std::string("tab\there \"quoted\" \x01 ünï 한국어");
+    odd.cpuTempIdle = -0.0;
+    odd.gpuTempLoad = 1e16;
+    odd.gpuUsageMax = 1.5e-7;
+    odd.cpuThreads = std::numeric_limits<std::int32_t>::min();
+    for (const SubmissionPayload& sent : {sample_submission(), empty, odd}) {
+        auto read = read_submission(to_json(sent));
+        ASSERT_TRUE(std::holds_alternative<SubmissionPayload>(read)) << to_json(sent);
+        EXPECT_TRUE(same_members(std::get<SubmissionPayload>(read), sent)) << to_json(sent);
+    }
+}
+
+TEST(DocumentReader, ReadsBackTheToolsDebugLog) {
+    DebugLogPayload sent = sample_debug_log();
+    sent.gpuModel.reset();
+    auto read = read_debug_log(to_json(sent));
+    ASSERT_TRUE(std::holds_alternative<DebugLogPayload>(read));
+    EXPECT_TRUE(same_members(std::get<DebugLogPayload>(read), sent));
+}
+
+TEST(DocumentReader, DebugLogMembersFollowTheSameRules) {
+    const struct {
+        std::string body;
+        std::string error;
+    } cases[] = {
+        {R"({"cpuModel":null,"gpuModel":null,"os":null,"cliVersion":"1.2.6"})",
+         R"(missing member "log")"},
+        {R"({"log":null,"cpuModel":null,"gpuModel":null,"os":null,"cliVersion":"1.2.6"})",
+         R"(member "log": expected a string)"},
+        {R"({"log":"","cpuModel":null,"gpuModel":null,"os":null,"cliVersion":null})",
+         R"(member "cliVersion": expected a string)"},
+        {R"({"log":"","cpuModel":1,"gpuModel":null,"os":null,"cliVersion":"1"})",
+         R"(member "cpuModel": expected a string or null)"},
+    };
+    for (const auto& c : cases) {
+        auto read = read_debug_log(c.body);
+        ASSERT_TRUE(std::holds_alternative<ReadError>(read)) << c.body;
+        EXPECT_EQ(std::get<ReadError>(read).message, c.error);
+    }
+}
+
+}  // namespace
+}  // namespace calorimon::testing
