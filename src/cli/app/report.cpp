@@ -113,26 +113,22 @@ LoadValues combine_loads(const Temperatures& post, const StressResult& stress) {
             combine_load(post.gpu_temp, stress.max_gpu_temp)};
 }
 
-std::string_view cooling_display_name(std::string_view cooling_type, const Messages& messages) {
-    if (cooling_type == "stock") {
-        return messages.cooling_name_stock;
+std::string_view cooling_display_name(CoolingType cooling_type, const Messages& messages) {
+    switch (cooling_type) {
+        case CoolingType::Stock:
+            return messages.cooling_name_stock;
+        case CoolingType::Air:
+            return messages.cooling_name_air;
+        case CoolingType::Aio:
+            return messages.cooling_name_aio;
+        case CoolingType::CustomLoop:
+            return messages.cooling_name_custom_loop;
+        case CoolingType::Passive:
+            return messages.cooling_name_passive;
+        case CoolingType::Other:
+            return messages.cooling_name_other;
     }
-    if (cooling_type == "air") {
-        return messages.cooling_name_air;
-    }
-    if (cooling_type == "aio") {
-        return messages.cooling_name_aio;
-    }
-    if (cooling_type == "custom_loop") {
-        return messages.cooling_name_custom_loop;
-    }
-    if (cooling_type == "passive") {
-        return messages.cooling_name_passive;
-    }
-    if (cooling_type == "other") {
-        return messages.cooling_name_other;
-    }
-    return cooling_type;
+    return {};
 }
 
 std::string summary_text(const Console& console, const Messages& messages, const Temperatures& idle,

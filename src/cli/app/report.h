@@ -43,8 +43,8 @@ std::optional<double> combine_load(std::optional<double> reading, std::optional<
 // Returns the load values of the post-run reading and the run's peaks.
 LoadValues combine_loads(const Temperatures& post, const StressResult& stress);
 
-// Returns the summary display name of a cooling type; the text itself when it is not a known one.
-std::string_view cooling_display_name(std::string_view cooling_type, const Messages& messages);
+// Returns the summary display name of a cooling type.
+std::string_view cooling_display_name(CoolingType cooling_type, const Messages& messages);
 
 // Returns the results summary block; each value line only when its value is present.
 std::string summary_text(const Console& console, const Messages& messages, const Temperatures& idle,

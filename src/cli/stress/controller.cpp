@@ -181,12 +181,12 @@ std::optional<double> next_peak(std::optional<double> peak, double sample) {
     return peak ? std::max(sample, *peak) : sample;
 }
 
-StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform) {
     return run_stress_test(duration_secs, test_type, messages, platform, StressLoads{});
 }
 
-StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads) {
     const RunningFlag running = std::make_shared<std::atomic<bool>>(true);
@@ -195,12 +195,12 @@ StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_
     const SteadyTime start = platform.clock.now();
 
     std::vector<std::thread> cpu_threads;
-    if (test_type == "cpu" || test_type == "both") {
+    if (test_type != TestType::Gpu) {
         cpu_threads = spawn_workers(available_cpus(platform.fs), running, loads.cpu_worker,
                                     messages.cpu_threads_spawned, platform.console);
     }
     std::vector<std::thread> gpu_threads;
-    if (test_type == "gpu" || test_type == "both") {
+    if (test_type != TestType::Cpu) {
         gpu_threads.push_back(start_gpu_side(running, messages, loads, platform.console, bar));
     }
 

@@ -155,7 +155,7 @@ TEST_F(Summary, EveryLinePresent) {
     stress.max_cpu_usage = 99.6;
     stress.max_gpu_usage = 72.5;
     RunSettings settings;
-    settings.cooling_type = "custom_loop";
+    settings.cooling_type = CoolingType::CustomLoop;
     settings.laptop_model = "Dell XPS 15";
     settings.cooler_model = "Noctua NH-D15";
     settings.ambient_c = 21.75;
@@ -192,9 +192,13 @@ TEST_F(Summary, UsagesRoundTiesToEven) {
 }
 
 TEST_F(Summary, CoolingDisplayNames) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"stock", "Stock Cooler"},      {"air", "Aftermarket Air"},       {"aio", "AIO Liquid"},
-        {"custom_loop", "Custom Loop"}, {"passive", "Passive / Fanless"}, {"other", "Other"},
+    const std::vector<std::pair<CoolingType, std::string>> cases = {
+        {CoolingType::Stock, "Stock Cooler"},
+        {CoolingType::Air, "Aftermarket Air"},
+        {CoolingType::Aio, "AIO Liquid"},
+        {CoolingType::CustomLoop, "Custom Loop"},
+        {CoolingType::Passive, "Passive / Fanless"},
+        {CoolingType::Other, "Other"},
     };
     for (const auto& [type, name] : cases) {
         EXPECT_EQ(cooling_display_name(type, en), name);
