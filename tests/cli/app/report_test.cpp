@@ -53,6 +53,35 @@ TEST(CombineLoad, LargerOfPresentValues) {
     EXPECT_TRUE(std::isnan(*both_nan));
 }
 
+TEST(ResultNumbers, FmtRoundingWithEitherNanText) {
+    struct Case {
+        double value;
+        int decimals;
+        NanText nan;
+        std::string text;
+    };
+    const Case cases[] = {
+        {81.35, 1, NanText::Fmt, "81.3"},    {72.5, 0, NanText::Capital, "72"},
+        {-3.0, 1, NanText::Fmt, "-3.0"},     {kNaN, 1, NanText::Fmt, "nan"},
+        {-kNaN, 0, NanText::Fmt, "-nan"},    {kNaN, 1, NanText::Capital, "NaN"},
+        {-kNaN, 0, NanText::Capital, "NaN"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fixed_text(c.value, c.decimals, c.nan), c.text) << c.value;
+    }
+    EXPECT_EQ(celsius_text(kNaN), "nan°C");
+    EXPECT_EQ(celsius_text(40.25, NanText::Capital), "40.2°C");
+}
+
+TEST(ResultLines, OnlyPresentValuesInTheirOrder) {
+    StressResult stress;
+    stress.max_gpu_usage = kNaN;
+    EXPECT_EQ(
+        result_lines(kEnglish, {40.0, std::nullopt}, {std::nullopt, 66.0}, stress, NanText::Fmt),
+        "  CPU Idle: 40.0°C\n  GPU Load: 66.0°C\n  GPU Max Usage: nan%\n");
+    EXPECT_EQ(result_lines(kEnglish, {}, {}, stress, NanText::Capital), "  GPU Max Usage: NaN%\n");
+}
+
 TEST(CombineLoad, EachSideFromItsOwnPair) {
     StressResult stress;
     stress.max_cpu_temp = 88.0;
