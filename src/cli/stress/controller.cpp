@@ -172,6 +172,20 @@ void sample_tick(std::uint64_t duration_secs, SteadyTime start, Sampling& sampli
                format_bar_message(cpu, temps.cpu_temp, peaks.max_gpu_usage, temps.gpu_temp));
 }
 
+// Samples once a second until `duration_secs` whole seconds have passed since `start`, keeping the
+// peaks; lines written meanwhile go above the bar.
+void sample_until_done(std::uint64_t duration_secs, SteadyTime start, Sampling& sampling,
+                       const Platform& platform, ProgressBar& bar, StressResult& peaks) {
+    BarSafeConsole bar_safe(platform.console, bar);
+    const Platform on_screen{platform.fs, platform.commands, bar_safe, platform.clock,
+                             platform.sleeper};
+    while (whole_seconds(platform.clock.now() - start) < duration_secs) {
+        platform.sleeper.sleep_for(std::chrono::seconds(1));
+        sample_tick(duration_secs, start, sampling, on_screen, bar, peaks);
+        bar_safe.flush();
+    }
+}
+
 }  // namespace
 
 std::optional<double> next_peak(std::optional<double> peak, double sample) {
@@ -207,18 +221,10 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
     UsageSampler sampler(platform.fs, platform.clock);
     // The first snapshot as the load starts, so that the first tick measures a whole second.
     static_cast<void>(read_cpu_usage(sampler));
+    // Ends after the load threads: it waits for a sample under way, which must not delay the stop.
     ToolSampling tools(platform.fs, platform.commands);
-    {
-        BarSafeConsole bar_safe(platform.console, bar);
-        const Platform on_screen{platform.fs, platform.commands, bar_safe, platform.clock,
-                                 platform.sleeper};
-        Sampling sampling{sampler, tools, {}};
-        while (whole_seconds(platform.clock.now() - start) < duration_secs) {
-            platform.sleeper.sleep_for(std::chrono::seconds(1));
-            sample_tick(duration_secs, start, sampling, on_screen, bar, peaks);
-            bar_safe.flush();
-        }
-    }
+    Sampling sampling{sampler, tools, {}};
+    sample_until_done(duration_secs, start, sampling, platform, bar, peaks);
 
     running->store(false, std::memory_order_seq_cst);
     bar.finish(platform.console.paint(Stream::Err, messages.stress_complete,
