@@ -1,6 +1,5 @@
 #include "cli/app/diagnostics_log.h"
 
-
 #include <cmath>
 
 #include "cli/app/style.h"
