@@ -9,6 +9,7 @@
 #include "cli/app/closing.h"
 #include "cli/app/diagnostics_log.h"
 #include "cli/app/report.h"
+#include "cli/app/stress_messages.h"
 #include "cli/app/style.h"
 #include "cli/hardware/temperatures.h"
 #include "cli/hardware/vendor_tools.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr std::uint64_t kStressSeconds = 30;
 constexpr std::chrono::milliseconds kSettlePause{500};
-
-StressMessages stress_messages(const Messages& messages) {
-    return {messages.cpu_threads_spawned, messages.gpu_stress_starting,
-            messages.gpu_unavailable_fallback, messages.stress_complete};
-}
 
 std::string opening_text(const Console& console, const Messages& messages) {
     return console.paint(Stream::Out, messages.debug_banner, styles::bold_yellow) + "\n" + "  " +
@@ -110,7 +106,7 @@ StressOutcome stress_test(const DiagnosticStress& stress, Diagnosis& diagnosis,
     diagnosis.log({"=== 30-SECOND DIAGNOSTIC STRESS TEST ==="});
     platform.console.out(stress_start_text(platform.console, messages));
     StressOutcome outcome;
-    outcome.peaks = stress(kStressSeconds, "both", stress_messages(messages), platform);
+    outcome.peaks = stress(kStressSeconds, TestType::Both, stress_messages(messages), platform);
     platform.sleeper.sleep_for(kSettlePause);
     outcome.load = combine_loads(read_temperatures(platform), outcome.peaks);
     return outcome;
@@ -159,7 +155,7 @@ void run_diagnostics_with(const DiagnosticStress& stress, const std::optional<st
 
 void run_diagnostics(const std::optional<std::string>& api_url, const HardwareInfo& hardware,
                      const Messages& messages, const Platform& platform, HttpClient& http) {
-    const DiagnosticStress real = [](std::uint64_t duration_secs, std::string_view test_type,
+    const DiagnosticStress real = [](std::uint64_t duration_secs, TestType test_type,
                                      const StressMessages& texts, const Platform& on) {
         return run_stress_test(duration_secs, test_type, texts, on);
     };

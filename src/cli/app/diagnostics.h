@@ -15,8 +15,8 @@
 namespace calorimon {
 
 // The stress step of a diagnostic run: duration, test type, texts and platform; returns the peaks.
-using DiagnosticStress = std::function<StressResult(std::uint64_t, std::string_view,
-                                                    const StressMessages&, const Platform&)>;
+using DiagnosticStress =
+    std::function<StressResult(std::uint64_t, TestType, const StressMessages&, const Platform&)>;
 
 // Runs the diagnostic checks and the fixed 30-second stress test, prints the verdicts and uploads
 // the debug log to the endpoint derived from `api_url` (without one: says the upload is skipped and

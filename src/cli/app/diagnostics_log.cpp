@@ -1,7 +1,5 @@
 #include "cli/app/diagnostics_log.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 #include "cli/app/style.h"
@@ -18,13 +16,9 @@ constexpr double kBoardSensorDelta = 3.0;
 constexpr double kHighCpuUsage = 80.0;
 constexpr double kWorkingCpuUsage = 50.0;
 
-// Returns the value with the given number of decimals; a value that is not a number is "NaN".
-std::string fixed(double value, int decimals) {
-    return std::isnan(value) ? std::string("NaN") : fmt::format("{:.{}f}", value, decimals);
-}
-
+// The log writes a value that is not a number as "NaN".
 std::string celsius(double value) {
-    return fixed(value, 1) + "°C";
+    return celsius_text(value, NanText::Capital);
 }
 
 std::string text_or_na(const std::optional<std::string>& value) {
@@ -45,36 +39,6 @@ std::string first_lines_joined(std::string_view text, std::size_t count) {
 
 std::string verdict(std::string_view label, bool working, std::string_view otherwise) {
     return std::string(label) + (working ? std::string("WORKING") : std::string(otherwise));
-}
-
-std::string value_line(std::string_view label, const std::string& value) {
-    return "  " + std::string(label) + " " + value + "\n";
-}
-
-std::string box_values(const Messages& messages, const Temperatures& idle, const LoadValues& load,
-                       const StressResult& stress) {
-    const std::pair<std::string_view, std::optional<double>> temperatures[] = {
-        {messages.summary_cpu_idle, idle.cpu_temp},
-        {messages.summary_cpu_load, load.cpu},
-        {messages.summary_gpu_idle, idle.gpu_temp},
-        {messages.summary_gpu_load, load.gpu},
-    };
-    const std::pair<std::string_view, std::optional<double>> usages[] = {
-        {messages.summary_cpu_max_usage, stress.max_cpu_usage},
-        {messages.summary_gpu_max_usage, stress.max_gpu_usage},
-    };
-    std::string lines;
-    for (const auto& [label, value] : temperatures) {
-        if (value) {
-            lines += value_line(label, celsius(*value));
-        }
-    }
-    for (const auto& [label, value] : usages) {
-        if (value) {
-            lines += value_line(label, fixed(*value, 0) + "%");
-        }
-    }
-    return lines;
 }
 
 std::string not_saved_warning(const Console& console, const Messages& messages) {
@@ -114,7 +78,7 @@ std::string celsius_or_na(std::optional<double> value) {
 }
 
 std::string percent_or_na(std::optional<double> value) {
-    return value ? fixed(*value, 1) + "%" : std::string(kAbsent);
+    return value ? fixed_text(*value, 1, NanText::Capital) + "%" : std::string(kAbsent);
 }
 
 std::vector<std::string> hardware_log(const HardwareInfo& hardware) {
@@ -231,8 +195,8 @@ std::string results_box(const Console& console, const Messages& messages, const 
     const std::string rule = rule_text(console);
     return "\n" + rule + "\n" + "  " +
            console.paint(Stream::Out, messages.debug_results_title, styles::success) + "\n" + rule +
-           "\n" + box_values(messages, idle, load, stress) + rule + "\n" + "\n  " +
-           not_saved_warning(console, messages) + "\n";
+           "\n" + result_lines(messages, idle, load, stress, NanText::Capital) + rule + "\n" +
+           "\n  " + not_saved_warning(console, messages) + "\n";
 }
 
 }  // namespace calorimon

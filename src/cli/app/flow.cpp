@@ -6,7 +6,9 @@
 #include "cli/app/closing.h"
 #include "cli/app/prompts.h"
 #include "cli/app/session.h"
+#include "cli/app/stress_messages.h"
 #include "cli/app/style.h"
+#include "cli/app/test_choice.h"
 #include "cli/hardware/vendor_tools.h"
 #include "cli/i18n/catalog.h"
 #include "cli/submit/endpoints.h"
@@ -14,15 +16,6 @@
 
 namespace calorimon {
 namespace {
-
-bool is_one_of(const std::string& value, std::initializer_list<std::string_view> allowed) {
-    for (const std::string_view candidate : allowed) {
-        if (value == candidate) {
-            return true;
-        }
-    }
-    return false;
-}
 
 std::string ascii_upper(std::string_view text) {
     std::string upper(text);
@@ -32,11 +25,6 @@ std::string ascii_upper(std::string_view text) {
         }
     }
     return upper;
-}
-
-StressMessages stress_messages(const Messages& messages) {
-    return {messages.cpu_threads_spawned, messages.gpu_stress_starting,
-            messages.gpu_unavailable_fallback, messages.stress_complete};
 }
 
 // The readings and peaks of one stress run.
@@ -49,7 +37,7 @@ struct Measurements {
 std::string stress_announcement(const Console& console, const RunSettings& settings,
                                 const Messages& messages) {
     const std::string text =
-        fill_first(fill_first(messages.stress_running, ascii_upper(settings.test_type)),
+        fill_first(fill_first(messages.stress_running, ascii_upper(text_of(settings.test_type))),
                    std::to_string(settings.duration_secs));
     return "\n" + console.paint(Stream::Out, "▸", styles::heading) + " " +
            console.paint(Stream::Out, text, styles::bold_yellow) + "\n" + "  " +
@@ -97,7 +85,7 @@ int finish(const Messages& messages, const Platform& platform) {
     return 0;
 }
 
-int stress_road(const Cli& cli, const std::string& test_type, const HardwareInfo& hardware,
+int stress_road(const Cli& cli, TestType test_type, const HardwareInfo& hardware,
                 const Messages& messages, World& world) {
     const Platform& platform = world.platform;
     Console& console = platform.console;
@@ -127,25 +115,25 @@ int run_checked(const Cli& cli, const Messages& messages, World& world) {
         return 0;
     }
 
-    const std::string test_type = cli.test ? *cli.test : prompt_test_type(console, messages);
-    if (test_type == "debug") {
-        const std::optional<std::string> upload_to =
-            cli.no_submit ? std::nullopt : std::optional<std::string>(cli.api_url);
-        world.diagnose(upload_to, hardware, messages, platform, world.http);
-        closing_countdown(messages, platform);
-        return 0;
+    const std::optional<TestChoice> chosen = cli.test ? parse_test_choice(*cli.test) : std::nullopt;
+    const TestChoice choice = chosen ? *chosen : prompt_test_choice(console, messages);
+    if (const auto* test_type = std::get_if<TestType>(&choice)) {
+        return stress_road(cli, *test_type, hardware, messages, world);
     }
-    return stress_road(cli, test_type, hardware, messages, world);
+    const std::optional<std::string> upload_to =
+        cli.no_submit ? std::nullopt : std::optional<std::string>(cli.api_url);
+    world.diagnose(upload_to, hardware, messages, platform, world.http);
+    closing_countdown(messages, platform);
+    return 0;
 }
 
 }  // namespace
 
 std::optional<std::string> option_error(const Cli& cli, const Messages& messages) {
-    if (cli.test && !is_one_of(*cli.test, {"cpu", "gpu", "both", "debug"})) {
+    if (cli.test && !parse_test_choice(*cli.test)) {
         return fill_all(messages.invalid_test_type, *cli.test);
     }
-    if (cli.cooling_type &&
-        !is_one_of(*cli.cooling_type, {"stock", "air", "aio", "custom_loop", "passive", "other"})) {
+    if (cli.cooling_type && !parse_cooling_type(*cli.cooling_type)) {
         return fill_all(messages.invalid_cooling_type, *cli.cooling_type);
     }
     return std::nullopt;
@@ -162,19 +150,21 @@ bool validate_options(const Cli& cli, const Messages& messages, const Platform& 
     return false;
 }
 
-RunSettings settle_run_settings(const Cli& cli, const std::string& test_type,
-                                const HardwareInfo& hardware, const Messages& messages,
-                                Console& console) {
+RunSettings settle_run_settings(const Cli& cli, TestType test_type, const HardwareInfo& hardware,
+                                const Messages& messages, Console& console) {
     RunSettings settings;
     settings.test_type = test_type;
     settings.duration_secs = cli.duration ? *cli.duration : prompt_duration(console, messages);
+    // The options were validated before any question was asked.
+    const std::optional<CoolingType> option_cooling =
+        cli.cooling_type ? parse_cooling_type(*cli.cooling_type) : std::nullopt;
     if (hardware.is_laptop) {
         settings.laptop_model = prompt_laptop_model(console, messages);
-        settings.cooling_type = cli.cooling_type.value_or("stock");
+        settings.cooling_type = option_cooling.value_or(CoolingType::Stock);
         settings.cooler_model = cli.cooling_model;
     } else {
         settings.cooling_type =
-            cli.cooling_type ? cli.cooling_type : prompt_cooling_type(console, messages);
+            option_cooling ? option_cooling : prompt_cooling_type(console, messages);
         settings.cooler_model =
             cli.cooling_model ? cli.cooling_model : prompt_cooler_model(console, messages);
     }
@@ -188,7 +178,7 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
                                 const StressResult& stress, const std::string& session_id) {
     constexpr auto kLongest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     SubmissionPayload payload;
-    payload.testType = settings.test_type;
+    payload.testType = std::string(text_of(settings.test_type));
     payload.stressMethod = "cli_tool";
     payload.cpuModel = hardware.cpu_model;
     payload.cpuCores = hardware.cpu_cores;
@@ -197,7 +187,9 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
     payload.os = hardware.os;
     payload.deviceType = hardware.is_laptop ? "laptop" : "desktop";
     payload.laptopModel = settings.laptop_model;
-    payload.coolingType = settings.cooling_type;
+    if (settings.cooling_type) {
+        payload.coolingType = std::string(text_of(*settings.cooling_type));
+    }
     payload.coolingModel = settings.cooler_model;
     payload.ambientTemp = settings.ambient_c;
     payload.cpuTempIdle = idle.cpu_temp;

@@ -32,8 +32,8 @@ using ResultDelivery = std::function<std::optional<std::string>(
     HttpClient&, Console&, const Messages&, const std::string&, const SubmissionPayload&)>;
 
 // The stress run: duration, test type, texts and platform; returns the peaks.
-using StressRun = std::function<StressResult(std::uint64_t, std::string_view, const StressMessages&,
-                                             const Platform&)>;
+using StressRun =
+    std::function<StressResult(std::uint64_t, TestType, const StressMessages&, const Platform&)>;
 
 // Everything one run talks to outside itself.
 struct World {
@@ -41,7 +41,7 @@ struct World {
     const Environment& env;
     HttpClient& http;
     std::string host_name;
-    StressRun stress = [](std::uint64_t duration_secs, std::string_view test_type,
+    StressRun stress = [](std::uint64_t duration_secs, TestType test_type,
                           const StressMessages& messages, const Platform& platform) {
         return run_stress_test(duration_secs, test_type, messages, platform);
     };
@@ -62,9 +62,8 @@ bool validate_options(const Cli& cli, const Messages& messages, const Platform& 
 
 // Returns the run settings from the options, asking for whatever they leave open (on a laptop the
 // laptop model, on a desktop the cooling type and cooler model).
-RunSettings settle_run_settings(const Cli& cli, const std::string& test_type,
-                                const HardwareInfo& hardware, const Messages& messages,
-                                Console& console);
+RunSettings settle_run_settings(const Cli& cli, TestType test_type, const HardwareInfo& hardware,
+                                const Messages& messages, Console& console);
 
 // Returns the document posted for a finished run.
 SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo& hardware,

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <array>
+#include <iterator>
 
 #include "cli/app/style.h"
 #include "common/util/number_text.h"
@@ -54,16 +54,16 @@ std::optional<int> single_key_choice(std::string_view answer, std::string_view d
     return static_cast<int>(at) + 1;
 }
 
-std::string test_type_for_answer(std::string_view answer) {
+TestChoice test_choice_for_answer(std::string_view answer) {
     switch (single_key_choice(answer, "1234").value_or(3)) {
         case 1:
-            return "cpu";
+            return TestType::Cpu;
         case 2:
-            return "gpu";
+            return TestType::Gpu;
         case 4:
-            return "debug";
+            return DebugRun{};
         default:
-            return "both";
+            return TestType::Both;
     }
 }
 
@@ -93,14 +93,14 @@ CustomDuration custom_duration_for_answer(std::string_view answer) {
     return {*seconds, false};
 }
 
-std::optional<std::string> cooling_type_for_answer(std::string_view answer) {
-    static constexpr std::array<std::string_view, 6> kTypes = {"stock",       "air",     "aio",
-                                                               "custom_loop", "passive", "other"};
+std::optional<CoolingType> cooling_type_for_answer(std::string_view answer) {
+    // The menu lists the cooling types in their table's order.
+    static_assert(std::size(kCoolingTypeTexts) == 6);
     const std::optional<int> choice = single_key_choice(answer, "123456");
     if (!choice) {
         return std::nullopt;
     }
-    return std::string(kTypes[static_cast<std::size_t>(*choice - 1)]);
+    return kCoolingTypeTexts[static_cast<std::size_t>(*choice - 1)].first;
 }
 
 std::optional<std::string> free_text(std::string_view answer) {
@@ -154,13 +154,13 @@ AmbientAnswer ambient_for_answer(std::string_view answer, std::string_view decim
     return checked({AmbientAnswer::Kind::Celsius, round_one_decimal(*value), 0.0});
 }
 
-std::string prompt_test_type(Console& console, const Messages& messages) {
+TestChoice prompt_test_choice(Console& console, const Messages& messages) {
     print_section(console, messages.test_question);
     print_choices(console, {messages.test_cpu_only, messages.test_gpu_only, messages.test_cpu_gpu,
                             messages.test_debug_mode});
     console.out("\n  " + std::string(messages.test_choice_prompt) + " [" +
                 console.paint(Stream::Out, "3", styles::yellow) + "]: ");
-    return test_type_for_answer(read_answer(console));
+    return test_choice_for_answer(read_answer(console));
 }
 
 std::uint64_t prompt_duration(Console& console, const Messages& messages) {
@@ -191,7 +191,7 @@ std::optional<std::string> prompt_laptop_model(Console& console, const Messages&
     return free_text(read_answer(console));
 }
 
-std::optional<std::string> prompt_cooling_type(Console& console, const Messages& messages) {
+std::optional<CoolingType> prompt_cooling_type(Console& console, const Messages& messages) {
     print_section(console, messages.cooling_question);
     print_choices(console,
                   {messages.cooling_stock, messages.cooling_air, messages.cooling_aio,

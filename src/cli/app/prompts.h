@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "cli/app/test_choice.h"
 #include "cli/i18n/messages.h"
 #include "common/platform/console.h"
+#include "common/protocol/kinds.h"
 
 namespace calorimon {
 
@@ -18,8 +20,8 @@ std::string read_answer(Console& console);
 // that one byte; nullopt otherwise.
 std::optional<int> single_key_choice(std::string_view answer, std::string_view digits);
 
-// Returns the test type of a first-question answer: "cpu", "gpu", "debug" or, by default, "both".
-std::string test_type_for_answer(std::string_view answer);
+// Returns the choice of a first-question answer: CPU, GPU, the diagnostic run or, by default, both.
+TestChoice test_choice_for_answer(std::string_view answer);
 
 // The duration question's answer before any custom entry.
 struct DurationChoice {
@@ -41,7 +43,7 @@ struct CustomDuration {
 CustomDuration custom_duration_for_answer(std::string_view answer);
 
 // Returns the cooling type of a cooling-menu answer; nullopt for anything but 1 to 6.
-std::optional<std::string> cooling_type_for_answer(std::string_view answer);
+std::optional<CoolingType> cooling_type_for_answer(std::string_view answer);
 
 // Returns a non-empty answer as it stands; nullopt for an empty one.
 std::optional<std::string> free_text(std::string_view answer);
@@ -60,8 +62,8 @@ struct AmbientAnswer {
 // result is not from -50 to 60 degrees Celsius.
 AmbientAnswer ambient_for_answer(std::string_view answer, std::string_view decimal_separator = ".");
 
-// Asks what to test; returns "cpu", "gpu", "both" or "debug".
-std::string prompt_test_type(Console& console, const Messages& messages);
+// Asks what to test; returns a test type or the diagnostic run.
+TestChoice prompt_test_choice(Console& console, const Messages& messages);
 
 // Asks for the stress duration; returns seconds (120 by default, at least 30 when custom).
 std::uint64_t prompt_duration(Console& console, const Messages& messages);
@@ -70,7 +72,7 @@ std::uint64_t prompt_duration(Console& console, const Messages& messages);
 std::optional<std::string> prompt_laptop_model(Console& console, const Messages& messages);
 
 // Asks for the cooling type; returns nullopt when skipped.
-std::optional<std::string> prompt_cooling_type(Console& console, const Messages& messages);
+std::optional<CoolingType> prompt_cooling_type(Console& console, const Messages& messages);
 
 // Asks for the cooler model; returns nullopt when skipped.
 std::optional<std::string> prompt_cooler_model(Console& console, const Messages& messages);

@@ -19,16 +19,12 @@ constexpr std::string_view kBannerArt =
     " | |__| (_| | | (_) | |  | | | | | | | (_) | | | |\n"
     "  \\____\\__,_|_|\\___/|_|  |_|_| |_| |_|\\___/|_| |_|\n";
 
-std::string celsius(double value) {
-    return fmt::format("{:.1f}°C", value);
-}
-
 std::string reading_value(const Console& console, std::optional<double> value,
                           std::string_view absent) {
     if (!value) {
         return console.paint(Stream::Out, absent, styles::dim);
     }
-    return console.paint(Stream::Out, celsius(*value), fmt::fg(temperature_colour(*value)));
+    return console.paint(Stream::Out, celsius_text(*value), fmt::fg(temperature_colour(*value)));
 }
 
 void add_line(std::string& block, std::string_view label, const std::optional<std::string>& value) {
@@ -41,14 +37,7 @@ std::optional<std::string> as_celsius(std::optional<double> value) {
     if (!value) {
         return std::nullopt;
     }
-    return celsius(*value);
-}
-
-std::optional<std::string> as_percent(std::optional<double> value) {
-    if (!value) {
-        return std::nullopt;
-    }
-    return fmt::format("{:.0f}%", *value);
+    return celsius_text(*value);
 }
 
 }  // namespace
@@ -113,26 +102,59 @@ LoadValues combine_loads(const Temperatures& post, const StressResult& stress) {
             combine_load(post.gpu_temp, stress.max_gpu_temp)};
 }
 
-std::string_view cooling_display_name(std::string_view cooling_type, const Messages& messages) {
-    if (cooling_type == "stock") {
-        return messages.cooling_name_stock;
+std::string fixed_text(double value, int decimals, NanText nan) {
+    if (nan == NanText::Capital && std::isnan(value)) {
+        return "NaN";
     }
-    if (cooling_type == "air") {
-        return messages.cooling_name_air;
+    return fmt::format("{:.{}f}", value, decimals);
+}
+
+std::string celsius_text(double value, NanText nan) {
+    return fixed_text(value, 1, nan) + "°C";
+}
+
+std::string result_lines(const Messages& messages, const Temperatures& idle, const LoadValues& load,
+                         const StressResult& stress, NanText nan) {
+    const std::pair<std::string_view, std::optional<double>> temperatures[] = {
+        {messages.summary_cpu_idle, idle.cpu_temp},
+        {messages.summary_cpu_load, load.cpu},
+        {messages.summary_gpu_idle, idle.gpu_temp},
+        {messages.summary_gpu_load, load.gpu},
+    };
+    const std::pair<std::string_view, std::optional<double>> usages[] = {
+        {messages.summary_cpu_max_usage, stress.max_cpu_usage},
+        {messages.summary_gpu_max_usage, stress.max_gpu_usage},
+    };
+    std::string lines;
+    for (const auto& [label, value] : temperatures) {
+        if (value) {
+            add_line(lines, label, celsius_text(*value, nan));
+        }
     }
-    if (cooling_type == "aio") {
-        return messages.cooling_name_aio;
+    for (const auto& [label, value] : usages) {
+        if (value) {
+            add_line(lines, label, fixed_text(*value, 0, nan) + "%");
+        }
     }
-    if (cooling_type == "custom_loop") {
-        return messages.cooling_name_custom_loop;
+    return lines;
+}
+
+std::string_view cooling_display_name(CoolingType cooling_type, const Messages& messages) {
+    switch (cooling_type) {
+        case CoolingType::Stock:
+            return messages.cooling_name_stock;
+        case CoolingType::Air:
+            return messages.cooling_name_air;
+        case CoolingType::Aio:
+            return messages.cooling_name_aio;
+        case CoolingType::CustomLoop:
+            return messages.cooling_name_custom_loop;
+        case CoolingType::Passive:
+            return messages.cooling_name_passive;
+        case CoolingType::Other:
+            return messages.cooling_name_other;
     }
-    if (cooling_type == "passive") {
-        return messages.cooling_name_passive;
-    }
-    if (cooling_type == "other") {
-        return messages.cooling_name_other;
-    }
-    return cooling_type;
+    return {};
 }
 
 std::string summary_text(const Console& console, const Messages& messages, const Temperatures& idle,
@@ -142,12 +164,7 @@ std::string summary_text(const Console& console, const Messages& messages, const
     std::string block = "\n" + rule + "\n";
     block += "  " + console.paint(Stream::Out, messages.summary_title, styles::success) + "\n";
     block += rule + "\n";
-    add_line(block, messages.summary_cpu_idle, as_celsius(idle.cpu_temp));
-    add_line(block, messages.summary_cpu_load, as_celsius(load.cpu));
-    add_line(block, messages.summary_gpu_idle, as_celsius(idle.gpu_temp));
-    add_line(block, messages.summary_gpu_load, as_celsius(load.gpu));
-    add_line(block, messages.summary_cpu_max_usage, as_percent(stress.max_cpu_usage));
-    add_line(block, messages.summary_gpu_max_usage, as_percent(stress.max_gpu_usage));
+    block += result_lines(messages, idle, load, stress, NanText::Fmt);
     if (settings.cooling_type) {
         add_line(block, messages.summary_cooling,
                  std::string(cooling_display_name(*settings.cooling_type, messages)));

@@ -43,8 +43,23 @@ std::optional<double> combine_load(std::optional<double> reading, std::optional<
 // Returns the load values of the post-run reading and the run's peaks.
 LoadValues combine_loads(const Temperatures& post, const StressResult& stress);
 
-// Returns the summary display name of a cooling type; the text itself when it is not a known one.
-std::string_view cooling_display_name(std::string_view cooling_type, const Messages& messages);
+// How a value that is not a number is written: as fmt writes it ("nan", "-nan") or as "NaN".
+enum class NanText { Fmt, Capital };
+
+// Returns the value with the given number of decimals, halves to even as fmt rounds them.
+std::string fixed_text(double value, int decimals, NanText nan = NanText::Fmt);
+
+// Returns the value with one decimal and "°C".
+std::string celsius_text(double value, NanText nan = NanText::Fmt);
+
+// Returns the result lines "  {label} {value}\n" of the summary and the diagnostic box, each only
+// when its value is present: CPU and GPU idle and load in °C, then CPU and GPU peak usage in whole
+// percent.
+std::string result_lines(const Messages& messages, const Temperatures& idle, const LoadValues& load,
+                         const StressResult& stress, NanText nan);
+
+// Returns the summary display name of a cooling type.
+std::string_view cooling_display_name(CoolingType cooling_type, const Messages& messages);
 
 // Returns the results summary block; each value line only when its value is present.
 std::string summary_text(const Console& console, const Messages& messages, const Temperatures& idle,

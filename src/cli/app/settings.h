@@ -4,14 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "common/protocol/kinds.h"
+
 namespace calorimon {
 
 // What the options and the questions settled for one stress run.
 struct RunSettings {
-    std::string test_type;  // "cpu", "gpu" or "both"
+    TestType test_type = TestType::Both;
     std::uint64_t duration_secs = 0;
     std::optional<std::string> laptop_model;
-    std::optional<std::string> cooling_type;
+    std::optional<CoolingType> cooling_type;
     std::optional<std::string> cooler_model;
     std::optional<double> ambient_c;
 };

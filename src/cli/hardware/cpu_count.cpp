@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cli/hardware/hardware.h"
+#include "common/util/number_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -17,17 +17,6 @@ namespace {
 
 constexpr std::string_view kCgroupRoot = "/sys/fs/cgroup";
 constexpr unsigned kMaxAffinityCpus = 1024;
-
-template <typename Int>
-std::optional<Int> parse_int(std::string_view text) {
-    Int value{};
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 bool tighter(const CpuQuota& a, const CpuQuota& b) {
     return static_cast<long double>(a.quota) / static_cast<long double>(a.period) <
@@ -136,8 +125,8 @@ std::optional<CpuQuota> parse_cpu_max(std::string_view text) {
     if (words.size() != 2) {
         return std::nullopt;
     }
-    const auto quota = parse_int<std::uint64_t>(words[0]);
-    const auto period = parse_int<std::uint64_t>(words[1]);
+    const auto quota = parse_u64(words[0], PlusSign::Refused);
+    const auto period = parse_u64(words[1], PlusSign::Refused);
     if (!quota || !period || *period == 0) {
         return std::nullopt;
     }
@@ -145,8 +134,8 @@ std::optional<CpuQuota> parse_cpu_max(std::string_view text) {
 }
 
 std::optional<CpuQuota> parse_cfs_quota(std::string_view quota_text, std::string_view period_text) {
-    const auto quota = parse_int<std::int64_t>(trim(quota_text));
-    const auto period = parse_int<std::int64_t>(trim(period_text));
+    const auto quota = parse_i64(trim(quota_text), PlusSign::Refused);
+    const auto period = parse_i64(trim(period_text), PlusSign::Refused);
     if (!quota || !period || *quota < 0 || *period <= 0) {
         return std::nullopt;
     }

@@ -1,10 +1,10 @@
 #include "cli/hardware/cpu_info.h"
 
-#include <charconv>
 #include <limits>
 #include <map>
 #include <vector>
 
+#include "common/util/number_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -130,16 +130,6 @@ std::optional<KeyValue> split_key_value(std::string_view line) {
     return KeyValue{trim(line.substr(0, colon)), trim(line.substr(colon + 1))};
 }
 
-std::optional<std::uint64_t> parse_unsigned(std::string_view text) {
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 }  // namespace
 
 std::string clean_cpu_model(std::string_view brand) {
@@ -195,7 +185,8 @@ std::uint64_t physical_core_count(std::string_view cpuinfo) {
             continue;
         }
         // The value ends at a second ":", if there is one.
-        const auto value = parse_unsigned(trim(kv->value.substr(0, kv->value.find(':'))));
+        const auto value =
+            parse_u64(trim(kv->value.substr(0, kv->value.find(':'))), PlusSign::Refused);
         if (!value) {
             break;
         }

@@ -3,12 +3,12 @@
 #include <fmt/color.h>
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "cli/hardware/vendor_tools.h"
+#include "common/util/number_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -87,25 +87,11 @@ std::vector<std::string> thermal_zone_files() {
 }
 
 std::optional<double> parse_millidegrees(std::string_view text) {
-    std::string_view number = trim(text);
-    std::string_view digits = number;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
+    const std::optional<std::int64_t> value = parse_i64(trim(text));
+    if (!value) {
         return std::nullopt;
     }
-    // from_chars takes a "-" but not a "+".
-    if (number.front() == '+') {
-        number = digits;
-    }
-    std::int64_t value = 0;
-    const char* end = number.data() + number.size();
-    const auto [ptr, ec] = std::from_chars(number.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    return static_cast<double>(value) / 1000.0;
+    return static_cast<double>(*value) / 1000.0;
 }
 
 std::optional<double> plausible_celsius(std::optional<double> celsius) {

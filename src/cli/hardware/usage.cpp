@@ -1,10 +1,10 @@
 #include "cli/hardware/usage.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "cli/hardware/vendor_tools.h"
+#include "common/util/number_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -41,13 +41,6 @@ std::uint64_t total_of(const CpuCounters& c) {
     return total;
 }
 
-std::uint64_t parse_field(std::string_view word) {
-    std::uint64_t value = 0;
-    const char* end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    return ec == std::errc() && ptr == end ? value : 0;
-}
-
 bool starts_with_cpu(std::string_view line) {
     return line.substr(0, 3) == "cpu";
 }
@@ -61,7 +54,7 @@ std::vector<CpuCounters> parse_proc_stat(std::string_view text) {
         const std::vector<std::string_view> words = split_words(lines[i]);
         CpuCounters counters{};
         for (std::size_t f = 0; f < counters.size() && f + 1 < words.size(); ++f) {
-            counters[f] = parse_field(words[f + 1]);
+            counters[f] = parse_u64(words[f + 1], PlusSign::Refused).value_or(0);
         }
         cpus.push_back(counters);
     }

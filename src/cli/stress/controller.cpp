@@ -172,6 +172,20 @@ void sample_tick(std::uint64_t duration_secs, SteadyTime start, Sampling& sampli
                format_bar_message(cpu, temps.cpu_temp, peaks.max_gpu_usage, temps.gpu_temp));
 }
 
+// Samples once a second until `duration_secs` whole seconds have passed since `start`, keeping the
+// peaks; lines written meanwhile go above the bar.
+void sample_until_done(std::uint64_t duration_secs, SteadyTime start, Sampling& sampling,
+                       const Platform& platform, ProgressBar& bar, StressResult& peaks) {
+    BarSafeConsole bar_safe(platform.console, bar);
+    const Platform on_screen{platform.fs, platform.commands, bar_safe, platform.clock,
+                             platform.sleeper};
+    while (whole_seconds(platform.clock.now() - start) < duration_secs) {
+        platform.sleeper.sleep_for(std::chrono::seconds(1));
+        sample_tick(duration_secs, start, sampling, on_screen, bar, peaks);
+        bar_safe.flush();
+    }
+}
+
 }  // namespace
 
 std::optional<double> next_peak(std::optional<double> peak, double sample) {
@@ -181,12 +195,12 @@ std::optional<double> next_peak(std::optional<double> peak, double sample) {
     return peak ? std::max(sample, *peak) : sample;
 }
 
-StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform) {
     return run_stress_test(duration_secs, test_type, messages, platform, StressLoads{});
 }
 
-StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads) {
     const RunningFlag running = std::make_shared<std::atomic<bool>>(true);
@@ -195,30 +209,22 @@ StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_
     const SteadyTime start = platform.clock.now();
 
     std::vector<std::thread> cpu_threads;
-    if (test_type == "cpu" || test_type == "both") {
+    if (test_type != TestType::Gpu) {
         cpu_threads = spawn_workers(available_cpus(platform.fs), running, loads.cpu_worker,
                                     messages.cpu_threads_spawned, platform.console);
     }
     std::vector<std::thread> gpu_threads;
-    if (test_type == "gpu" || test_type == "both") {
+    if (test_type != TestType::Cpu) {
         gpu_threads.push_back(start_gpu_side(running, messages, loads, platform.console, bar));
     }
 
     UsageSampler sampler(platform.fs, platform.clock);
     // The first snapshot as the load starts, so that the first tick measures a whole second.
     static_cast<void>(read_cpu_usage(sampler));
+    // Ends after the load threads: it waits for a sample under way, which must not delay the stop.
     ToolSampling tools(platform.fs, platform.commands);
-    {
-        BarSafeConsole bar_safe(platform.console, bar);
-        const Platform on_screen{platform.fs, platform.commands, bar_safe, platform.clock,
-                                 platform.sleeper};
-        Sampling sampling{sampler, tools, {}};
-        while (whole_seconds(platform.clock.now() - start) < duration_secs) {
-            platform.sleeper.sleep_for(std::chrono::seconds(1));
-            sample_tick(duration_secs, start, sampling, on_screen, bar, peaks);
-            bar_safe.flush();
-        }
-    }
+    Sampling sampling{sampler, tools, {}};
+    sample_until_done(duration_secs, start, sampling, platform, bar, peaks);
 
     running->store(false, std::memory_order_seq_cst);
     bar.finish(platform.console.paint(Stream::Err, messages.stress_complete,

@@ -10,6 +10,7 @@
 
 #include "cli/stress/cpu/cpu_workers.h"
 #include "common/platform/platform.h"
+#include "common/protocol/kinds.h"
 
 namespace calorimon {
 
@@ -54,15 +55,15 @@ struct StressLoads {
 // when there was none; a NaN sample leaves the old peak (absent when there was none).
 std::optional<double> next_peak(std::optional<double> peak, double sample);
 
-// Runs the load for `duration_secs` seconds ("cpu", "gpu" or "both"), sampling once a second with
+// Runs the load of the test type for `duration_secs` seconds, sampling once a second with
 // a live bar on standard error, and returns the peaks once every load thread has been joined. The
 // tools and sensors are read on a thread of their own: a tick waits for them at most
 // kSampleGrace, so a hanging tool costs samples, not time. Each temperature warning is shown once.
-StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform);
 
 // The same run with the given load bodies in place of the real ones.
-StressResult run_stress_test(std::uint64_t duration_secs, std::string_view test_type,
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads);
 

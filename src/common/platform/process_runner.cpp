@@ -254,6 +254,31 @@ CommandResult result_of(int status) {
     return result;
 }
 
+// Ends what is left of the run's process group, reaps its leader and returns the result with the
+// rest of the output.
+CommandResult finish(pid_t pid, Waited waited, Capture& out, Capture& err) {
+    // The leader is still unreaped, so its group id cannot have been reused: this kills what is
+    // left of the group (all of it on a time-out) and nothing else.
+    kill_group(pid);
+    const std::optional<int> status = reap(pid);
+    for (Capture* c : {&out, &err}) {
+        if (c->fd.open()) {
+            c->drain();
+        }
+    }
+    CommandResult result;
+    if (waited == Waited::TimedOut) {
+        result.status = CommandResult::Status::TimedOut;
+    } else if (!status) {
+        result.status = CommandResult::Status::WaitFailed;
+    } else {
+        result = result_of(*status);
+    }
+    result.out = to_valid_utf8(out.bytes);
+    result.err = to_valid_utf8(err.bytes);
+    return result;
+}
+
 }  // namespace
 
 ProcessRunner::ProcessRunner(std::chrono::milliseconds limit) : limit_(limit) {}
@@ -284,26 +309,7 @@ CommandResult ProcessRunner::run(const std::vector<std::string>& argv) {
     make_nonblocking(err.fd.get());
 
     const Waited waited = collect(*pid, out, err, limit_);
-    // The leader is still unreaped, so its group id cannot have been reused: this kills what is
-    // left of the group (all of it on a time-out) and nothing else.
-    kill_group(*pid);
-    const std::optional<int> status = reap(*pid);
-    for (Capture* c : {&out, &err}) {
-        if (c->fd.open()) {
-            c->drain();
-        }
-    }
-    CommandResult result;
-    if (waited == Waited::TimedOut) {
-        result.status = CommandResult::Status::TimedOut;
-    } else if (!status) {
-        result.status = CommandResult::Status::WaitFailed;
-    } else {
-        result = result_of(*status);
-    }
-    result.out = to_valid_utf8(out.bytes);
-    result.err = to_valid_utf8(err.bytes);
-    return result;
+    return finish(*pid, waited, out, err);
 }
 
 bool ProcessRunner::start_detached(const std::vector<std::string>& argv) {

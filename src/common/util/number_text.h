@@ -12,8 +12,15 @@ namespace calorimon {
 // double range become infinities.
 std::optional<double> parse_decimal(std::string_view text);
 
-// Returns the value of an optional "+" followed by decimal digits only ("010" is 10); nullopt for
-// anything else, including a value beyond 64 bits.
-std::optional<std::uint64_t> parse_u64(std::string_view text);
+// Whether an integer's text may begin with "+".
+enum class PlusSign { Allowed, Refused };
+
+// Returns the value of an optional "+" (unless refused) followed by decimal digits only ("010" is
+// 10); nullopt for anything else, including a value beyond 64 bits.
+std::optional<std::uint64_t> parse_u64(std::string_view text, PlusSign plus = PlusSign::Allowed);
+
+// Returns the value of an optional "-" or "+" (unless refused) followed by decimal digits only;
+// nullopt for anything else, including a value outside the signed 64-bit range.
+std::optional<std::int64_t> parse_i64(std::string_view text, PlusSign plus = PlusSign::Allowed);
 
 }  // namespace calorimon

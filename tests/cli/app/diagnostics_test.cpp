@@ -39,7 +39,7 @@ class ScriptedHttp final : public HttpClient {
 
 struct StressCall {
     std::uint64_t duration = 0;
-    std::string test_type;
+    TestType test_type = TestType::Cpu;
     std::string complete_text;
 };
 
@@ -65,10 +65,9 @@ class DiagnosticRun : public ::testing::Test, protected testing::FakeMachine {
 
     // Runs the diagnosis; the stress step returns `peaks` after writing `post_cpu` to the sensor.
     void run(const std::optional<std::string>& api_url = kApiUrl) {
-        const DiagnosticStress stress = [this](std::uint64_t duration, std::string_view type,
+        const DiagnosticStress stress = [this](std::uint64_t duration, TestType type,
                                                const StressMessages& texts, const Platform&) {
-            stress_calls.push_back(
-                {duration, std::string(type), std::string(texts.stress_complete)});
+            stress_calls.push_back({duration, type, std::string(texts.stress_complete)});
             if (post_cpu) {
                 set_cpu_millidegrees(*post_cpu);
             }
@@ -196,7 +195,7 @@ TEST_F(DiagnosticRun, LogsEverythingItSawOnAMachineWithoutVendorTools) {
 
     ASSERT_EQ(stress_calls.size(), 1u);
     EXPECT_EQ(stress_calls[0].duration, 30u);
-    EXPECT_EQ(stress_calls[0].test_type, "both");
+    EXPECT_EQ(stress_calls[0].test_type, TestType::Both);
     EXPECT_EQ(stress_calls[0].complete_text, "Complete!");
     EXPECT_EQ(clock.sleeps(), std::vector<std::chrono::nanoseconds>{milliseconds(500)});
     EXPECT_EQ(
@@ -286,7 +285,7 @@ TEST_F(DiagnosticRun, WithoutAnEndpointNothingIsSentAndTheUploadIsSkipped) {
     const std::string tail = "\n  Debug log upload skipped (--no-submit flag).\n\nDone!\n";
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
-    EXPECT_EQ(out.find("Submitting debug log"), std::string::npos);
+    EXPECT_EQ(out.find(kEnglish.debug_log_submitting), std::string::npos);
 }
 
 TEST_F(DiagnosticRun, PaintsTheOpeningWhenTheTerminalTakesColour) {

@@ -17,6 +17,7 @@ namespace calorimon {
 namespace {
 
 using testing::expect_in_order;
+using testing::expect_none_of;
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -41,7 +42,7 @@ class RecordingHttp final : public HttpClient {
 
 struct StressCall {
     std::uint64_t duration;
-    std::string test_type;
+    TestType test_type;
 };
 
 struct DeliveryCall {
@@ -52,9 +53,9 @@ struct DeliveryCall {
 class Flow : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.stress = [this](std::uint64_t duration, std::string_view type,
-                              const StressMessages& texts, const Platform&) {
-            stress_calls.push_back({duration, std::string(type)});
+        world.stress = [this](std::uint64_t duration, TestType type, const StressMessages& texts,
+                              const Platform&) {
+            stress_calls.push_back({duration, type});
             EXPECT_EQ(texts.stress_complete, "Complete!");
             return stress_answer;
         };
@@ -104,8 +105,7 @@ TEST_F(Flow, AToolThatTimesOutIsAskedOnceInTheWholeRun) {
     timed_out.status = CommandResult::Status::TimedOut;
     commands.set({"nvidia-smi", "--query-gpu=memory.total", "--format=csv,noheader,nounits"},
                  timed_out);
-    world.stress = [](std::uint64_t, std::string_view, const StressMessages&,
-                      const Platform& platform) {
+    world.stress = [](std::uint64_t, TestType, const StressMessages&, const Platform& platform) {
         platform.commands.run({"nvidia-smi", "--query-gpu=utilization.gpu"});
         return StressResult{};
     };
@@ -127,7 +127,7 @@ TEST_F(Flow, DetectOnlyShowsBannerAndHardwareThenCountsDown) {
     expect_in_order(out, {"  Calorimon CLI v1.2.6\n\n", "\n▸ Detecting hardware...\n",
                           "  CPU:  ", "  Cores: ", "  GPU:  ", "  OS:   "});
     EXPECT_EQ(out.substr(out.size() - countdown_text().size()), countdown_text());
-    EXPECT_EQ(out.find("What would you like"), std::string::npos);
+    expect_none_of(out, {kEnglish.test_question});
     EXPECT_EQ(console.read_line(), "1");  // nothing was read
     EXPECT_EQ(clock.sleeps(), kCountdownSleeps);
     EXPECT_TRUE(stress_calls.empty());
@@ -206,10 +206,9 @@ TEST_F(Flow, DebugOptionTakesTheDiagnosticRoad) {
     EXPECT_EQ(run({"--test", "debug", "--api-url", "http://127.0.0.1:1/api/submissions"}), 0);
     EXPECT_EQ(diagnosed, std::vector<std::string>{"http://127.0.0.1:1/api/submissions"});
     const std::string& out = console.out_text();
-    for (const char* question :
-         {"What would you like", "How long", "cooling", "cooler model", "ambient", "Done!"}) {
-        EXPECT_EQ(out.find(question), std::string::npos) << question;
-    }
+    expect_none_of(out,
+                   {kEnglish.test_question, kEnglish.duration_question, kEnglish.cooling_question,
+                    kEnglish.cooler_model_question, kEnglish.ambient_question, kEnglish.done});
     EXPECT_EQ(out.substr(out.size() - countdown_text().size()), countdown_text());
     EXPECT_TRUE(stress_calls.empty());
     EXPECT_TRUE(deliveries.empty());
@@ -225,8 +224,8 @@ TEST_F(Flow, FourthChoiceTakesTheDiagnosticRoad) {
     console.add_input("1");
     EXPECT_EQ(run({}), 0);
     EXPECT_EQ(diagnosed.size(), 1U);
-    EXPECT_EQ(count("What would you like to test?"), 1U);
-    EXPECT_EQ(count("How long"), 0U);
+    EXPECT_EQ(count(kEnglish.test_question), 1U);
+    expect_none_of(console.out_text(), {kEnglish.duration_question});
     EXPECT_EQ(console.read_line(), "1");
 }
 
@@ -238,9 +237,12 @@ TEST_F(Flow, CpuRunWithoutSubmission) {
               0);
     ASSERT_EQ(stress_calls.size(), 1U);
     EXPECT_EQ(stress_calls[0].duration, 5U);
-    EXPECT_EQ(stress_calls[0].test_type, "cpu");
+    EXPECT_EQ(stress_calls[0].test_type, TestType::Cpu);
     const std::string& out = console.out_text();
-    EXPECT_EQ(out.find("What "), std::string::npos);  // every question was answered by options
+    // Every question was answered by options.
+    expect_none_of(out, {kEnglish.test_question, kEnglish.duration_question,
+                         kEnglish.laptop_model_question, kEnglish.cooling_question,
+                         kEnglish.cooler_model_question, kEnglish.ambient_question});
     expect_in_order(out, {
                              "▸ Reading Idle\n",
                              "  CPU Idle: ",
@@ -259,7 +261,7 @@ TEST_F(Flow, CpuRunWithoutSubmission) {
                              "\nDone!\n",
                              countdown_text(),
                          });
-    EXPECT_EQ(out.find("Submitting"), std::string::npos);
+    expect_none_of(out, {kEnglish.submitting});
     EXPECT_TRUE(deliveries.empty());
     EXPECT_TRUE(http.posts.empty());
     std::vector<std::chrono::nanoseconds> sleeps{milliseconds(500)};
@@ -291,7 +293,7 @@ TEST_F(Flow, EndOfInputRunsOnDefaultsWithoutWaiting) {
                           "\nDone!\n", countdown_text()});
     ASSERT_EQ(stress_calls.size(), 1U);
     EXPECT_EQ(stress_calls[0].duration, 120U);
-    EXPECT_EQ(stress_calls[0].test_type, "both");
+    EXPECT_EQ(stress_calls[0].test_type, TestType::Both);
     ASSERT_EQ(deliveries.size(), 1U);
     const SubmissionPayload& p = deliveries[0].payload;
     EXPECT_EQ(p.testType, "both");
@@ -299,7 +301,7 @@ TEST_F(Flow, EndOfInputRunsOnDefaultsWithoutWaiting) {
     EXPECT_EQ(p.coolingModel, std::nullopt);
     EXPECT_EQ(p.ambientTemp, std::nullopt);
     EXPECT_EQ(p.laptopModel, std::nullopt);
-    EXPECT_EQ(out.find("Cooling:"), std::string::npos);
+    expect_none_of(out, {kEnglish.summary_cooling});
 }
 
 TEST_F(Flow, AcceptedSubmissionOpensTheReturnedLink) {
@@ -339,7 +341,7 @@ TEST_F(Flow, UnsuccessfulSubmissionStillEndsNormally) {
               0);
     EXPECT_EQ(deliveries.size(), 1U);
     EXPECT_TRUE(commands.detached().empty());
-    EXPECT_EQ(console.out_text().find("Opening results"), std::string::npos);
+    expect_none_of(console.out_text(), {kEnglish.opening_browser});
     expect_in_order(console.out_text(), {"\nDone!\n", countdown_text()});
 }
 
@@ -377,13 +379,12 @@ TEST_F(Settings, LaptopAsksForTheModelAndDefaultsToStockCooling) {
     console.add_input("72f");
     Cli cli;
     cli.duration = 30;
-    const RunSettings s = settle_run_settings(cli, "cpu", laptop, en, console);
+    const RunSettings s = settle_run_settings(cli, TestType::Cpu, laptop, en, console);
     EXPECT_EQ(s.laptop_model, "ASUS ROG  Zephyrus g14");
-    EXPECT_EQ(s.cooling_type, "stock");
+    EXPECT_EQ(s.cooling_type, CoolingType::Stock);
     EXPECT_EQ(s.cooler_model, std::nullopt);
     EXPECT_EQ(s.ambient_c, 22.2);
-    EXPECT_EQ(console.out_text().find("cooling"), std::string::npos);
-    EXPECT_EQ(console.out_text().find("cooler"), std::string::npos);
+    expect_none_of(console.out_text(), {en.cooling_question, en.cooler_model_question});
 }
 
 TEST_F(Settings, LaptopTakesCoolingOptions) {
@@ -392,13 +393,14 @@ TEST_F(Settings, LaptopTakesCoolingOptions) {
     cli.cooling_type = "air";
     cli.cooling_model = "Cooler pad";
     cli.ambient_temp = 21.75;
-    const RunSettings s = settle_run_settings(cli, "gpu", laptop, en, console);
+    const RunSettings s = settle_run_settings(cli, TestType::Gpu, laptop, en, console);
     EXPECT_EQ(s.laptop_model, std::nullopt);
-    EXPECT_EQ(s.cooling_type, "air");
+    EXPECT_EQ(s.cooling_type, CoolingType::Air);
     EXPECT_EQ(s.cooler_model, "Cooler pad");
     EXPECT_EQ(s.ambient_c, 21.75);
-    EXPECT_NE(console.out_text().find("What laptop model"), std::string::npos);
-    EXPECT_EQ(console.out_text().find("ambient"), std::string::npos);
+    EXPECT_NE(console.out_text().find(en.laptop_model_question), std::string::npos);
+    expect_none_of(console.out_text(), {en.duration_question, en.cooling_question,
+                                        en.cooler_model_question, en.ambient_question});
 }
 
 TEST_F(Settings, DesktopAsksForCoolingAndCooler) {
@@ -406,13 +408,13 @@ TEST_F(Settings, DesktopAsksForCoolingAndCooler) {
     console.add_input("5");
     console.add_input(" be quiet! Dark Rock Pro 4 ");
     console.add_input("");
-    const RunSettings s = settle_run_settings(Cli{}, "both", desktop, en, console);
+    const RunSettings s = settle_run_settings(Cli{}, TestType::Both, desktop, en, console);
     EXPECT_EQ(s.duration_secs, 60U);
     EXPECT_EQ(s.laptop_model, std::nullopt);
-    EXPECT_EQ(s.cooling_type, "passive");
+    EXPECT_EQ(s.cooling_type, CoolingType::Passive);
     EXPECT_EQ(s.cooler_model, "be quiet! Dark Rock Pro 4");
     EXPECT_EQ(s.ambient_c, std::nullopt);
-    EXPECT_EQ(console.out_text().find("laptop"), std::string::npos);
+    expect_none_of(console.out_text(), {en.laptop_model_question});
 }
 
 TEST_F(Settings, DesktopOptionsSkipTheirQuestions) {
@@ -421,9 +423,9 @@ TEST_F(Settings, DesktopOptionsSkipTheirQuestions) {
     cli.cooling_type = "other";
     cli.cooling_model = "Mine";
     cli.ambient_temp = -3.0;
-    const RunSettings s = settle_run_settings(cli, "cpu", desktop, en, console);
+    const RunSettings s = settle_run_settings(cli, TestType::Cpu, desktop, en, console);
     EXPECT_EQ(s.duration_secs, 0U);
-    EXPECT_EQ(s.cooling_type, "other");
+    EXPECT_EQ(s.cooling_type, CoolingType::Other);
     EXPECT_EQ(s.cooler_model, "Mine");
     EXPECT_EQ(s.ambient_c, -3.0);
     EXPECT_EQ(console.out_text(), "");
@@ -438,10 +440,10 @@ TEST(Payload, CarriesHardwareAndReadings) {
     hw.os = "Ubuntu 24.04";
     hw.is_laptop = true;
     RunSettings s;
-    s.test_type = "gpu";
+    s.test_type = TestType::Gpu;
     s.duration_secs = 18446744073709551615U;
     s.laptop_model = "ThinkPad";
-    s.cooling_type = "stock";
+    s.cooling_type = CoolingType::Stock;
     StressResult stress;
     stress.max_cpu_usage = 12.0;
     const SubmissionPayload p = build_payload(s, hw, {41.0, 39.0}, {77.0, 65.0}, stress, "cli-x");

@@ -31,13 +31,25 @@ TEST(SingleKeyChoice, OnlyOneListedByteSelects) {
     EXPECT_EQ(single_key_choice("\xD9\xA2", "123"), std::nullopt);  // Arabic-Indic two
 }
 
-TEST(TestTypeAnswer, Table) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"1", "cpu"},   {"2", "gpu"},    {"3", "both"}, {"4", "debug"}, {"", "both"},
-        {"22", "both"}, {"cpu", "both"}, {"5", "both"}, {"0", "both"},  {"+1", "both"},
+TEST(TestChoiceAnswer, Table) {
+    const TestChoice both = TestType::Both;
+    const std::vector<std::pair<std::string, TestChoice>> cases = {
+        {"1", TestType::Cpu}, {"2", TestType::Gpu}, {"3", both}, {"4", DebugRun{}}, {"", both},
+        {"22", both},         {"cpu", both},        {"5", both}, {"0", both},       {"+1", both},
     };
-    for (const auto& [answer, type] : cases) {
-        EXPECT_EQ(test_type_for_answer(answer), type) << answer;
+    for (const auto& [answer, choice] : cases) {
+        EXPECT_EQ(test_choice_for_answer(answer), choice) << answer;
+    }
+}
+
+TEST(TestChoiceOption, NamesEachTestTypeAndTheDiagnosticRun) {
+    const std::vector<std::pair<std::string, std::optional<TestChoice>>> cases = {
+        {"cpu", TestType::Cpu}, {"gpu", TestType::Gpu},  {"both", TestType::Both},
+        {"debug", DebugRun{}},  {"CPU", std::nullopt},   {"", std::nullopt},
+        {"cpu ", std::nullopt}, {"stock", std::nullopt},
+    };
+    for (const auto& [text, choice] : cases) {
+        EXPECT_EQ(parse_test_choice(text), choice) << text;
     }
 }
 
@@ -89,10 +101,12 @@ TEST(CustomDurationAnswer, Table) {
 }
 
 TEST(CoolingAnswer, Table) {
-    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"1", "stock"},        {"2", "air"},         {"3", "aio"},        {"4", "custom_loop"},
-        {"5", "passive"},      {"6", "other"},       {"7", std::nullopt}, {"", std::nullopt},
-        {"air", std::nullopt}, {"11", std::nullopt},
+    const std::vector<std::pair<std::string, std::optional<CoolingType>>> cases = {
+        {"1", CoolingType::Stock},   {"2", CoolingType::Air},
+        {"3", CoolingType::Aio},     {"4", CoolingType::CustomLoop},
+        {"5", CoolingType::Passive}, {"6", CoolingType::Other},
+        {"7", std::nullopt},         {"", std::nullopt},
+        {"air", std::nullopt},       {"11", std::nullopt},
     };
     for (const auto& [answer, type] : cases) {
         EXPECT_EQ(cooling_type_for_answer(answer), type) << answer;
@@ -163,6 +177,19 @@ TEST(AmbientAnswer, HalvesRoundAwayFromZero) {
     EXPECT_EQ(ambient_for_answer("2.25").celsius, 2.3);
 }
 
+// The duration question in English, up to its choice prompt.
+constexpr std::string_view kDurationMenu =
+    "\n▸ How long should the stress test run?\n"
+    "  ℹ We recommend at least 120 seconds so cooling systems have time to\n"
+    "    fully engage and give realistic sustained temperatures.\n"
+    "\n"
+    "  [1]  60 seconds  (quick)\n"
+    "  [2] 120 seconds  (recommended)\n"
+    "  [3] 180 seconds  (thorough)\n"
+    "  [4] 300 seconds  (extended)\n"
+    "  [5] Custom\n"
+    "\n  Enter choice (1-5) [2]: ";
+
 class PromptOutput : public ::testing::Test {
   protected:
     RecordingConsole console;
@@ -171,7 +198,7 @@ class PromptOutput : public ::testing::Test {
 
 TEST_F(PromptOutput, TestTypeQuestion) {
     console.add_input(" 4 ");
-    EXPECT_EQ(prompt_test_type(console, en), "debug");
+    EXPECT_EQ(prompt_test_choice(console, en), TestChoice{DebugRun{}});
     EXPECT_EQ(console.out_text(),
               "\n▸ What would you like to test?\n"
               "  [1] CPU only\n"
@@ -183,7 +210,7 @@ TEST_F(PromptOutput, TestTypeQuestion) {
 
 TEST_F(PromptOutput, TestTypeQuestionInColour) {
     console.colour_out = true;
-    EXPECT_EQ(prompt_test_type(console, en), "both");
+    EXPECT_EQ(prompt_test_choice(console, en), TestChoice{TestType::Both});
     const std::string& out = console.out_text();
     EXPECT_NE(out.find("\x1b[1m\x1b[36m▸ What would you like to test?\x1b[0m"), std::string::npos)
         << out;
@@ -195,26 +222,15 @@ TEST_F(PromptOutput, DurationMenuAndCustomMinimum) {
     console.add_input("5");
     console.add_input("29");
     EXPECT_EQ(prompt_duration(console, en), 30U);
-    EXPECT_EQ(console.out_text(),
-              "\n▸ How long should the stress test run?\n"
-              "  ℹ We recommend at least 120 seconds so cooling systems have time to\n"
-              "    fully engage and give realistic sustained temperatures.\n"
-              "\n"
-              "  [1]  60 seconds  (quick)\n"
-              "  [2] 120 seconds  (recommended)\n"
-              "  [3] 180 seconds  (thorough)\n"
-              "  [4] 300 seconds  (extended)\n"
-              "  [5] Custom\n"
-              "\n  Enter choice (1-5) [2]: "
-              "  Enter duration in seconds: "
-              "  ⚠ Minimum duration is 30 seconds, using 30s.\n");
+    EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: " +
+                                      "  ⚠ Minimum duration is 30 seconds, using 30s.\n");
 }
 
 TEST_F(PromptOutput, DurationCustomInvalidIsSilent) {
     console.add_input("5");
     console.add_input("45s");
     EXPECT_EQ(prompt_duration(console, en), 120U);
-    EXPECT_EQ(console.out_text().find("⚠"), std::string::npos);
+    EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: ");
 }
 
 TEST_F(PromptOutput, DurationChoiceAsksNothingMore) {
@@ -235,7 +251,7 @@ TEST_F(PromptOutput, LaptopModel) {
 
 TEST_F(PromptOutput, CoolingType) {
     console.add_input("4");
-    EXPECT_EQ(prompt_cooling_type(console, en), "custom_loop");
+    EXPECT_EQ(prompt_cooling_type(console, en), CoolingType::CustomLoop);
     EXPECT_EQ(console.out_text(),
               "\n▸ What type of CPU cooling do you use?\n"
               "  [1] Stock Cooler\n"

@@ -53,6 +53,35 @@ TEST(CombineLoad, LargerOfPresentValues) {
     EXPECT_TRUE(std::isnan(*both_nan));
 }
 
+TEST(ResultNumbers, FmtRoundingWithEitherNanText) {
+    struct Case {
+        double value;
+        int decimals;
+        NanText nan;
+        std::string text;
+    };
+    const Case cases[] = {
+        {81.35, 1, NanText::Fmt, "81.3"},    {72.5, 0, NanText::Capital, "72"},
+        {-3.0, 1, NanText::Fmt, "-3.0"},     {kNaN, 1, NanText::Fmt, "nan"},
+        {-kNaN, 0, NanText::Fmt, "-nan"},    {kNaN, 1, NanText::Capital, "NaN"},
+        {-kNaN, 0, NanText::Capital, "NaN"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fixed_text(c.value, c.decimals, c.nan), c.text) << c.value;
+    }
+    EXPECT_EQ(celsius_text(kNaN), "nan°C");
+    EXPECT_EQ(celsius_text(40.25, NanText::Capital), "40.2°C");
+}
+
+TEST(ResultLines, OnlyPresentValuesInTheirOrder) {
+    StressResult stress;
+    stress.max_gpu_usage = kNaN;
+    EXPECT_EQ(
+        result_lines(kEnglish, {40.0, std::nullopt}, {std::nullopt, 66.0}, stress, NanText::Fmt),
+        "  CPU Idle: 40.0°C\n  GPU Load: 66.0°C\n  GPU Max Usage: nan%\n");
+    EXPECT_EQ(result_lines(kEnglish, {}, {}, stress, NanText::Capital), "  GPU Max Usage: NaN%\n");
+}
+
 TEST(CombineLoad, EachSideFromItsOwnPair) {
     StressResult stress;
     stress.max_cpu_temp = 88.0;
@@ -155,7 +184,7 @@ TEST_F(Summary, EveryLinePresent) {
     stress.max_cpu_usage = 99.6;
     stress.max_gpu_usage = 72.5;
     RunSettings settings;
-    settings.cooling_type = "custom_loop";
+    settings.cooling_type = CoolingType::CustomLoop;
     settings.laptop_model = "Dell XPS 15";
     settings.cooler_model = "Noctua NH-D15";
     settings.ambient_c = 21.75;
@@ -192,9 +221,13 @@ TEST_F(Summary, UsagesRoundTiesToEven) {
 }
 
 TEST_F(Summary, CoolingDisplayNames) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"stock", "Stock Cooler"},      {"air", "Aftermarket Air"},       {"aio", "AIO Liquid"},
-        {"custom_loop", "Custom Loop"}, {"passive", "Passive / Fanless"}, {"other", "Other"},
+    const std::vector<std::pair<CoolingType, std::string>> cases = {
+        {CoolingType::Stock, "Stock Cooler"},
+        {CoolingType::Air, "Aftermarket Air"},
+        {CoolingType::Aio, "AIO Liquid"},
+        {CoolingType::CustomLoop, "Custom Loop"},
+        {CoolingType::Passive, "Passive / Fanless"},
+        {CoolingType::Other, "Other"},
     };
     for (const auto& [type, name] : cases) {
         EXPECT_EQ(cooling_display_name(type, en), name);

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/i18n/catalog.h"
 #include "support/fixture.h"
 #include "support/http_server.h"
 #include "support/run_binary.h"
@@ -74,7 +75,7 @@ TEST(DiagnosticBinary, RunsTheChecksAndUploadsTheLog) {
              "\n  → Opening results in your browser...\n\nDone!\n",
          "\r  Closing in 1s...  \r  Goodbye!\n"});
     EXPECT_EQ(count(run.out, "Done!"), 1u);
-    EXPECT_EQ(run.err.find("Failed to submit debug log"), std::string::npos) << run.err;
+    expect_none_of(run.err, {kEnglish.debug_log_failed});
     EXPECT_EQ(slurp(scratch.path() + "/opened"), link);
 
     const std::vector<RecordedRequest> requests = server.requests();
@@ -98,11 +99,13 @@ TEST(DiagnosticBinary, RunsTheChecksAndUploadsTheLog) {
                                                   "Timestamp: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:"
                                                   "\\d\\d\n\n=== HARDWARE DETECTION ===\n")))
         << log;
+    // Every file the readings rely on could be read: the blocking factors section is empty.
     expect_in_order(log, {"nvidia-smi: FOUND\n  Output: Fake GPU A, 550.54, 61\nFake GPU B",
+                          "=== POTENTIAL BLOCKING FACTORS ===\n\n",
                           "=== 30-SECOND DIAGNOSTIC STRESS TEST ===\nStress test complete.\n",
                           "GPU temperature sensor: WORKING\n"});
-    EXPECT_EQ(log.find("Could not read"), std::string::npos);
-    EXPECT_EQ(log.find("Spawned"), std::string::npos);
+    // The stress run's own lines go to the screen only.
+    expect_none_of(log, {before_placeholder(kEnglish.cpu_threads_spawned)});
 }
 
 TEST(DiagnosticBinary, NoSubmitSendsNothing) {
@@ -120,7 +123,7 @@ TEST(DiagnosticBinary, NoSubmitSendsNothing) {
     EXPECT_TRUE(server.requests().empty());
     expect_in_order(run.out, {"DIAGNOSTIC RESULTS",
                               "  Debug log upload skipped (--no-submit flag).\n", "\nDone!\n"});
-    EXPECT_EQ(run.out.find("Submitting debug log"), std::string::npos);
+    expect_none_of(run.out, {kEnglish.debug_log_submitting});
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ class Rig {
         fs_root.mkdir("proc");
     }
 
-    StressResult run(std::uint64_t duration, std::string_view type, const StressLoads& loads) {
+    StressResult run(std::uint64_t duration, TestType type, const StressLoads& loads) {
         const Platform platform{fs, commands, console, clock, sleeper};
         return run_stress_test(duration, type, kMessages, platform, loads);
     }
@@ -183,7 +183,7 @@ TEST_F(StressRun, SamplesOnceASecondAndKeepsThePeaks) {
         {{{1097, 1003}}, 81'500, "97", "64"},  // 97 % busy since the last tick
         {{{1147, 1053}}, 72'500, "98", "66"},  // 50 %; 72.5 °C shows as 72
     };
-    const StressResult result = run(3, "cpu", light_loads(log, no_adapter));
+    const StressResult result = run(3, TestType::Cpu, light_loads(log, no_adapter));
 
     EXPECT_EQ(sleeper.ticks(), 3U);
     EXPECT_EQ(clock.sleeps(), (std::vector<std::chrono::nanoseconds>(3, seconds(1))));
@@ -230,7 +230,7 @@ TEST(StressRunMessages, FollowWhatEachTickFound) {
         SCOPED_TRACE(c.name);
         Rig rig;
         rig.script = c.ticks;
-        rig.run(c.ticks.size(), "cpu", light_loads(rig.log, no_adapter));
+        rig.run(c.ticks.size(), TestType::Cpu, light_loads(rig.log, no_adapter));
         EXPECT_EQ(rig.drawings(), c.drawings);
     }
 }
@@ -240,7 +240,7 @@ TEST_F(StressRun, PeaksKeepEarlierValuesAndNaNNeverWins) {
         {std::nullopt, 61'000, "40", "55"},
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
-    const StressResult result = run(2, "gpu", light_loads(log, no_adapter));
+    const StressResult result = run(2, TestType::Gpu, light_loads(log, no_adapter));
     EXPECT_EQ(result.max_cpu_usage, std::nullopt);  // NaN samples only: no peak
     EXPECT_EQ(result.max_gpu_usage, 40.0);
     EXPECT_EQ(result.max_cpu_temp, 61.0);
@@ -259,7 +259,7 @@ TEST(StressPeak, Rule) {
 }
 
 TEST_F(StressRun, DurationZeroRunsNoTickAndStillJoins) {
-    const StressResult result = run(0, "both", light_loads(log, no_adapter));
+    const StressResult result = run(0, TestType::Both, light_loads(log, no_adapter));
     EXPECT_EQ(sleeper.ticks(), 0U);
     EXPECT_FALSE(result.max_cpu_usage || result.max_gpu_usage || result.max_cpu_temp ||
                  result.max_gpu_temp);
@@ -271,7 +271,7 @@ TEST_F(StressRun, DurationZeroRunsNoTickAndStillJoins) {
 
 TEST_F(StressRun, BothStartsWorkersThenTheFallback) {
     script = {{{{0, 0}}, 50'000, std::nullopt, std::nullopt}};
-    run(1, "both", light_loads(log, no_adapter));
+    run(1, TestType::Both, light_loads(log, no_adapter));
     const std::string n = std::to_string(available_cpus(fs));
     EXPECT_EQ(console.out_text().find("  ✓ Spawned " + n +
                                       " CPU stress threads\n  ⚠ WebGPU not available (No GPU "
@@ -288,17 +288,18 @@ TEST_F(StressRun, GpuOnlyAnnouncesTheAdapterAndStartsNoCpuWorkers) {
     std::atomic<int> loops{0};
     script = {{{{0, 0}}, 50'000, std::nullopt, std::nullopt}};
     const StressResult result =
-        run(1, "gpu", light_loads(log, [&loops] {
+        run(1, TestType::Gpu, light_loads(log, [&loops] {
                 return std::variant<GpuLoad, std::string>(
                     GpuLoad{"Fake Adapter", [&loops](RunningFlag running, Console&) {
                                 wait_for_stop(running);
                                 ++loops;
                             }});
             }));
-    EXPECT_EQ(console.out_text().find(
-                  "  \x1b[32m✓\x1b[0m Starting GPU stress (WebGPU compute on Fake Adapter)\n"),
-              0U);
-    EXPECT_EQ(console.out_text().find("Spawned"), std::string::npos);
+    // The start line and the sensor warning: no worker line.
+    EXPECT_EQ(console.out_text(),
+              "  \x1b[32m✓\x1b[0m Starting GPU stress (WebGPU compute on Fake Adapter)\n"
+              "  \x1b[33m⚠\x1b[0m Could not read GPU temperature. Ensure GPU drivers are "
+              "installed.\n");
     EXPECT_EQ(log.cpu_started.load(), 0);
     EXPECT_EQ(log.gpu_side_started.load(), 0);  // no fallback
     EXPECT_EQ(loops.load(), 1);
@@ -307,25 +308,15 @@ TEST_F(StressRun, GpuOnlyAnnouncesTheAdapterAndStartsNoCpuWorkers) {
 
 TEST_F(StressRun, FallbackWarningIsYellow) {
     console.colour_out = true;
-    run(0, "gpu", light_loads(log, no_adapter));
+    run(0, TestType::Gpu, light_loads(log, no_adapter));
     EXPECT_EQ(console.out_text(),
               "  \x1b[33m⚠\x1b[0m WebGPU not available (No GPU adapter found: none in the "
               "test), using CPU-based FP stress\n");
 }
 
-TEST_F(StressRun, OtherTestTypesStartNoLoadButStillSample) {
-    script = {{{{0, 0}}, 50'000, "12", std::nullopt}, {{{0, 0}}, 50'000, "12", std::nullopt}};
-    const StressResult result = run(2, "CPU", light_loads(log, no_adapter));
-    EXPECT_EQ(console.out_text().find("Spawned"), std::string::npos);
-    EXPECT_EQ(console.out_text().find("WebGPU"), std::string::npos);
-    EXPECT_EQ(log.cpu_started.load() + log.gpu_side_started.load(), 0);
-    EXPECT_EQ(result.max_gpu_usage, 12.0);
-    EXPECT_EQ(sleeper.ticks(), 2U);
-}
-
 TEST_F(StressRun, SetUpTimeCountsTowardsTheDuration) {
     script = std::vector<TickSensors>(3, {{{0, 0}}, 50'000, std::nullopt, std::nullopt});
-    run(3, "gpu", light_loads(log, [this] {
+    run(3, TestType::Gpu, light_loads(log, [this] {
             clock.advance(milliseconds(1500));  // a slow device set-up
             return no_adapter();
         }));
@@ -336,7 +327,7 @@ TEST_F(StressRun, SetUpTimeCountsTowardsTheDuration) {
 
 TEST_F(StressRun, GpuToolsAreQueriedEveryTick) {
     script = std::vector<TickSensors>(2, {{{0, 0}}, 50'000, std::nullopt, std::nullopt});
-    const StressResult result = run(2, "cpu", light_loads(log, no_adapter));
+    const StressResult result = run(2, TestType::Cpu, light_loads(log, no_adapter));
     EXPECT_EQ(std::count(commands.calls().begin(), commands.calls().end(), kGpuUsageQuery), 2);
     EXPECT_FALSE(result.max_gpu_usage || result.max_gpu_temp);
 }
@@ -344,7 +335,7 @@ TEST_F(StressRun, GpuToolsAreQueriedEveryTick) {
 // The GPU thread's lines go through the bar-safe console: here the line of a loop that throws.
 TEST_F(StressRun, AGpuThreadFailureIsWrittenToTheConsoleWithTheBarIntact) {
     script = std::vector<TickSensors>(2, {{{0, 0}}, 50'000, std::nullopt, std::nullopt});
-    run(2, "gpu", light_loads(log, [] {
+    run(2, TestType::Gpu, light_loads(log, [] {
             return std::variant<GpuLoad, std::string>(GpuLoad{
                 "Fake Adapter",
                 [](RunningFlag, Console&) -> void { throw std::runtime_error("device gone"); }});
@@ -362,7 +353,7 @@ TEST_F(StressRun, AGpuThreadFailureIsWrittenToTheConsoleWithTheBarIntact) {
 
 TEST_F(StressRun, EachTemperatureWarningIsShownOnce) {
     script = std::vector<TickSensors>(4, {{{0, 0}}, std::nullopt, std::nullopt, std::nullopt});
-    run(4, "cpu", light_loads(log, no_adapter));
+    run(4, TestType::Cpu, light_loads(log, no_adapter));
     const std::string& all = console.all_text();
     for (const std::string warning :
          {"  ⚠ Could not read CPU temperature.", "  ⚠ Could not read GPU temperature."}) {
@@ -379,7 +370,7 @@ TEST_F(StressRun, FirstTickMeasuresFromTheStartOfTheLoad) {
     const std::string counters = "1000 0 0 1000 0 0 0 0 0 0\n";
     fs_root.write("proc/stat", "cpu  " + counters + "cpu0 " + counters);
     script = {{{{1097, 1003}}, 50'000, std::nullopt, std::nullopt}};
-    const StressResult result = run(1, "cpu", light_loads(log, no_adapter));
+    const StressResult result = run(1, TestType::Cpu, light_loads(log, no_adapter));
     EXPECT_EQ(drawings(), (std::vector<std::string>{"1/1s CPU: 97% 50°C", "1/1s Complete!"}));
     ASSERT_TRUE(result.max_cpu_usage);
     EXPECT_NEAR(*result.max_cpu_usage, 97.0, 1e-4);
@@ -387,7 +378,7 @@ TEST_F(StressRun, FirstTickMeasuresFromTheStartOfTheLoad) {
 
 TEST_F(StressRun, NegativeTemperatureIsThePeakItself) {
     script = {{{{0, 0}}, -5'000, std::nullopt, std::nullopt}};
-    const StressResult result = run(1, "cpu", light_loads(log, no_adapter));
+    const StressResult result = run(1, TestType::Cpu, light_loads(log, no_adapter));
     EXPECT_EQ(result.max_cpu_temp, -5.0);
 }
 
@@ -411,7 +402,7 @@ TEST_F(StressRun, AHangingToolCostsSamplesNotTime) {
     const Platform platform{fs, tools, console, clock, sleeper};
     const auto began = std::chrono::steady_clock::now();
     const StressResult result =
-        run_stress_test(4, "cpu", kMessages, platform, light_loads(log, no_adapter));
+        run_stress_test(4, TestType::Cpu, kMessages, platform, light_loads(log, no_adapter));
     const auto took = std::chrono::steady_clock::now() - began;
     EXPECT_EQ(sleeper.ticks(), 4U);
     EXPECT_EQ(clock.sleeps(), (std::vector<std::chrono::nanoseconds>(4, seconds(1))));

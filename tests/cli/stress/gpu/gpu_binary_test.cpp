@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/i18n/catalog.h"
 #include "support/fixture.h"
 #include "support/gpu_adapter.h"
+#include "support/text_checks.h"
 
 namespace calorimon {
 namespace {
@@ -46,7 +48,7 @@ TEST(GpuBinary, ARunOnTheSoftwareAdapterAnnouncesIt) {
     const std::string out = run_calorimon(CALORIMON_BINARY, "");
     EXPECT_NE(out.find("  ✓ Starting GPU stress (WebGPU compute on llvmpipe"), std::string::npos)
         << out;
-    EXPECT_EQ(out.find("WebGPU not available"), std::string::npos) << out;
+    testing::expect_none_of(out, {testing::before_placeholder(kEnglish.gpu_unavailable_fallback)});
 }
 
 TEST(GpuBinary, WithoutAVulkanDriverTheRunFallsBackWithTheImplementationsText) {

@@ -1,0 +1,10 @@
+#include "cli/app/stress_messages.h"
+
+namespace calorimon {
+
+StressMessages stress_messages(const Messages& messages) {
+    return {messages.cpu_threads_spawned, messages.gpu_stress_starting,
+            messages.gpu_unavailable_fallback, messages.stress_complete};
+}
+
+}  // namespace calorimon
