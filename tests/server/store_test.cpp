@@ -135,7 +135,8 @@ TEST_P(StoreConformance, RefusesUploadsOnceClosed) {
         add(*store, {arrival("late", "late"), {}, sample_submission()})));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, StoreConformance, ::testing::Values(&sqlite_store));
+INSTANTIATE_TEST_SUITE_P(Sqlite, StoreConformance, ::testing::Values(&sqlite_store),
+                         [](const auto&) { return std::string("SQLite"); });
 
 TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     const TempDir dir;
