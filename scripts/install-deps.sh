@@ -20,7 +20,8 @@ run_pkgs=(build-essential cmake pkg-config help2man libcli11-dev libfmt-dev libc
 # Boost 1.81 only: Debian's 1.74 development packages conflict with it.
 serve_pkgs=(libboost1.81-dev libsqlite3-dev libkainjow-mustache-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev faketime clang clang-format
-           libclang-rt-14-dev python3 openssl stress-ng wrk nginx-light curl chromium)
+           libclang-rt-14-dev python3 openssl stress-ng wrk nginx-light curl chromium
+           sqlite3 bc)
 
 missing() {
   local out=()
