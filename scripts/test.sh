@@ -23,4 +23,6 @@ echo "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
   ctest -L unit -j"$jobs" --output-on-failure --timeout 600 | tail -n 4)
 
 export CALORIMON_REQUIRE_GPU=1
+# The browser test of the result pages fails instead of skipping without Chromium.
+export CALORIMON_REQUIRE_CHROMIUM=1
 cmake --build "$build" --target check

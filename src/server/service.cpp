@@ -6,6 +6,9 @@
 #include "common/protocol/paths.h"
 #include "server/digest.h"
 #include "server/ids.h"
+#include "server/pages/comparison.h"
+#include "server/pages/page_text.h"
+#include "server/pages/pages.h"
 #include "server/request_rules.h"
 #include "server/result_json.h"
 #include "server/validation.h"
@@ -36,6 +39,20 @@ AddDone answer_added(Respond done) {
     };
 }
 
+Response html_response(int status, std::string body) {
+    return Response{status,
+                    "text/html; charset=utf-8",
+                    std::move(body),
+                    {{"Content-Security-Policy", std::string(PAGE_POLICY)},
+                     {"X-Content-Type-Options", "nosniff"},
+                     {"Referrer-Policy", "no-referrer"}}};
+}
+
+Response store_trouble(const StoreFailure& problem) {
+    log_line("store: " + problem.message + "\n");
+    return error_response(500, "the store could not be read");
+}
+
 }  // namespace
 
 Response error_response(int status, std::string_view message) {
@@ -48,7 +65,8 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
       options_(std::move(options)),
       limiter_(clock, options_.rate_limit_per_minute),
       results_(CACHED_ANSWERS),
-      debug_logs_(CACHED_ANSWERS) {
+      debug_logs_(CACHED_ANSWERS),
+      pages_(CACHED_ANSWERS, &clock, PAGE_MAX_AGE_MS) {
     const auto bind = [this](void (Service::*handler)(const Request&, Respond) const) {
         return [this, handler](const Request& r, Respond done) { (this->*handler)(r, done); };
     };
@@ -58,6 +76,11 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
                  bind(&Service::post_debug_log)});
     router_.add({"GET", "/api/results/{id}", 0, false, false, bind(&Service::get_result)});
     router_.add({"GET", "/api/debug-logs/{id}", 0, false, false, bind(&Service::get_debug_log)});
+    router_.add({"GET", "/results/{id}", 0, false, false, bind(&Service::result_page)});
+    router_.add({"GET", "/api/compare/{id}", 0, false, false, bind(&Service::compare)});
+    router_.add({"GET", "/debug/{id}", 0, false, false, bind(&Service::debug_page)});
+    router_.add({"GET", "/cpus/{model}", 0, false, false, bind(&Service::cooler_page)});
+    router_.add({"GET", "/static/style.css", 0, false, false, bind(&Service::style)});
     router_.add({"GET", "/healthz", 0, false, false, bind(&Service::health)});
     router_.add({"GET", "/metrics", 0, false, false, bind(&Service::metrics)});
 }
@@ -191,6 +214,103 @@ void Service::get_debug_log(const Request& request, Respond done) const {
         return done(error_response(500, "the store could not be read"));
     }
     done(error_response(404, "no debug log has this id"));
+}
+
+void Service::result_page(const Request& request, Respond done) const {
+    const std::string& id = request.params.at("id");
+    if (auto cached = pages_.find(request.head.path)) {
+        return done(html_response(200, std::move(*cached)));
+    }
+    auto found = looks_like_id(id)
+                     ? store_.find_submission(id)
+                     : std::variant<StoredSubmission, NotFound, StoreFailure>(NotFound{});
+    if (std::holds_alternative<NotFound>(found)) {
+        return done(html_response(404, not_found_page("No result has this id.")));
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return done(store_trouble(*problem));
+    }
+    const StoredSubmission& result = std::get<StoredSubmission>(found);
+    auto comparison = server::compare(store_, result);
+    auto runs = store_.same_machine_runs(id, SAME_MACHINE_RUNS);
+    if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
+        return done(store_trouble(*problem));
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&runs)) {
+        return done(store_trouble(*problem));
+    }
+    std::string page = server::result_page(result, std::get<Comparison>(comparison),
+                                           std::get<std::vector<SessionRun>>(runs));
+    pages_.keep(request.head.path, page);
+    done(html_response(200, std::move(page)));
+}
+
+void Service::compare(const Request& request, Respond done) const {
+    const std::string& id = request.params.at("id");
+    if (auto cached = pages_.find(request.head.path)) {
+        return done(json_response(200, std::move(*cached)));
+    }
+    auto found = looks_like_id(id)
+                     ? store_.find_submission(id)
+                     : std::variant<StoredSubmission, NotFound, StoreFailure>(NotFound{});
+    if (std::holds_alternative<NotFound>(found)) {
+        return done(error_response(404, "no result has this id"));
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return done(store_trouble(*problem));
+    }
+    const StoredSubmission& result = std::get<StoredSubmission>(found);
+    auto comparison = server::compare(store_, result);
+    if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
+        return done(store_trouble(*problem));
+    }
+    std::string answer = comparison_json(result, std::get<Comparison>(comparison));
+    pages_.keep(request.head.path, answer);
+    done(json_response(200, std::move(answer)));
+}
+
+void Service::debug_page(const Request& request, Respond done) const {
+    const std::string& id = request.params.at("id");
+    if (auto cached = pages_.find(request.head.path)) {
+        return done(html_response(200, std::move(*cached)));
+    }
+    auto found = looks_like_id(id)
+                     ? store_.find_debug_log(id)
+                     : std::variant<StoredDebugLog, NotFound, StoreFailure>(NotFound{});
+    if (std::holds_alternative<NotFound>(found)) {
+        return done(html_response(404, not_found_page("No debug log has this id.")));
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return done(store_trouble(*problem));
+    }
+    std::string page = server::debug_page(std::get<StoredDebugLog>(found));
+    pages_.keep(request.head.path, page);
+    done(html_response(200, std::move(page)));
+}
+
+void Service::cooler_page(const Request& request, Respond done) const {
+    if (auto cached = pages_.find(request.head.path)) {
+        return done(html_response(200, std::move(*cached)));
+    }
+    const auto model = percent_decode(request.params.at("model"));
+    if (!model) {
+        return done(html_response(404, not_found_page("This is not a CPU model's address.")));
+    }
+    auto ranks = store_.cooler_ranking(*model, LEADERBOARD_MIN_RESULTS);
+    if (auto* problem = std::get_if<StoreFailure>(&ranks)) {
+        return done(store_trouble(*problem));
+    }
+    std::string page = server::cooler_page(*model, std::get<std::vector<CoolerRank>>(ranks));
+    pages_.keep(request.head.path, page);
+    done(html_response(200, std::move(page)));
+}
+
+void Service::style(const Request&, Respond done) const {
+    done(Response{
+        200,
+        "text/css; charset=utf-8",
+        std::string(stylesheet()),
+        {{"Cache-Control", "public, max-age=3600"}, {"X-Content-Type-Options", "nosniff"}}});
 }
 
 void Service::health(const Request&, Respond done) const {

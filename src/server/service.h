@@ -21,6 +21,8 @@ inline constexpr std::size_t SUBMISSION_BODY_LIMIT = 64 * 1024;
 inline constexpr std::size_t DEBUG_LOG_BODY_LIMIT = 1024 * 1024;
 // How many stored documents' answers are kept in memory, per kind.
 inline constexpr std::size_t CACHED_ANSWERS = 4096;
+// How long a page or comparison answer is served from memory: it depends on results stored later.
+inline constexpr std::int64_t PAGE_MAX_AGE_MS = 10 * 1000;
 // How long an equal upload counts as a retry of the first.
 inline constexpr std::int64_t SAME_UPLOAD_WINDOW_MS = 10 * 60 * 1000;
 
@@ -57,6 +59,11 @@ class Service {
     void post_debug_log(const Request& request, Respond done) const;
     void get_result(const Request& request, Respond done) const;
     void get_debug_log(const Request& request, Respond done) const;
+    void result_page(const Request& request, Respond done) const;
+    void compare(const Request& request, Respond done) const;
+    void debug_page(const Request& request, Respond done) const;
+    void cooler_page(const Request& request, Respond done) const;
+    void style(const Request& request, Respond done) const;
     void health(const Request& request, Respond done) const;
     void metrics(const Request& request, Respond done) const;
     std::optional<Arrival> arrival_of(const Request& request) const;
@@ -68,6 +75,7 @@ class Service {
     Metrics metrics_;
     mutable AnswerCache results_;
     mutable AnswerCache debug_logs_;
+    mutable AnswerCache pages_;  // by path, for at most PAGE_MAX_AGE_MS
     Router router_;
 };
 

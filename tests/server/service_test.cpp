@@ -105,7 +105,7 @@ TEST(Service, RefusesWhatItCannotTake) {
          "no result has this id"},
         {http_request(port, "GET", "/api/results/x'%3B%20DROP%20TABLE%20submissions"), 404,
          "no result has this id"},
-        {http_request(port, "GET", "/results/AAAAAAAAAAAAAAAAAAAAAA"), 404, "no such path"},
+        {http_request(port, "GET", "/nothing/AAAAAAAAAAAAAAAAAAAAAA"), 404, "no such path"},
         {http_request(port, "DELETE", "/api/submissions"), 405, "method not allowed, use POST"},
     };
     for (const auto& c : cases) {

@@ -151,7 +151,7 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
     auto& query = std::get<Statement>(versions);
     ASSERT_EQ(std::get<bool>(query.step()), true);
-    EXPECT_EQ(query.text(0), "1");
+    EXPECT_EQ(query.text(0), "1,2");  // each step once
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");

@@ -228,9 +228,109 @@ struct SqliteStore::Writer {
     }
 };
 
+namespace {
+
+// Cohort counts: parameters 1-4 the cohort, 5 the metric, 6 the cooling type or NULL for any,
+// 7 the value compared with.
+constexpr const char* COHORT_VALUE_COUNTS = R"sql(
+SELECT coalesce(sum(n), 0), coalesce(sum(CASE WHEN value > ?7 THEN n ELSE 0 END), 0)
+FROM cohort_values
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
+  AND (?6 IS NULL OR cooling_type = ?6))sql";
+
+// Load temperature bins of width ?6 counted from HISTOGRAM_ORIGIN_C; 1-5 as above.
+constexpr const char* COHORT_BINS = R"sql(
+SELECT CAST((value + 100.0) / ?6 AS INTEGER) AS bin, sum(n)
+FROM cohort_values
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
+  AND (?5 IS NULL OR cooling_type = ?5)
+GROUP BY bin ORDER BY bin)sql";
+constexpr double HISTOGRAM_ORIGIN_C = -100.0;
+
+// Quartiles per cooler as percentile_cont does: with N values v[0..N-1] ascending and
+// pos = p * (N - 1), v[floor(pos)] + (pos - floor(pos)) * (v[floor(pos) + 1] - v[floor(pos)]),
+// or v[pos] when pos is whole. v[k] is the value whose run of equal values covers rank k.
+constexpr const char* COOLER_RANKING = R"sql(
+WITH c AS (
+  SELECT cooling_type, cooling_model, rise,
+         sum(n) OVER (PARTITION BY cooling_type, cooling_model ORDER BY rise) - n AS before,
+         sum(n) OVER (PARTITION BY cooling_type, cooling_model) AS total
+  FROM cooler_rises WHERE cpu_model = ?1),
+q AS (
+  SELECT DISTINCT c.cooling_type, c.cooling_model, c.total, f.p,
+         f.p * (c.total - 1) AS pos, CAST(f.p * (c.total - 1) AS INTEGER) AS lo_rank
+  FROM c, (SELECT 0.25 AS p UNION ALL SELECT 0.5 UNION ALL SELECT 0.75) AS f
+  WHERE c.total >= ?2),
+v AS (
+  SELECT q.cooling_type, q.cooling_model, q.total, q.p, q.pos - q.lo_rank AS frac,
+    (SELECT max(c.rise) FROM c WHERE c.cooling_type = q.cooling_type
+       AND c.cooling_model = q.cooling_model AND c.before <= q.lo_rank) AS lo,
+    (SELECT max(c.rise) FROM c WHERE c.cooling_type = q.cooling_type
+       AND c.cooling_model = q.cooling_model AND c.before <= q.lo_rank + 1) AS hi
+  FROM q),
+w AS (
+  SELECT cooling_type, cooling_model, total, p,
+         CASE WHEN frac = 0 THEN lo ELSE lo + frac * (hi - lo) END AS x
+  FROM v)
+SELECT cooling_type, cooling_model, total, max(CASE WHEN p = 0.25 THEN x END),
+       max(CASE WHEN p = 0.5 THEN x END) AS median, max(CASE WHEN p = 0.75 THEN x END)
+FROM w GROUP BY cooling_type, cooling_model, total
+ORDER BY median, cooling_model, cooling_type)sql";
+
+constexpr const char* SESSION_RUNS = R"sql(
+SELECT id, received_ms, test_type, cpu_temp_load, gpu_temp_load FROM submissions
+WHERE session_id = (SELECT session_id FROM submissions WHERE id = ?1) AND id <> ?1
+ORDER BY received_ms DESC, id LIMIT ?2)sql";
+
+// Binds the cohort's parameters 1-4 and returns the next free position.
+int bind_cohort(Statement& s, const CohortKey& key) {
+    s.bind(1, std::string_view(key.part));
+    s.bind(2, std::string_view(key.grouping));
+    s.bind(3, std::string_view(key.name));
+    s.bind(4, std::string_view(key.test_type));
+    return 5;
+}
+
+// Returns the cohort's counts of one metric around the value.
+std::variant<ValueCounts, StoreFailure> value_counts(Statement& s, const CohortKey& key,
+                                                     std::string_view metric, double value) {
+    s.reset();
+    const int next = bind_cohort(s, key);
+    s.bind(next, metric);
+    s.bind(next + 1, key.cooling_type);
+    s.bind(next + 2, std::optional<double>(value));
+    auto row = s.step();
+    if (auto* problem = std::get_if<StoreFailure>(&row)) {
+        return *problem;
+    }
+    ValueCounts counts{s.optional_integer(0).value_or(0), s.optional_integer(1).value_or(0)};
+    s.reset();
+    return counts;
+}
+
+// Steps through every row of a bound statement, calling `take` on each.
+template <class Take>
+std::optional<StoreFailure> each_row(Statement& s, Take take) {
+    for (;;) {
+        auto row = s.step();
+        if (auto* problem = std::get_if<StoreFailure>(&row)) {
+            s.reset();
+            return *problem;
+        }
+        if (!std::get<bool>(row)) {
+            s.reset();
+            return std::nullopt;
+        }
+        take(s);
+    }
+}
+
+}  // namespace
+
 struct SqliteStore::Reader {
     Database db{nullptr, &sqlite3_close};
-    Statement submission, debug_log, count_submissions, count_debug_logs;
+    Statement submission, debug_log, count_submissions, count_debug_logs, cohort_values,
+        cohort_bins, cooler_ranking, session_runs;
 
     std::optional<StoreFailure> prepare_statements() {
         return prepare_all(
@@ -241,6 +341,10 @@ struct SqliteStore::Reader {
                                         member_columns<DebugLogPayload>(DEBUG_LOG_MEMBERS) +
                                         " FROM debug_logs WHERE id = ?"},
                        {&count_submissions, "SELECT count(*) FROM submissions"},
+                       {&cohort_values, COHORT_VALUE_COUNTS},
+                       {&cohort_bins, COHORT_BINS},
+                       {&cooler_ranking, COOLER_RANKING},
+                       {&session_runs, SESSION_RUNS},
                        {&count_debug_logs, "SELECT count(*) FROM debug_logs"}});
     }
 };
@@ -446,6 +550,93 @@ std::variant<RowCounts, StoreFailure> SqliteStore::row_counts() {
         return *problem;
     }
     return counts;
+}
+
+template <class Result, class Read>
+std::variant<Result, StoreFailure> SqliteStore::with_reader(Read read) {
+    auto taken = take_reader();
+    if (auto* problem = std::get_if<StoreFailure>(&taken)) {
+        return *problem;
+    }
+    std::unique_ptr<Reader> reader = std::move(std::get<std::unique_ptr<Reader>>(taken));
+    std::variant<Result, StoreFailure> result = read(*reader);
+    give_back(std::move(reader));
+    return result;
+}
+
+std::variant<CohortCounts, StoreFailure> SqliteStore::cohort_counts(const CohortKey& key,
+                                                                    double load,
+                                                                    std::optional<double> rise,
+                                                                    double bin_width) {
+    return with_reader<CohortCounts>(
+        [&](Reader& reader) -> std::variant<CohortCounts, StoreFailure> {
+            CohortCounts out;
+            auto loads = value_counts(reader.cohort_values, key, "load", load);
+            if (auto* problem = std::get_if<StoreFailure>(&loads)) {
+                return *problem;
+            }
+            out.load = std::get<ValueCounts>(loads);
+            if (rise) {
+                auto rises = value_counts(reader.cohort_values, key, "rise", *rise);
+                if (auto* problem = std::get_if<StoreFailure>(&rises)) {
+                    return *problem;
+                }
+                out.rise = std::get<ValueCounts>(rises);
+            }
+            Statement& bins = reader.cohort_bins.reset();
+            bind_cohort(bins, key);
+            bins.bind(5, key.cooling_type);
+            bins.bind(6, std::optional<double>(bin_width));
+            auto problem = each_row(bins, [&](const Statement& row) {
+                const double bin = static_cast<double>(row.optional_integer(0).value_or(0));
+                out.bins.push_back(
+                    {HISTOGRAM_ORIGIN_C + bin * bin_width, row.optional_integer(1).value_or(0)});
+            });
+            if (problem) {
+                return *problem;
+            }
+            return out;
+        });
+}
+
+std::variant<std::vector<CoolerRank>, StoreFailure> SqliteStore::cooler_ranking(
+    const std::string& cpu_model, std::int64_t min_results) {
+    return with_reader<std::vector<CoolerRank>>(
+        [&](Reader& reader) -> std::variant<std::vector<CoolerRank>, StoreFailure> {
+            Statement& s = reader.cooler_ranking.reset();
+            s.bind(1, std::string_view(cpu_model));
+            s.bind(2, std::optional<std::int64_t>(min_results));
+            std::vector<CoolerRank> out;
+            auto problem = each_row(s, [&](const Statement& row) {
+                out.push_back({row.text(0), row.text(1), row.optional_integer(2).value_or(0),
+                               row.optional_number(3).value_or(0),
+                               row.optional_number(4).value_or(0),
+                               row.optional_number(5).value_or(0)});
+            });
+            if (problem) {
+                return *problem;
+            }
+            return out;
+        });
+}
+
+std::variant<std::vector<SessionRun>, StoreFailure> SqliteStore::same_machine_runs(
+    const std::string& id, std::int64_t limit) {
+    return with_reader<std::vector<SessionRun>>(
+        [&](Reader& reader) -> std::variant<std::vector<SessionRun>, StoreFailure> {
+            Statement& s = reader.session_runs.reset();
+            s.bind(1, std::string_view(id));
+            s.bind(2, std::optional<std::int64_t>(limit));
+            std::vector<SessionRun> out;
+            auto problem = each_row(s, [&](const Statement& row) {
+                out.push_back({row.text(0), row.optional_integer(1).value_or(0), row.text(2),
+                               row.optional_number(3), row.optional_number(4)});
+            });
+            if (problem) {
+                return *problem;
+            }
+            return out;
+        });
 }
 
 }  // namespace calorimon::server

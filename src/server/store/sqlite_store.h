@@ -33,6 +33,13 @@ class SqliteStore final : public Store {
         const std::string& id) override;
     std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) override;
+    std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, double load,
+                                                           std::optional<double> rise,
+                                                           double bin_width) override;
+    std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
+        const std::string& cpu_model, std::int64_t min_results) override;
+    std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
+        const std::string& id, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
     void close() override;
 
@@ -52,6 +59,9 @@ class SqliteStore final : public Store {
     void write_batch(std::vector<Job>& batch);
     std::variant<std::unique_ptr<Reader>, StoreFailure> take_reader();
     void give_back(std::unique_ptr<Reader> reader);
+    // Runs `read` with a reader taken for the call and returns what it returns.
+    template <class Result, class Read>
+    std::variant<Result, StoreFailure> with_reader(Read read);
 
     std::string file_;
     CommitMode mode_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -62,6 +63,57 @@ struct Added {
     bool duplicate = false;
 };
 
+// One cohort of plausible results: whose temperatures (`part`: "cpu" or "gpu"), grouped by the
+// part's model (`grouping` "model") or by the laptop model ("laptop"), of one test type, and of
+// one cooling type when `cooling_type` is given ("" stands for results that gave none).
+struct CohortKey {
+    std::string part;
+    std::string grouping;
+    std::string name;
+    std::string test_type;
+    std::optional<std::string> cooling_type;
+};
+
+// Of the cohort's results that have a value: how many, and how many have one strictly greater
+// than the value asked about.
+struct ValueCounts {
+    std::int64_t rows = 0;
+    std::int64_t greater = 0;
+};
+
+// Cohort results whose load temperature lies in [start, start + width).
+struct HistogramBin {
+    double start = 0;
+    std::int64_t count = 0;
+};
+
+// What a page needs of one cohort.
+struct CohortCounts {
+    ValueCounts load;                 // load temperatures
+    std::optional<ValueCounts> rise;  // load minus room temperature; asked only when known
+    std::vector<HistogramBin> bins;   // load temperatures, ascending, empty bins left out
+};
+
+// One cooler on a CPU model's leaderboard: the CPU's rise over room temperature in its results,
+// quartiles interpolated linearly between ranks (PostgreSQL's percentile_cont).
+struct CoolerRank {
+    std::string cooling_type;   // "" when not given
+    std::string cooling_model;  // "" when not given
+    std::int64_t results = 0;
+    double q1 = 0;
+    double median = 0;
+    double q3 = 0;
+};
+
+// Another result of the same machine (same session).
+struct SessionRun {
+    std::string id;
+    std::int64_t received_ms = 0;
+    std::string test_type;
+    std::optional<double> cpu_temp_load;
+    std::optional<double> gpu_temp_load;
+};
+
 using AddOutcome = std::variant<Added, StoreFailure>;
 using AddDone = std::function<void(AddOutcome)>;
 using RowCounts = std::map<std::string, std::int64_t>;
@@ -82,6 +134,18 @@ class Store {
     // Returns the debug log with this id.
     virtual std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) = 0;
+    // Counts the cohort's results around the given values; `bin_width` in degrees Celsius.
+    virtual std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key,
+                                                                   double load,
+                                                                   std::optional<double> rise,
+                                                                   double bin_width) = 0;
+    // Returns the coolers of a CPU model with at least `min_results` results, lowest median
+    // first, ties by cooler model then cooling type.
+    virtual std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
+        const std::string& cpu_model, std::int64_t min_results) = 0;
+    // Returns up to `limit` other results that share the result's session, newest first.
+    virtual std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
+        const std::string& id, std::int64_t limit) = 0;
     // Returns the rows of each table; a failure means the store cannot be reached.
     virtual std::variant<RowCounts, StoreFailure> row_counts() = 0;
     // Commits everything queued, answers it, and refuses later adds.

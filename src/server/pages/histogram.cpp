@@ -1,0 +1,56 @@
+#include "server/pages/histogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace calorimon::server {
+namespace {
+
+constexpr double LEFT = 10.0;
+constexpr double PLOT_WIDTH = 300.0;
+constexpr double BASELINE = 110.0;
+constexpr double PLOT_HEIGHT = 100.0;
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string degrees(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g °C", value);
+    return text;
+}
+
+}  // namespace
+
+HistogramDrawing draw_histogram(const std::vector<HistogramBin>& bins, double bin_width,
+                                double value) {
+    const double value_bin = std::floor(value / bin_width) * bin_width;
+    double low = value_bin;
+    double high = value_bin + bin_width;
+    std::int64_t most = 1;
+    for (const HistogramBin& bin : bins) {
+        low = std::min(low, bin.start);
+        high = std::max(high, bin.start + bin_width);
+        most = std::max(most, bin.count);
+    }
+    const double scale = PLOT_WIDTH / (high - low);
+    HistogramDrawing out;
+    for (const HistogramBin& bin : bins) {
+        const double height =
+            PLOT_HEIGHT * static_cast<double>(bin.count) / static_cast<double>(most);
+        out.bars.push_back({number(LEFT + (bin.start - low) * scale), number(BASELINE - height),
+                            number(std::max(1.0, bin_width * scale - 1.0)), number(height),
+                            bin.count, value >= bin.start && value < bin.start + bin_width,
+                            degrees(bin.start) + " to " + degrees(bin.start + bin_width)});
+    }
+    out.marker_x = number(LEFT + (value - low) * scale);
+    out.low_label = degrees(low);
+    out.high_label = degrees(high);
+    return out;
+}
+
+}  // namespace calorimon::server

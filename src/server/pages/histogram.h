@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/store/store.h"
+
+namespace calorimon::server {
+
+// One bar of a histogram drawing, its coordinates as SVG attribute texts.
+struct HistogramBar {
+    std::string x, y, width, height;
+    std::int64_t count = 0;
+    bool mine = false;  // the bin holding the marked value
+    std::string range;  // "70–72 °C"
+};
+
+// A histogram laid out in a 320 x 140 SVG view box: the bars, a marker line at the value and the
+// temperatures at both ends of the axis.
+struct HistogramDrawing {
+    std::vector<HistogramBar> bars;
+    std::string marker_x;
+    std::string low_label;
+    std::string high_label;
+};
+
+// Lays out the bins (ascending, each `bin_width` wide) with `value` marked.
+HistogramDrawing draw_histogram(const std::vector<HistogramBin>& bins, double bin_width,
+                                double value);
+
+}  // namespace calorimon::server

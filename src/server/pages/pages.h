@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/pages/comparison.h"
+#include "server/store/store.h"
+
+namespace calorimon::server {
+
+// The security policy sent with every page: nothing but this server's stylesheet and images.
+inline constexpr std::string_view PAGE_POLICY =
+    "default-src 'none'; style-src 'self'; img-src 'self'";
+
+// Returns the HTML page of a result with its comparison and the machine's other runs.
+std::string result_page(const StoredSubmission& result, const Comparison& comparison,
+                        const std::vector<SessionRun>& runs);
+
+// Returns the HTML page of a debug log.
+std::string debug_page(const StoredDebugLog& log);
+
+// Returns the HTML cooler leaderboard of a CPU model.
+std::string cooler_page(const std::string& cpu_model, const std::vector<CoolerRank>& ranks);
+
+// Returns an HTML page saying what was not found.
+std::string not_found_page(std::string_view message);
+
+// Returns the pages' stylesheet.
+std::string_view stylesheet();
+
+}  // namespace calorimon::server
