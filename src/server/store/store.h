@@ -3,17 +3,22 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "common/protocol/documents.h"
+#include "server/clock.h"
+#include "server/rate_limiter.h"
 
 namespace calorimon::server {
 
 // The store could not do what was asked (disk, database or shutdown trouble).
 struct StoreFailure {
     std::string message;
+    bool unavailable = false;  // the database cannot be reached now; asking later may work
 };
 
 // No row has the id asked for.
@@ -84,6 +89,11 @@ class Store {
         const std::string& id) = 0;
     // Returns the rows of each table; a failure means the store cannot be reached.
     virtual std::variant<RowCounts, StoreFailure> row_counts() = 0;
+    // Returns nothing when the store answers a trivial query, else the failure.
+    virtual std::optional<StoreFailure> ping() = 0;
+    // Returns the upload limit per client address, kept where every instance over this store
+    // sees the same buckets.
+    virtual std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) = 0;
     // Commits everything queued, answers it, and refuses later adds.
     virtual void close() = 0;
 };
