@@ -1,14 +1,22 @@
-// What every Store must do, run against the SQLite store; a further store joins by adding its
-// factory to the instantiation below.
+// What every Store must do, run against SQLite and PostgreSQL alike; then what each does of its
+// own: schema steps once under concurrent starts, buckets and duplicates shared by instances, a
+// lost connection retried.
 #include <gtest/gtest.h>
+#include <pqxx/pqxx>
 
 #include <future>
+#include <mutex>
+#include <set>
 #include <thread>
 
+#include "server/store/pg_store.h"
 #include "server/store/sqlite_db.h"
 #include "server/store/sqlite_store.h"
+#include "server/support/test_database.h"
+#include "server/support/test_service.h"
 #include "support/documents.h"
 #include "support/fixture.h"
+#include "support/http_server.h"
 
 namespace calorimon::testing {
 namespace {
@@ -16,15 +24,37 @@ namespace {
 using namespace server;
 
 // Opens a store kept in the folder; the same folder gives the same data back.
-using StoreFactory = std::unique_ptr<Store> (*)(const std::string& folder);
+struct StoreFactory {
+    const char* name;
+    bool needs_postgres;
+    std::unique_ptr<Store> (*open)(const std::string& folder);
+};
 
-std::unique_ptr<Store> sqlite_store(const std::string& folder) {
-    auto opened = SqliteStore::open(folder + "/store.sqlite3", CommitMode::Group);
+template <class Opened>
+std::unique_ptr<Store> opened_or_failure(Opened opened) {
     if (auto* problem = std::get_if<StoreFailure>(&opened)) {
         ADD_FAILURE() << problem->message;
         return nullptr;
     }
-    return std::move(std::get<std::unique_ptr<SqliteStore>>(opened));
+    return std::move(std::get<0>(opened));
+}
+
+std::unique_ptr<Store> sqlite_store(const std::string& folder) {
+    return opened_or_failure(SqliteStore::open(folder + "/store.sqlite3", CommitMode::Group));
+}
+
+// A schema of its own per folder in the test database.
+std::optional<std::string> folder_url(const std::string& folder) {
+    return schema_url(test_database_url().value_or(""), schema_for(folder));
+}
+
+std::unique_ptr<Store> postgresql_store(const std::string& folder) {
+    const auto url = folder_url(folder);
+    if (!url) {
+        ADD_FAILURE() << "no schema for " << folder;
+        return nullptr;
+    }
+    return opened_or_failure(PgStore::open({*url, 4, CommitMode::Group, [](const std::string&) {}}));
 }
 
 constexpr std::int64_t NOW = 1'700'000'000'000;
@@ -56,7 +86,18 @@ Added added(const AddOutcome& outcome) {
 
 class StoreConformance : public ::testing::TestWithParam<StoreFactory> {
   protected:
-    std::unique_ptr<Store> open() { return GetParam()(dir_.path()); }
+    void SetUp() override {
+        if (GetParam().needs_postgres) {
+            SKIP_WITHOUT_POSTGRES();
+        }
+    }
+    std::unique_ptr<Store> open() {
+        auto store = GetParam().open(dir_.path());
+        if (!store) {
+            throw std::runtime_error("the store did not open");
+        }
+        return store;
+    }
     TempDir dir_;
 };
 
@@ -135,16 +176,36 @@ TEST_P(StoreConformance, RefusesUploadsOnceClosed) {
         add(*store, {arrival("late", "late"), {}, sample_submission()})));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, StoreConformance, ::testing::Values(&sqlite_store));
+TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
+    auto store = open();
+    FakeClock clock;
+    auto limit = store->rate_limit(clock, 2);
+    EXPECT_EQ(limit->take("10.0.0.1"), std::nullopt);
+    EXPECT_EQ(limit->take("10.0.0.1"), std::nullopt);
+    EXPECT_EQ(limit->take("10.0.0.1"), std::optional<int>(30));
+    EXPECT_EQ(limit->take("10.0.0.2"), std::nullopt);
+    clock.advance(30'000);
+    EXPECT_EQ(limit->take("10.0.0.1"), std::nullopt);
+    EXPECT_EQ(limit->take("10.0.0.1"), std::optional<int>(30));
+    auto off = store->rate_limit(clock, 0);
+    EXPECT_EQ(off->take("10.0.0.1"), std::nullopt);
+    EXPECT_EQ(store->ping(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreConformance,
+                         ::testing::Values(StoreFactory{"Sqlite", false, &sqlite_store},
+                                           StoreFactory{"PostgreSQL", true, &postgresql_store}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     const TempDir dir;
-    const std::string file = dir.path() + "/s.sqlite3";
-    for (int run = 0; run < 2; ++run) {
-        auto opened = SqliteStore::open(file, CommitMode::Single);
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteStore>>(opened));
+    for (int round = 0; round < 2; ++round) {  // two starting together, then two more later
+        auto first = std::async(std::launch::async, [&] { return sqlite_store(dir.path()); });
+        auto second = std::async(std::launch::async, [&] { return sqlite_store(dir.path()); });
+        EXPECT_NE(first.get(), nullptr);
+        EXPECT_NE(second.get(), nullptr);
     }
-    auto db = open_database(file, false);
+    auto db = open_database(dir.path() + "/store.sqlite3", false);
     ASSERT_TRUE(std::holds_alternative<Database>(db));
     sqlite3* raw = std::get<Database>(db).get();
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
@@ -154,6 +215,104 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
+}
+
+// Runs a query on its own connection and returns the first column of the first row.
+std::string scalar(const std::string& url, const std::string& sql) {
+    pqxx::connection connection(url);
+    pqxx::nontransaction tx(connection);
+    return tx.exec1(sql)[0].c_str();
+}
+
+TEST(PgStore, AppliesEachSchemaStepOnceWhenInstancesStartTogether) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::future<std::unique_ptr<Store>>> starts;
+        for (int i = 0; i < 3; ++i) {
+            starts.push_back(
+                std::async(std::launch::async, [&] { return postgresql_store(dir.path()); }));
+        }
+        for (auto& start : starts) {
+            EXPECT_NE(start.get(), nullptr);
+        }
+    }
+    EXPECT_EQ(scalar(*folder_url(dir.path()),
+                     "SELECT string_agg(version::text, ',') FROM schema_version"),
+              "1");
+}
+
+TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    auto one = postgresql_store(dir.path());
+    auto two = postgresql_store(dir.path());
+    ASSERT_TRUE(one && two);
+    FakeClock clock;
+    EXPECT_EQ(one->rate_limit(clock, 2)->take("10.0.0.9"), std::nullopt);
+    EXPECT_EQ(two->rate_limit(clock, 2)->take("10.0.0.9"), std::nullopt);
+    EXPECT_EQ(one->rate_limit(clock, 2)->take("10.0.0.9"), std::optional<int>(30));
+
+    // equal uploads racing into both instances: one row, one id for all
+    std::vector<std::future<AddOutcome>> racing;
+    for (int i = 0; i < 8; ++i) {
+        Store& store = i % 2 == 0 ? *one : *two;
+        racing.push_back(std::async(std::launch::async, [&store, i] {
+            return add(store, {arrival("race-" + std::to_string(i), "same"), {}, sample_submission()});
+        }));
+    }
+    std::set<std::string> ids;
+    int fresh = 0;
+    for (auto& outcome : racing) {
+        const Added a = added(outcome.get());
+        ids.insert(a.id);
+        fresh += a.duplicate ? 0 : 1;
+    }
+    EXPECT_EQ(ids.size(), 1u);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(std::get<RowCounts>(two->row_counts()).at("submissions"), 1);
+}
+
+TEST(PgStore, RetriesOnANewConnectionWhenTheOldOneWasCutAndSaysSo) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    const std::string name = schema_for(dir.path());
+    const std::string url = *folder_url(dir.path()) + "&application_name=" + name;
+    std::vector<std::string> lines;
+    std::mutex mutex;
+    auto opened = PgStore::open({url, 2, CommitMode::Group, [&](const std::string& line) {
+                                     std::lock_guard<std::mutex> lock(mutex);
+                                     lines.push_back(line);
+                                 }});
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<PgStore>>(opened));
+    Store& store = *std::get<std::unique_ptr<PgStore>>(opened);
+    EXPECT_EQ(added(add(store, {arrival("before", "b"), {}, sample_submission()})).id, "before");
+    // cut every connection of this store, known by its application name
+    scalar(url,
+           "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE pid <> "
+           "pg_backend_pid() AND application_name = '" + name + "'");
+    EXPECT_TRUE(std::holds_alternative<StoredSubmission>(store.find_submission("before")));
+    EXPECT_EQ(added(add(store, {arrival("after", "a"), {}, sample_submission()})).id, "after");
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("connection was lost"), std::string::npos) << lines.front();
+}
+
+TEST(PgStore, AnUnreachableDatabaseIsReportedAsUnavailable) {
+    const std::string url =
+        "postgresql://calorimon@127.0.0.1:" + std::to_string(closed_loopback_port()) + "/none";
+    auto opened = PgStore::open({url, 2, CommitMode::Group, {}});
+    ASSERT_TRUE(std::holds_alternative<StoreFailure>(opened));
+    EXPECT_TRUE(std::get<StoreFailure>(opened).unavailable);
+    EXPECT_NE(std::get<StoreFailure>(opened).message.find("cannot connect"), std::string::npos);
+}
+
+TEST(PgSql, NamesEveryStatementInItsPlace) {
+    const auto& statements = pg_statements();
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(statements[i].query), i) << statements[i].name;
+    }
+    EXPECT_EQ(pg_name(PgQuery::Ping), "ping");
 }
 
 }  // namespace
