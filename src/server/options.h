@@ -20,7 +20,7 @@ struct ServerOptions {
     ServiceOptions service;
     ConnectionLimits limits;
     CommitMode commit_mode = CommitMode::Group;
-    std::optional<std::string> database;  // a PostgreSQL URL; the SQLite file of data_dir without
+    std::optional<std::string> database;   // a PostgreSQL URL; the SQLite file of data_dir without
     std::size_t database_connections = 8;  // the PostgreSQL pool's bound
 };
 

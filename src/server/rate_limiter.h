@@ -23,8 +23,8 @@ class RateLimit {
 // has a token to give, else the whole seconds until it has one.
 std::optional<int> wait_seconds(double tokens_before_take, int per_minute);
 
-// A token bucket per client address in this process's memory: up to `per_minute` requests at once, refilled evenly over a
-// minute. Zero turns the limit off. Safe to call from several threads.
+// A token bucket per client address in this process's memory: up to `per_minute` requests at once,
+// refilled evenly over a minute. Zero turns the limit off. Safe to call from several threads.
 class RateLimiter final : public RateLimit {
   public:
     RateLimiter(const Clock& clock, int per_minute) : clock_(clock), per_minute_(per_minute) {}

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "support/documents.h"
 #include "server/support/http_client.h"
 #include "server/support/test_service.h"
+#include "support/documents.h"
 
 namespace calorimon::testing {
 namespace {

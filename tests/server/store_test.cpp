@@ -54,7 +54,8 @@ std::unique_ptr<Store> postgresql_store(const std::string& folder) {
         ADD_FAILURE() << "no schema for " << folder;
         return nullptr;
     }
-    return opened_or_failure(PgStore::open({*url, 4, CommitMode::Group, [](const std::string&) {}}));
+    return opened_or_failure(
+        PgStore::open({*url, 4, CommitMode::Group, [](const std::string&) {}}));
 }
 
 constexpr std::int64_t NOW = 1'700'000'000'000;
@@ -258,7 +259,8 @@ TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
     for (int i = 0; i < 8; ++i) {
         Store& store = i % 2 == 0 ? *one : *two;
         racing.push_back(std::async(std::launch::async, [&store, i] {
-            return add(store, {arrival("race-" + std::to_string(i), "same"), {}, sample_submission()});
+            return add(store,
+                       {arrival("race-" + std::to_string(i), "same"), {}, sample_submission()});
         }));
     }
     std::set<std::string> ids;
@@ -290,7 +292,8 @@ TEST(PgStore, RetriesOnANewConnectionWhenTheOldOneWasCutAndSaysSo) {
     // cut every connection of this store, known by its application name
     scalar(url,
            "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE pid <> "
-           "pg_backend_pid() AND application_name = '" + name + "'");
+           "pg_backend_pid() AND application_name = '" +
+               name + "'");
     EXPECT_TRUE(std::holds_alternative<StoredSubmission>(store.find_submission("before")));
     EXPECT_EQ(added(add(store, {arrival("after", "a"), {}, sample_submission()})).id, "after");
     std::lock_guard<std::mutex> lock(mutex);

@@ -81,8 +81,8 @@ void PgPool::note_reachable(bool reachable, const std::string& why) {
 std::variant<std::unique_ptr<pqxx::connection>, StoreFailure> PgPool::take() {
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        const bool free = freed_.wait_for(lock, BUSY_WAIT,
-                                          [this] { return !idle_.empty() || open_ < size_; });
+        const bool free =
+            freed_.wait_for(lock, BUSY_WAIT, [this] { return !idle_.empty() || open_ < size_; });
         if (!free) {
             return StoreFailure{"all " + std::to_string(size_) + " database connections are busy",
                                 true};

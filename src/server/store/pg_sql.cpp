@@ -43,9 +43,10 @@ std::string add_unless_same(const std::string& table, const std::string& head_co
                             const std::string& head_parameters, const std::string& members,
                             const std::string& member_parameters, int last) {
     const std::string since = "$" + std::to_string(last) + "::bigint";
-    return "WITH earlier AS (SELECT id FROM " + table + " WHERE digest = $3::text AND received_ms >= " +
-           since + " ORDER BY received_ms LIMIT 1), added AS (INSERT INTO " + table + " (" +
-           head_columns + ", " + members + ") SELECT " + head_parameters + member_parameters +
+    return "WITH earlier AS (SELECT id FROM " + table +
+           " WHERE digest = $3::text AND received_ms >= " + since +
+           " ORDER BY received_ms LIMIT 1), added AS (INSERT INTO " + table + " (" + head_columns +
+           ", " + members + ") SELECT " + head_parameters + member_parameters +
            " WHERE NOT EXISTS (SELECT 1 FROM earlier) RETURNING id) "
            "SELECT id, false FROM earlier UNION ALL SELECT id, true FROM added";
 }
@@ -61,11 +62,10 @@ std::vector<PgStatement> build() {
         {PgQuery::LockDigests, "lock_digests",
          "SELECT count(pg_advisory_xact_lock(k)) FROM unnest($1::bigint[]) AS k"},
         {PgQuery::AddSubmission, "add_submission",
-         add_unless_same("submissions", "id, received_ms, digest, implausible, implausible_reasons",
-                         "$1::text, $2::bigint, $3::text, $4::integer, $5::text",
-                         submission_columns(),
-                         typed_parameters<SubmissionPayload>(6, SUBMISSION_MEMBERS),
-                         submission_last)},
+         add_unless_same(
+             "submissions", "id, received_ms, digest, implausible, implausible_reasons",
+             "$1::text, $2::bigint, $3::text, $4::integer, $5::text", submission_columns(),
+             typed_parameters<SubmissionPayload>(6, SUBMISSION_MEMBERS), submission_last)},
         {PgQuery::AddDebugLog, "add_debug_log",
          add_unless_same("debug_logs", "id, received_ms, digest", "$1::text, $2::bigint, $3::text",
                          debug_log_columns(),

@@ -15,8 +15,8 @@ enum class PgQuery {
     CountSubmissions,
     CountDebugLogs,
     Ping,
-    TakeToken,       // $1 client, $2 per minute, $3 now ms: returns the tokens before the take
-    PruneBuckets,    // $1 ms: drops buckets untouched since then (they are full again)
+    TakeToken,     // $1 client, $2 per minute, $3 now ms: returns the tokens before the take
+    PruneBuckets,  // $1 ms: drops buckets untouched since then (they are full again)
 };
 
 // A statement's name on the connection and its text.

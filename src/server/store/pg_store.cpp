@@ -70,9 +70,7 @@ void add_member_params(PgParams& params, const Payload& p, Visit visit_members) 
 template <class Payload, class Visit>
 void read_members(const pqxx::row& row, int first, Payload& p, Visit visit_members) {
     int column = first;
-    visit_members(p, [&](std::string_view, auto& field) {
-        read_field(row[column++], field);
-    });
+    visit_members(p, [&](std::string_view, auto& field) { read_field(row[column++], field); });
 }
 
 PgParams arrival_params(const Arrival& arrival) {
@@ -116,8 +114,8 @@ std::int64_t lock_key(const std::string& digest) {
 std::string lock_keys(const std::vector<WriteJob>& batch) {
     std::vector<std::int64_t> keys;
     for (const WriteJob& job : batch) {
-        keys.push_back(std::visit([](const auto& row) { return lock_key(row.arrival.digest); },
-                                  job.row));
+        keys.push_back(
+            std::visit([](const auto& row) { return lock_key(row.arrival.digest); }, job.row));
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -307,9 +305,8 @@ std::variant<StoredDebugLog, NotFound, StoreFailure> PgStore::find_debug_log(
         return NotFound{};
     }
     const pqxx::row row = result[0];
-    StoredDebugLog stored{pg_text(row[0]).value_or(""),
-                          parse_number<std::int64_t>(pg_text(row[1])).value_or(0),
-                          {}};
+    StoredDebugLog stored{
+        pg_text(row[0]).value_or(""), parse_number<std::int64_t>(pg_text(row[1])).value_or(0), {}};
     read_members(row, 2, stored.payload, DEBUG_LOG_MEMBERS);
     return stored;
 }

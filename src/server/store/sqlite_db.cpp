@@ -148,9 +148,9 @@ std::optional<StoreFailure> apply_once(sqlite3* db, const Migration& step) {
     if (auto* failed = std::get_if<StoreFailure>(&current)) {
         problem = *failed;
     } else if (std::get<int>(current) < step.version) {
-        problem = execute(db, std::string(step.sql) +
-                                  "\nINSERT INTO schema_version (version) VALUES (" +
-                                  std::to_string(step.version) + ");");
+        problem =
+            execute(db, std::string(step.sql) + "\nINSERT INTO schema_version (version) VALUES (" +
+                            std::to_string(step.version) + ");");
     }
     if (!problem) {
         problem = execute(db, "COMMIT");

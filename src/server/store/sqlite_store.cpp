@@ -94,11 +94,10 @@ struct SqliteStore::Writer {
              {&insert_submission,
               "INSERT INTO submissions (id, received_ms, digest, implausible, "
               "implausible_reasons, " +
-                  submission_columns() + ") VALUES (" +
-                  placeholders(5 + submission_members) + ")"},
+                  submission_columns() + ") VALUES (" + placeholders(5 + submission_members) + ")"},
              {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
-                                     debug_log_columns() +
-                                     ") VALUES (" + placeholders(3 + debug_log_members) + ")"},
+                                     debug_log_columns() + ") VALUES (" +
+                                     placeholders(3 + debug_log_members) + ")"},
              {&same_submission,
               "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
               "ORDER BY received_ms LIMIT 1"},
@@ -179,10 +178,8 @@ struct SqliteStore::Reader {
     std::optional<StoreFailure> prepare_statements() {
         return prepare_all(
             db.get(), {{&submission, "SELECT id, received_ms, implausible_reasons, " +
-                                         submission_columns() +
-                                         " FROM submissions WHERE id = ?"},
-                       {&debug_log, "SELECT id, received_ms, " +
-                                        debug_log_columns() +
+                                         submission_columns() + " FROM submissions WHERE id = ?"},
+                       {&debug_log, "SELECT id, received_ms, " + debug_log_columns() +
                                         " FROM debug_logs WHERE id = ?"},
                        {&count_submissions, "SELECT count(*) FROM submissions"},
                        {&count_debug_logs, "SELECT count(*) FROM debug_logs"},

@@ -10,9 +10,9 @@
 #include <mutex>
 #include <thread>
 
-#include "support/documents.h"
 #include "server/support/http_client.h"
 #include "server/support/server_process.h"
+#include "support/documents.h"
 #include "support/fixture.h"
 
 namespace calorimon::testing {

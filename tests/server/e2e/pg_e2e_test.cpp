@@ -198,7 +198,8 @@ TEST(PgOutage, TheServiceRefusesWith503WhileTheDatabaseIsDownAndRecoversByItself
     ASSERT_TRUE(cluster.halt());
     const auto refused_before = load.count(503);
     const auto down_since = Clock::now();
-    while (load.count(503) < refused_before + 20 && Clock::now() < down_since + std::chrono::seconds(10)) {
+    while (load.count(503) < refused_before + 20 &&
+           Clock::now() < down_since + std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const Reply down = http_request(server.port(), "GET", "/healthz");

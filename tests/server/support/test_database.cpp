@@ -76,7 +76,8 @@ std::optional<std::string> schema_url(const std::string& base_url, const std::st
 }
 
 OwnCluster::OwnCluster() : port_(closed_loopback_port()) {
-    url_ = shell(cluster_command("start " + dir_.path() + " " + std::to_string(port_))).value_or("");
+    url_ =
+        shell(cluster_command("start " + dir_.path() + " " + std::to_string(port_))).value_or("");
 }
 
 OwnCluster::~OwnCluster() {

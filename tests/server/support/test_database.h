@@ -20,14 +20,14 @@ inline constexpr const char* NO_POSTGRES =
     "no PostgreSQL: set CALORIMON_TEST_DATABASE=postgresql://... (scripts/test.sh starts one)";
 
 // Skips the test (or fails it when PostgreSQL is required) when there is no test database.
-#define SKIP_WITHOUT_POSTGRES()                             \
-    do {                                                    \
-        if (!::calorimon::testing::test_database_url()) {   \
-            if (::calorimon::testing::postgres_required()) { \
-                FAIL() << ::calorimon::testing::NO_POSTGRES; \
-            }                                               \
+#define SKIP_WITHOUT_POSTGRES()                                \
+    do {                                                       \
+        if (!::calorimon::testing::test_database_url()) {      \
+            if (::calorimon::testing::postgres_required()) {   \
+                FAIL() << ::calorimon::testing::NO_POSTGRES;   \
+            }                                                  \
             GTEST_SKIP() << ::calorimon::testing::NO_POSTGRES; \
-        }                                                   \
+        }                                                      \
     } while (false)
 
 // Creates the schema `name` in the database (when missing) and returns a URL whose connections
