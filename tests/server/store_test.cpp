@@ -30,6 +30,11 @@ struct StoreFactory {
     std::unique_ptr<Store> (*open)(const std::string& folder);
 };
 
+// Names the store in test listings.
+void PrintTo(const StoreFactory& factory, std::ostream* out) {
+    *out << factory.name;
+}
+
 template <class Opened>
 std::unique_ptr<Store> opened_or_failure(Opened opened) {
     if (auto* problem = std::get_if<StoreFailure>(&opened)) {
