@@ -18,10 +18,10 @@ fi
 run_pkgs=(build-essential cmake pkg-config help2man libcli11-dev libfmt-dev libcurl4-openssl-dev
           nlohmann-json3-dev ca-certificates libvulkan1)
 # Boost 1.81 only: Debian's 1.74 development packages conflict with it.
-serve_pkgs=(libboost1.81-dev libsqlite3-dev libkainjow-mustache-dev)
+serve_pkgs=(libboost1.81-dev libsqlite3-dev libkainjow-mustache-dev libpqxx-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev faketime clang clang-format
            libclang-rt-14-dev python3 openssl stress-ng wrk nginx-light curl chromium
-           sqlite3 bc)
+           sqlite3 bc postgresql-15)
 
 missing() {
   local out=()

@@ -2,7 +2,8 @@
 # Builds everything with warnings as errors and runs the whole test suite: the bounded fuzz runs,
 # the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, then the format
 # check and every test. The GPU tests run on the software adapter installed here: a missing adapter
-# fails them instead of skipping them.
+# fails them instead of skipping them; the PostgreSQL tests run against a throwaway cluster started
+# here, and fail instead of skipping without it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -13,6 +14,13 @@ cmake -S "$here" -B "$build" -DCALORIMON_WERROR=ON -DCALORIMON_TESTS=ON >/dev/nu
 cmake --build "$build" -j"$jobs"
 
 bash "$here/scripts/fuzz.sh"
+
+# A throwaway PostgreSQL cluster for the store and service tests, removed on exit.
+pg_dir=$(mktemp -d /tmp/calorimon-pg.XXXXXX)
+trap 'bash "$here/tests/server/pg/cluster.sh" stop "$pg_dir"' EXIT
+pg_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+CALORIMON_TEST_DATABASE=$(bash "$here/tests/server/pg/cluster.sh" start "$pg_dir" "$pg_port")
+export CALORIMON_TEST_DATABASE CALORIMON_REQUIRE_POSTGRES=1
 
 asan="$here/build/asan"
 cmake -S "$here" -B "$asan" -DCALORIMON_WERROR=ON -DCALORIMON_TESTS=ON \

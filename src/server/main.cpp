@@ -6,6 +6,8 @@
 
 #include "server/http/listener.h"
 #include "server/options.h"
+#include "server/store/pg_store.h"
+#include "server/store/sqlite_store.h"
 
 namespace {
 
@@ -22,20 +24,36 @@ sigset_t stop_signals() {
     return set;
 }
 
-int serve(const ServerOptions& options) {
+// Opens the store the options name: PostgreSQL when a database is given, else the SQLite file in
+// the data folder.
+std::variant<std::unique_ptr<Store>, std::string> open_store(const ServerOptions& options) {
+    if (options.database) {
+        auto opened = PgStore::open(
+            {*options.database, options.database_connections, options.commit_mode, {}});
+        if (auto* problem = std::get_if<StoreFailure>(&opened)) {
+            return "store: " + problem->message;
+        }
+        return std::unique_ptr<Store>(std::move(std::get<std::unique_ptr<PgStore>>(opened)));
+    }
     std::error_code ec;
     std::filesystem::create_directories(options.data_dir, ec);
     if (ec) {
-        std::fprintf(stderr, "cannot create %s: %s\n", options.data_dir.c_str(),
-                     ec.message().c_str());
-        return 1;
+        return "cannot create " + options.data_dir + ": " + ec.message();
     }
     auto opened = SqliteStore::open(database_file(options.data_dir), options.commit_mode);
     if (auto* problem = std::get_if<StoreFailure>(&opened)) {
-        std::fprintf(stderr, "store: %s\n", problem->message.c_str());
+        return "store: " + problem->message;
+    }
+    return std::unique_ptr<Store>(std::move(std::get<std::unique_ptr<SqliteStore>>(opened)));
+}
+
+int serve(const ServerOptions& options) {
+    auto opened = open_store(options);
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
         return 1;
     }
-    SqliteStore& store = *std::get<std::unique_ptr<SqliteStore>>(opened);
+    Store& store = *std::get<std::unique_ptr<Store>>(opened);
     SystemClock clock;
     Service service(store, clock, options.service);
     HttpServer http(service, options.limits);
@@ -46,7 +64,7 @@ int serve(const ServerOptions& options) {
     }
     std::fprintf(stderr, "calorimon-server listening on %s:%u, data in %s\n",
                  options.address.c_str(), static_cast<unsigned>(std::get<unsigned short>(started)),
-                 options.data_dir.c_str());
+                 options.database ? "PostgreSQL" : options.data_dir.c_str());
     const sigset_t signals = stop_signals();
     int received = 0;
     sigwait(&signals, &received);
@@ -60,6 +78,8 @@ int serve(const ServerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A database that does not answer must not hold a connection attempt for long.
+    setenv("PGCONNECT_TIMEOUT", "5", 0);
     // Blocked in every thread; the main thread waits for them with sigwait.
     const sigset_t signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);

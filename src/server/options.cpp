@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "server/store/pg_store.h"
+
 namespace calorimon::server {
 namespace {
 
@@ -45,8 +47,18 @@ std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
     bool no_access_log = false;
     app.add_option("--listen", listen, "Address and port to listen on, ADDR:PORT")
         ->capture_default_str();
-    app.add_option("--data", options.data_dir, "Folder of the SQLite database (created)")
+    app.add_option("--data", options.data_dir,
+                   "Folder of the SQLite database (created); unused with --database")
         ->capture_default_str();
+    std::string database;
+    app.add_option("--database", database,
+                   "PostgreSQL database to keep everything in, postgresql://USER:PASSWORD@HOST/DB "
+                   "(several instances may share it)")
+        ->envname("CALORIMON_DATABASE");
+    app.add_option("--database-connections", options.database_connections,
+                   "Connections to PostgreSQL at most, per instance")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000));
     app.add_option("--rate-limit", options.service.rate_limit_per_minute,
                    "Uploads per minute per client address; 0 turns the limit off")
         ->capture_default_str()
@@ -85,6 +97,14 @@ std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
         return ExitNow{2};
     }
     std::tie(options.address, options.port) = *where;
+    if (!database.empty()) {
+        if (!is_postgresql_url(database)) {
+            std::fprintf(stderr, "--database: expected postgresql://..., got %s\n",
+                         database.c_str());
+            return ExitNow{2};
+        }
+        options.database = database;
+    }
     if (!trusted_proxy.empty()) {
         options.service.trusted_proxy = trusted_proxy;
     }

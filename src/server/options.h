@@ -8,7 +8,7 @@
 
 #include "server/http/listener.h"
 #include "server/service.h"
-#include "server/store/sqlite_store.h"
+#include "server/store/write_queue.h"
 
 namespace calorimon::server {
 
@@ -20,6 +20,8 @@ struct ServerOptions {
     ServiceOptions service;
     ConnectionLimits limits;
     CommitMode commit_mode = CommitMode::Group;
+    std::optional<std::string> database;   // a PostgreSQL URL; the SQLite file of data_dir without
+    std::size_t database_connections = 8;  // the PostgreSQL pool's bound
 };
 
 // The process should end at once with this status (help, or a usage error already printed).

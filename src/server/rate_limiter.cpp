@@ -11,6 +11,14 @@ constexpr std::int64_t PRUNE_EVERY_MS = 60'000;
 
 }  // namespace
 
+std::optional<int> wait_seconds(double tokens_before_take, int per_minute) {
+    if (tokens_before_take >= 1.0) {
+        return std::nullopt;
+    }
+    const double wait_ms = (1.0 - tokens_before_take) / (per_minute / MS_PER_MINUTE);
+    return std::max(1, static_cast<int>(std::ceil(wait_ms / 1000.0)));
+}
+
 std::optional<int> RateLimiter::take(const std::string& address) {
     if (per_minute_ <= 0) {
         return std::nullopt;
@@ -28,12 +36,11 @@ std::optional<int> RateLimiter::take(const std::string& address) {
         bucket.tokens = std::min(capacity, bucket.tokens + elapsed * per_ms);
         bucket.updated_ms = now;
     }
-    if (bucket.tokens >= 1.0) {
+    auto wait = wait_seconds(bucket.tokens, per_minute_);
+    if (!wait) {
         bucket.tokens -= 1.0;
-        return std::nullopt;
     }
-    const double wait_ms = (1.0 - bucket.tokens) / per_ms;
-    return std::max(1, static_cast<int>(std::ceil(wait_ms / 1000.0)));
+    return wait;
 }
 
 void RateLimiter::prune(std::int64_t now_ms) {

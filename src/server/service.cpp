@@ -31,7 +31,7 @@ AddDone answer_added(Respond done) {
     return [done = std::move(done)](AddOutcome outcome) {
         if (auto* problem = std::get_if<StoreFailure>(&outcome)) {
             log_line("store: " + problem->message + "\n");
-            done(error_response(500, "the upload could not be stored"));
+            done(store_failure_response(*problem, "the upload could not be stored"));
             return;
         }
         const Added& added = std::get<Added>(outcome);
@@ -59,11 +59,20 @@ Response error_response(int status, std::string_view message) {
     return json_response(status, error_json(message));
 }
 
+Response store_failure_response(const StoreFailure& problem, std::string_view message) {
+    if (!problem.unavailable) {
+        return error_response(500, message);
+    }
+    Response answer = error_response(503, "the database cannot be reached, retry later");
+    answer.headers.emplace_back("Retry-After", std::to_string(UNAVAILABLE_RETRY_SECONDS));
+    return answer;
+}
+
 Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     : store_(store),
       clock_(clock),
       options_(std::move(options)),
-      limiter_(clock, options_.rate_limit_per_minute),
+      limiter_(store.rate_limit(clock, options_.rate_limit_per_minute)),
       results_(CACHED_ANSWERS),
       debug_logs_(CACHED_ANSWERS),
       pages_(CACHED_ANSWERS, &clock, PAGE_MAX_AGE_MS) {
@@ -109,7 +118,7 @@ Admission Service::admit(const RequestHead& head) {
     } else if (route.rate_limited) {
         const std::string client =
             client_address(head.peer, head.forwarded_for, options_.trusted_proxy);
-        if (auto wait = limiter_.take(client)) {
+        if (auto wait = limiter_->take(client)) {
             admission.early =
                 error_response(429, "too many uploads, retry in " + std::to_string(*wait) + " s");
             admission.early->headers.emplace_back("Retry-After", std::to_string(*wait));
@@ -191,7 +200,7 @@ void Service::get_result(const Request& request, Respond done) const {
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
         log_line("store: " + problem->message + "\n");
-        return done(error_response(500, "the store could not be read"));
+        return done(store_failure_response(*problem, "the store could not be read"));
     }
     done(error_response(404, "no result has this id"));
 }
@@ -211,7 +220,7 @@ void Service::get_debug_log(const Request& request, Respond done) const {
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
         log_line("store: " + problem->message + "\n");
-        return done(error_response(500, "the store could not be read"));
+        return done(store_failure_response(*problem, "the store could not be read"));
     }
     done(error_response(404, "no debug log has this id"));
 }
@@ -314,8 +323,7 @@ void Service::style(const Request&, Respond done) const {
 }
 
 void Service::health(const Request&, Respond done) const {
-    auto counts = store_.row_counts();
-    if (auto* problem = std::get_if<StoreFailure>(&counts)) {
+    if (auto problem = store_.ping()) {
         log_line("store: " + problem->message + "\n");
         return done(error_response(503, "the store cannot be reached"));
     }

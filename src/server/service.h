@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,7 +72,7 @@ class Service {
     Store& store_;
     const Clock& clock_;
     ServiceOptions options_;
-    RateLimiter limiter_;
+    std::unique_ptr<RateLimit> limiter_;
     Metrics metrics_;
     mutable AnswerCache results_;
     mutable AnswerCache debug_logs_;
@@ -81,5 +82,12 @@ class Service {
 
 // Returns an answer whose body is {"error": message}.
 Response error_response(int status, std::string_view message);
+
+// Seconds a client is asked to wait when the database cannot be reached.
+inline constexpr int UNAVAILABLE_RETRY_SECONDS = 5;
+
+// Returns the answer to a store failure: 503 with Retry-After when the database cannot be
+// reached, else 500 with `message`.
+Response store_failure_response(const StoreFailure& problem, std::string_view message);
 
 }  // namespace calorimon::server

@@ -13,5 +13,7 @@ struct Migration {
 
 // Returns the SQLite schema steps built into the program, in version order.
 const std::vector<Migration>& sqlite_migrations();
+// Returns the PostgreSQL schema steps, numbered as the SQLite ones, in version order.
+const std::vector<Migration>& postgresql_migrations();
 
 }  // namespace calorimon::server

@@ -118,6 +118,7 @@ std::optional<StoreFailure> execute(sqlite3* db, const std::string& sql) {
 
 namespace {
 
+// Reads the schema version; call inside a write transaction so no other process moves it.
 std::variant<int, StoreFailure> schema_version(sqlite3* db) {
     if (auto problem = execute(db,
                                "CREATE TABLE IF NOT EXISTS schema_version "
@@ -136,22 +137,35 @@ std::variant<int, StoreFailure> schema_version(sqlite3* db) {
     return static_cast<int>(query.optional_integer(0).value_or(0));
 }
 
+// Applies the step unless the schema has it already, holding the database's write lock
+// throughout, so that two processes starting together apply it once.
+std::optional<StoreFailure> apply_once(sqlite3* db, const Migration& step) {
+    if (auto problem = execute(db, "BEGIN IMMEDIATE")) {
+        return problem;
+    }
+    auto current = schema_version(db);
+    std::optional<StoreFailure> problem;
+    if (auto* failed = std::get_if<StoreFailure>(&current)) {
+        problem = *failed;
+    } else if (std::get<int>(current) < step.version) {
+        problem =
+            execute(db, std::string(step.sql) + "\nINSERT INTO schema_version (version) VALUES (" +
+                            std::to_string(step.version) + ");");
+    }
+    if (!problem) {
+        problem = execute(db, "COMMIT");
+    }
+    if (problem) {
+        execute(db, "ROLLBACK");
+    }
+    return problem;
+}
+
 }  // namespace
 
 std::optional<StoreFailure> migrate(sqlite3* db) {
-    auto current = schema_version(db);
-    if (auto* problem = std::get_if<StoreFailure>(&current)) {
-        return *problem;
-    }
     for (const Migration& step : sqlite_migrations()) {
-        if (step.version <= std::get<int>(current)) {
-            continue;
-        }
-        const std::string sql = "BEGIN IMMEDIATE;\n" + std::string(step.sql) +
-                                "\nINSERT INTO schema_version (version) VALUES (" +
-                                std::to_string(step.version) + ");\nCOMMIT;";
-        if (auto problem = execute(db, sql)) {
-            execute(db, "ROLLBACK");
+        if (auto problem = apply_once(db, step)) {
             return StoreFailure{"migration " + std::to_string(step.version) + ": " +
                                 problem->message};
         }

@@ -1,48 +1,12 @@
 #include "server/store/sqlite_store.h"
 
-#include <cctype>
 #include <cstdint>
-#include <sstream>
 #include <utility>
+
+#include "server/store/columns.h"
 
 namespace calorimon::server {
 namespace {
-
-// The most rows one group transaction takes.
-constexpr std::size_t MAX_BATCH = 512;
-
-// Returns the column of a document member: "cpuTempIdle" -> "cpu_temp_idle".
-std::string column_name(std::string_view member) {
-    std::string out;
-    for (char c : member) {
-        if (std::isupper(static_cast<unsigned char>(c)) != 0) {
-            out.push_back('_');
-            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-// Returns "a, b, c" of the document's member columns, in member order.
-template <class Payload, class Visit>
-std::string member_columns(Visit visit_members) {
-    Payload sample;
-    std::string out;
-    visit_members(sample, [&](std::string_view name, auto&) {
-        out += (out.empty() ? "" : ", ") + column_name(name);
-    });
-    return out;
-}
-
-template <class Payload, class Visit>
-int member_count(Visit visit_members) {
-    Payload sample;
-    int count = 0;
-    visit_members(sample, [&](std::string_view, auto&) { ++count; });
-    return count;
-}
 
 std::string placeholders(int count) {
     std::string out;
@@ -51,9 +15,6 @@ std::string placeholders(int count) {
     }
     return out;
 }
-
-const auto SUBMISSION_MEMBERS = [](auto& p, auto&& visit) { visit_submission_members(p, visit); };
-const auto DEBUG_LOG_MEMBERS = [](auto& p, auto&& visit) { visit_debug_log_members(p, visit); };
 
 void bind_member(Statement& s, int i, const std::string& v) {
     s.bind(i, std::string_view(v));
@@ -102,23 +63,6 @@ void read_members(const Statement& s, int first, Payload& p, Visit visit_members
     visit_members(p, [&](std::string_view, auto& field) { read_member(s, column++, field); });
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) {
-        out += (out.empty() ? "" : "\n") + line;
-    }
-    return out;
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
-
 // Prepares every statement of the list into the targets, stopping at the first failure.
 std::optional<StoreFailure> prepare_all(
     sqlite3* db, std::initializer_list<std::pair<Statement*, std::string>> statements) {
@@ -140,8 +84,8 @@ struct SqliteStore::Writer {
         same_debug_log;
 
     std::optional<StoreFailure> prepare_statements() {
-        const int submission_members = member_count<SubmissionPayload>(SUBMISSION_MEMBERS);
-        const int debug_log_members = member_count<DebugLogPayload>(DEBUG_LOG_MEMBERS);
+        const int submission_members = submission_member_count();
+        const int debug_log_members = debug_log_member_count();
         return prepare_all(
             db.get(),
             {{&begin, "BEGIN IMMEDIATE"},
@@ -150,11 +94,10 @@ struct SqliteStore::Writer {
              {&insert_submission,
               "INSERT INTO submissions (id, received_ms, digest, implausible, "
               "implausible_reasons, " +
-                  member_columns<SubmissionPayload>(SUBMISSION_MEMBERS) + ") VALUES (" +
-                  placeholders(5 + submission_members) + ")"},
+                  submission_columns() + ") VALUES (" + placeholders(5 + submission_members) + ")"},
              {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
-                                     member_columns<DebugLogPayload>(DEBUG_LOG_MEMBERS) +
-                                     ") VALUES (" + placeholders(3 + debug_log_members) + ")"},
+                                     debug_log_columns() + ") VALUES (" +
+                                     placeholders(3 + debug_log_members) + ")"},
              {&same_submission,
               "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
               "ORDER BY received_ms LIMIT 1"},
@@ -197,7 +140,7 @@ struct SqliteStore::Writer {
         s.bind(2, std::optional<std::int64_t>(row.arrival.received_ms));
         s.bind(3, std::string_view(row.arrival.digest));
         s.bind(4, std::optional<std::int64_t>(row.implausible_reasons.empty() ? 0 : 1));
-        s.bind(5, std::string_view(joined(row.implausible_reasons)));
+        s.bind(5, std::string_view(joined_lines(row.implausible_reasons)));
         bind_members(s, 6, row.payload, SUBMISSION_MEMBERS);
         return run_insert(s, row.arrival);
     }
@@ -245,7 +188,6 @@ FROM cohort_values
 WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
   AND (?5 IS NULL OR cooling_type = ?5)
 GROUP BY bin ORDER BY bin)sql";
-constexpr double HISTOGRAM_ORIGIN_C = -100.0;
 
 // Quartiles per cooler as percentile_cont does: with N values v[0..N-1] ascending and
 // pos = p * (N - 1), v[floor(pos)] + (pos - floor(pos)) * (v[floor(pos) + 1] - v[floor(pos)]),
@@ -329,23 +271,22 @@ std::optional<StoreFailure> each_row(Statement& s, Take take) {
 
 struct SqliteStore::Reader {
     Database db{nullptr, &sqlite3_close};
-    Statement submission, debug_log, count_submissions, count_debug_logs, cohort_values,
+    Statement submission, debug_log, count_submissions, count_debug_logs, ping, cohort_values,
         cohort_bins, cooler_ranking, session_runs;
 
     std::optional<StoreFailure> prepare_statements() {
         return prepare_all(
             db.get(), {{&submission, "SELECT id, received_ms, implausible_reasons, " +
-                                         member_columns<SubmissionPayload>(SUBMISSION_MEMBERS) +
-                                         " FROM submissions WHERE id = ?"},
-                       {&debug_log, "SELECT id, received_ms, " +
-                                        member_columns<DebugLogPayload>(DEBUG_LOG_MEMBERS) +
+                                         submission_columns() + " FROM submissions WHERE id = ?"},
+                       {&debug_log, "SELECT id, received_ms, " + debug_log_columns() +
                                         " FROM debug_logs WHERE id = ?"},
                        {&count_submissions, "SELECT count(*) FROM submissions"},
                        {&cohort_values, COHORT_VALUE_COUNTS},
                        {&cohort_bins, COHORT_BINS},
                        {&cooler_ranking, COOLER_RANKING},
                        {&session_runs, SESSION_RUNS},
-                       {&count_debug_logs, "SELECT count(*) FROM debug_logs"}});
+                       {&count_debug_logs, "SELECT count(*) FROM debug_logs"},
+                       {&ping, "SELECT 1 FROM schema_version LIMIT 1"}});
     }
 };
 
@@ -367,71 +308,30 @@ std::variant<std::unique_ptr<SqliteStore>, StoreFailure> SqliteStore::open(const
 }
 
 SqliteStore::SqliteStore(std::string file, CommitMode mode, std::unique_ptr<Writer> writer)
-    : file_(std::move(file)), mode_(mode), writer_(std::move(writer)) {
-    thread_ = std::thread([this] { write_loop(); });
-}
+    : file_(std::move(file)),
+      writer_(std::move(writer)),
+      queue_(mode, [this](std::vector<WriteJob>& batch) { write_batch(batch); }) {}
 
 SqliteStore::~SqliteStore() {
     close();
 }
 
 void SqliteStore::add_submission(NewSubmission row, AddDone done) {
-    enqueue(Job{std::move(row), std::move(done)});
+    queue_.push(WriteJob{std::move(row), std::move(done)});
 }
 
 void SqliteStore::add_debug_log(NewDebugLog row, AddDone done) {
-    enqueue(Job{std::move(row), std::move(done)});
-}
-
-void SqliteStore::enqueue(Job job) {
-    {
-        std::lock_guard<std::mutex> lock(queue_mutex_);
-        if (!closing_) {
-            queue_.push_back(std::move(job));
-            queue_ready_.notify_one();
-            return;
-        }
-    }
-    job.done(StoreFailure{"the store is closed"});
+    queue_.push(WriteJob{std::move(row), std::move(done)});
 }
 
 void SqliteStore::close() {
-    {
-        std::lock_guard<std::mutex> lock(queue_mutex_);
-        closing_ = true;
-        queue_ready_.notify_one();
-    }
-    if (thread_.joinable()) {
-        thread_.join();
-    }
+    queue_.close();
 }
 
-std::vector<SqliteStore::Job> SqliteStore::next_batch() {
-    std::unique_lock<std::mutex> lock(queue_mutex_);
-    queue_ready_.wait(lock, [this] { return !queue_.empty() || closing_; });
-    const std::size_t limit = mode_ == CommitMode::Group ? MAX_BATCH : 1;
-    std::vector<Job> batch;
-    while (!queue_.empty() && batch.size() < limit) {
-        batch.push_back(std::move(queue_.front()));
-        queue_.pop_front();
-    }
-    return batch;
-}
-
-void SqliteStore::write_loop() {
-    for (;;) {
-        std::vector<Job> batch = next_batch();
-        if (batch.empty()) {
-            return;  // closing, and nothing is left
-        }
-        write_batch(batch);
-    }
-}
-
-void SqliteStore::write_batch(std::vector<Job>& batch) {
+void SqliteStore::write_batch(std::vector<WriteJob>& batch) {
     std::vector<AddOutcome> outcomes;
     std::optional<StoreFailure> problem = writer_->run(writer_->begin);
-    for (Job& job : batch) {
+    for (WriteJob& job : batch) {
         if (problem) {
             outcomes.emplace_back(*problem);
         } else {
@@ -637,6 +537,25 @@ std::variant<std::vector<SessionRun>, StoreFailure> SqliteStore::same_machine_ru
             }
             return out;
         });
+}
+
+std::optional<StoreFailure> SqliteStore::ping() {
+    auto answered = with_reader<bool>([](Reader& reader) -> std::variant<bool, StoreFailure> {
+        auto row = reader.ping.reset().step();
+        reader.ping.reset();
+        if (auto* problem = std::get_if<StoreFailure>(&row)) {
+            return *problem;
+        }
+        return true;
+    });
+    if (auto* problem = std::get_if<StoreFailure>(&answered)) {
+        return *problem;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<RateLimit> SqliteStore::rate_limit(const Clock& clock, int per_minute) {
+    return std::make_unique<RateLimiter>(clock, per_minute);
 }
 
 }  // namespace calorimon::server

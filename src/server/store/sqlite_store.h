@@ -1,22 +1,16 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
 #include "server/store/sqlite_db.h"
 #include "server/store/store.h"
+#include "server/store/write_queue.h"
 
 namespace calorimon::server {
-
-// How the writer commits: all waiting rows in one transaction, or one transaction per row (the
-// latter only to measure what grouping gains).
-enum class CommitMode { Group, Single };
 
 // The store in one SQLite file (WAL, full syncs). One writer thread commits queued rows; each
 // find uses a read connection of its own.
@@ -41,22 +35,17 @@ class SqliteStore final : public Store {
     std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
+    std::optional<StoreFailure> ping() override;
+    // Buckets in this process's memory: one process owns the file.
+    std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) override;
     void close() override;
 
     struct Writer;
     struct Reader;
 
   private:
-    struct Job {
-        std::variant<NewSubmission, NewDebugLog> row;
-        AddDone done;
-    };
-
     SqliteStore(std::string file, CommitMode mode, std::unique_ptr<Writer> writer);
-    void enqueue(Job job);
-    void write_loop();
-    std::vector<Job> next_batch();
-    void write_batch(std::vector<Job>& batch);
+    void write_batch(std::vector<WriteJob>& batch);
     std::variant<std::unique_ptr<Reader>, StoreFailure> take_reader();
     void give_back(std::unique_ptr<Reader> reader);
     // Runs `read` with a reader taken for the call and returns what it returns.
@@ -64,13 +53,8 @@ class SqliteStore final : public Store {
     std::variant<Result, StoreFailure> with_reader(Read read);
 
     std::string file_;
-    CommitMode mode_;
     std::unique_ptr<Writer> writer_;
-    std::mutex queue_mutex_;
-    std::condition_variable queue_ready_;
-    std::deque<Job> queue_;
-    bool closing_ = false;
-    std::thread thread_;
+    WriteQueue queue_;  // last: its thread stops before the writer goes
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<Reader>> readers_;
 };

@@ -3,18 +3,22 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "common/protocol/documents.h"
+#include "server/clock.h"
+#include "server/rate_limiter.h"
 
 namespace calorimon::server {
 
 // The store could not do what was asked (disk, database or shutdown trouble).
 struct StoreFailure {
     std::string message;
+    bool unavailable = false;  // the database cannot be reached now; asking later may work
 };
 
 // No row has the id asked for.
@@ -80,6 +84,10 @@ struct ValueCounts {
     std::int64_t rows = 0;
     std::int64_t greater = 0;
 };
+
+// Where the bins of the load temperature histograms start, in degrees Celsius (the stores' SQL
+// counts from the same -100).
+inline constexpr double HISTOGRAM_ORIGIN_C = -100.0;
 
 // Cohort results whose load temperature lies in [start, start + width).
 struct HistogramBin {
@@ -148,6 +156,11 @@ class Store {
         const std::string& id, std::int64_t limit) = 0;
     // Returns the rows of each table; a failure means the store cannot be reached.
     virtual std::variant<RowCounts, StoreFailure> row_counts() = 0;
+    // Returns nothing when the store answers a trivial query, else the failure.
+    virtual std::optional<StoreFailure> ping() = 0;
+    // Returns the upload limit per client address, kept where every instance over this store
+    // sees the same buckets.
+    virtual std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) = 0;
     // Commits everything queued, answers it, and refuses later adds.
     virtual void close() = 0;
 };

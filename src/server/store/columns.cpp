@@ -1,0 +1,75 @@
+#include "server/store/columns.h"
+
+#include <cctype>
+#include <sstream>
+
+namespace calorimon::server {
+namespace {
+
+template <class Payload, class Visit>
+std::string member_columns(Visit visit_members) {
+    Payload sample;
+    std::string out;
+    visit_members(sample, [&](std::string_view name, auto&) {
+        out += (out.empty() ? "" : ", ") + column_name(name);
+    });
+    return out;
+}
+
+template <class Payload, class Visit>
+int member_count(Visit visit_members) {
+    Payload sample;
+    int count = 0;
+    visit_members(sample, [&](std::string_view, auto&) { ++count; });
+    return count;
+}
+
+}  // namespace
+
+std::string column_name(std::string_view member) {
+    std::string out;
+    for (char c : member) {
+        if (std::isupper(static_cast<unsigned char>(c)) != 0) {
+            out.push_back('_');
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string submission_columns() {
+    return member_columns<SubmissionPayload>(SUBMISSION_MEMBERS);
+}
+
+std::string debug_log_columns() {
+    return member_columns<DebugLogPayload>(DEBUG_LOG_MEMBERS);
+}
+
+int submission_member_count() {
+    return member_count<SubmissionPayload>(SUBMISSION_MEMBERS);
+}
+
+int debug_log_member_count() {
+    return member_count<DebugLogPayload>(DEBUG_LOG_MEMBERS);
+}
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) {
+        out += (out.empty() ? "" : "\n") + line;
+    }
+    return out;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace calorimon::server

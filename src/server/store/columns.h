@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/protocol/documents.h"
+
+namespace calorimon::server {
+
+// Returns the column of a document member: "cpuTempIdle" -> "cpu_temp_idle".
+std::string column_name(std::string_view member);
+
+// Returns "a, b, c": the columns of the result document's members, in member order.
+std::string submission_columns();
+// Returns the columns of the debug-log document's members, in member order.
+std::string debug_log_columns();
+// The number of members of each document.
+int submission_member_count();
+int debug_log_member_count();
+
+// Returns the implausibility reasons as kept in one column, one per line.
+std::string joined_lines(const std::vector<std::string>& lines);
+// Returns the reasons back from their column.
+std::vector<std::string> split_lines(const std::string& text);
+
+// Calls visit(name, field) for each member of the result document.
+inline constexpr auto SUBMISSION_MEMBERS = [](auto& p, auto&& visit) {
+    visit_submission_members(p, visit);
+};
+// Calls visit(name, field) for each member of the debug-log document.
+inline constexpr auto DEBUG_LOG_MEMBERS = [](auto& p, auto&& visit) {
+    visit_debug_log_members(p, visit);
+};
+
+}  // namespace calorimon::server

@@ -1,0 +1,240 @@
+// The real program over PostgreSQL: two instances sharing one database, directly and behind the
+// nginx configuration of docs/deploy; and the database stopped in the middle of a load.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <pqxx/pqxx>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "server/support/http_client.h"
+#include "server/support/server_process.h"
+#include "server/support/test_database.h"
+#include "support/documents.h"
+#include "support/fixture.h"
+#include "support/http_server.h"
+
+namespace calorimon::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string upload(int n) {
+    SubmissionPayload p = sample_submission();
+    p.testDuration = 1 + n;  // every document differs
+    return to_json(p);
+}
+
+std::string id_of(const Reply& reply) {
+    return nlohmann::json::parse(reply.body).at("id");
+}
+
+// An instance of the program on a free port over the database.
+std::vector<std::string> over(const std::string& url) {
+    return {"--database", url, "--no-access-log", "--trusted-proxy", "127.0.0.1"};
+}
+
+// Checks the pair: posted to one, read from the other; the same document again through the
+// other gives the first id with 200.
+void expect_shared(int first_port, int second_port) {
+    const std::string body = upload(static_cast<int>(::getpid()) + first_port);
+    const Reply posted = post_json(first_port, "/api/submissions", body);
+    ASSERT_EQ(posted.status, 201) << posted.body;
+    const Reply read = http_request(second_port, "GET", "/api/results/" + id_of(posted));
+    EXPECT_EQ(read.status, 200) << read.body;
+    const Reply again = post_json(second_port, "/api/submissions", body);
+    EXPECT_EQ(again.status, 200) << again.body;
+    EXPECT_EQ(id_of(again), id_of(posted));
+}
+
+TEST(PgInstances, TwoInstancesShareResultsAndDuplicates) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    const auto url = schema_url(*test_database_url(), schema_for(dir.path()));
+    ASSERT_TRUE(url);
+    ServerProcess one(dir.path() + "/one", 0, over(*url));
+    ServerProcess two(dir.path() + "/two", 0, over(*url));
+    ASSERT_GT(one.port(), 0) << one.log();
+    ASSERT_GT(two.port(), 0) << two.log();
+    expect_shared(one.port(), two.port());
+    EXPECT_EQ(http_request(two.port(), "GET", "/healthz").status, 200);
+}
+
+// nginx run with a configuration file, in the foreground; stopped with the object.
+class Nginx {
+  public:
+    Nginx(const std::string& prefix, const std::string& config) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("nginx", "nginx", "-p", prefix.c_str(), "-c", config.c_str(), "-g",
+                     "daemon off;", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Nginx() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    Nginx(const Nginx&) = delete;
+    Nginx& operator=(const Nginx&) = delete;
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Returns the deployment example with its three ports replaced.
+std::string deploy_config(int first, int second, int front) {
+    std::ifstream in(std::string(CALORIMON_TEST_DATA) + "/../docs/deploy/nginx.conf");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    config = std::regex_replace(config, std::regex("127\\.0\\.0\\.1:3001"),
+                                "127.0.0.1:" + std::to_string(first));
+    config = std::regex_replace(config, std::regex("127\\.0\\.0\\.1:3002"),
+                                "127.0.0.1:" + std::to_string(second));
+    return std::regex_replace(config, std::regex("127\\.0\\.0\\.1:8080"),
+                              "127.0.0.1:" + std::to_string(front));
+}
+
+TEST(PgInstances, TheDeploymentExampleServesThroughNginx) {
+    SKIP_WITHOUT_POSTGRES();
+    if (::system("command -v nginx >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "nginx is not installed";
+    }
+    const TempDir dir;
+    const auto url = schema_url(*test_database_url(), schema_for(dir.path()));
+    ASSERT_TRUE(url);
+    ServerProcess one(dir.path() + "/one", 0, over(*url));
+    ServerProcess two(dir.path() + "/two", 0, over(*url));
+    ASSERT_GT(one.port(), 0) << one.log();
+    ASSERT_GT(two.port(), 0) << two.log();
+    const int front = closed_loopback_port();
+    const std::string config =
+        dir.write("nginx.conf", deploy_config(one.port(), two.port(), front));
+    Nginx nginx(dir.path(), config);
+    Reply health;
+    for (int i = 0; i < 100 && health.status != 200; ++i) {  // up to 5 s for nginx to listen
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        health = http_request(front, "GET", "/healthz");
+    }
+    ASSERT_EQ(health.status, 200);
+    expect_shared(front, two.port());
+    expect_shared(one.port(), front);
+    // both instances took part: each saw requests
+    const Reply metrics_one = http_request(one.port(), "GET", "/metrics");
+    EXPECT_NE(metrics_one.body.find("/api/submissions"), std::string::npos);
+}
+
+// Posts distinct uploads from several connections until told to stop, at most `limit` each,
+// and files each answer's status; the ids answered 201 are kept.
+struct Load {
+    static constexpr int CLIENTS = 4;
+    static constexpr int LIMIT_EACH = 20'000;
+    std::mutex mutex;
+    std::vector<std::string> stored;
+    std::map<int, int> statuses;
+    std::atomic<int> since_mark{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+
+    void start(int port) {
+        for (int c = 0; c < CLIENTS; ++c) {
+            threads.emplace_back([this, port, c] {
+                for (int i = 0; i < LIMIT_EACH && !stop; ++i) {
+                    const Reply reply =
+                        post_json(port, "/api/submissions", upload(c * LIMIT_EACH + i));
+                    std::lock_guard<std::mutex> lock(mutex);
+                    ++statuses[reply.status];
+                    if (reply.status == 201) {
+                        stored.push_back(id_of(reply));
+                        ++since_mark;
+                    }
+                }
+            });
+        }
+    }
+    // Waits until `count` more uploads were stored since the mark, or the time is up.
+    bool wait_stored(int count, std::chrono::seconds within) {
+        since_mark = 0;
+        const auto deadline = Clock::now() + within;
+        while (since_mark < count && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return since_mark >= count;
+    }
+    int count(int status) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return statuses[status];
+    }
+    void finish() {
+        stop = true;
+        for (auto& thread : threads) {
+            thread.join();
+        }
+    }
+};
+
+TEST(PgOutage, TheServiceRefusesWith503WhileTheDatabaseIsDownAndRecoversByItself) {
+    SKIP_WITHOUT_POSTGRES();  // the cluster is the test's own, but the same tools must be there
+    OwnCluster cluster;
+    ASSERT_FALSE(cluster.url().empty()) << "the cluster did not start";
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0,
+                         {"--database", cluster.url(), "--rate-limit", "0", "--no-access-log"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    Load load;
+    load.start(server.port());
+    EXPECT_TRUE(load.wait_stored(100, std::chrono::seconds(20)));
+    ASSERT_TRUE(cluster.halt());
+    const auto refused_before = load.count(503);
+    const auto down_since = Clock::now();
+    while (load.count(503) < refused_before + 20 &&
+           Clock::now() < down_since + std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const Reply down = http_request(server.port(), "GET", "/healthz");
+    EXPECT_EQ(down.status, 503);
+    const Reply refused = post_json(server.port(), "/api/submissions", upload(86'000));
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_EQ(refused.header("retry-after"), "5");
+    EXPECT_TRUE(nlohmann::json::parse(refused.body).contains("error"));
+    ASSERT_TRUE(cluster.start());
+    EXPECT_TRUE(load.wait_stored(100, std::chrono::seconds(20))) << server.log();
+    load.finish();
+    EXPECT_EQ(http_request(server.port(), "GET", "/healthz").status, 200);
+
+    EXPECT_GT(load.count(503), 0);
+    std::map<int, int> statuses;
+    {
+        std::lock_guard<std::mutex> lock(load.mutex);
+        statuses = load.statuses;
+    }
+    for (const auto& [status, times] : statuses) {
+        EXPECT_TRUE(status == 201 || status == 503) << times << " answers with " << status;
+    }
+    pqxx::connection connection(cluster.url());
+    pqxx::nontransaction tx(connection);
+    std::set<std::string> in_database;
+    for (const auto& row : tx.exec("SELECT id FROM submissions")) {
+        in_database.insert(row[0].c_str());
+    }
+    std::size_t missing = 0;
+    for (const std::string& id : load.stored) {
+        missing += in_database.count(id) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 0u) << "of " << load.stored.size() << " answered uploads";
+    EXPECT_NE(server.log().find("the database answers again"), std::string::npos) << server.log();
+}
+
+}  // namespace
+}  // namespace calorimon::testing

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL 15 cluster in a folder, for tests and benchmarks, on 127.0.0.1 only.
+#   cluster.sh start DIR PORT   create the cluster in DIR when it is not there, start it, print its URL
+#   cluster.sh halt DIR         stop it quickly and keep its files (start brings it back)
+#   cluster.sh stop DIR         stop it and remove DIR
+# PostgreSQL's programs refuse to run as root: as root they run as the postgres user, and DIR is
+# given to that user (so DIR must be a fresh folder whose parents it may enter). The role
+# "calorimon" (password "calorimon") owns the database "calorimon".
+set -euo pipefail
+bin=/usr/lib/postgresql/15/bin
+cmd=${1:?usage: cluster.sh start|halt|stop DIR [PORT]}
+dir=${2:?usage: cluster.sh start|halt|stop DIR [PORT]}
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+start() {
+  local port=${1:?start needs a PORT}
+  mkdir -p "$dir"
+  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
+  if [ ! -f "$dir/data/PG_VERSION" ]; then
+    as_owner "$bin/initdb" -D "$dir/data" --locale=C.UTF-8 --auth=trust -U postgres >/dev/null
+    as_owner sh -c "printf 'local all all trust\nhost all all 127.0.0.1/32 scram-sha-256\n' \
+                    >'$dir/data/pg_hba.conf'"
+    fresh=1
+  fi
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/data/server.log" -w -t 30 \
+    -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=on" start >/dev/null
+  if [ "${fresh:-0}" = 1 ]; then
+    as_owner "$bin/psql" -h "$dir" -p "$port" -U postgres -d postgres -q -v ON_ERROR_STOP=1 <<SQL
+CREATE ROLE calorimon LOGIN PASSWORD 'calorimon';
+CREATE DATABASE calorimon OWNER calorimon;
+SQL
+  fi
+  echo "postgresql://calorimon:calorimon@127.0.0.1:$port/calorimon"
+}
+
+halt() {
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+  fi
+}
+
+case "$cmd" in
+  start) start "${3:-}" ;;
+  halt) halt ;;
+  stop) halt; rm -rf "$dir" ;;
+  *) echo "cluster.sh: unknown command $cmd" >&2; exit 2 ;;
+esac
