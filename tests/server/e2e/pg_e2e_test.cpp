@@ -35,6 +35,12 @@ std::string upload(int n) {
     return to_json(p);
 }
 
+std::string fmt_percent(char c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(c);
+    return std::string{'%', kHex[byte >> 4], kHex[byte & 0x0F]};
+}
+
 std::string id_of(const Reply& reply) {
     return nlohmann::json::parse(reply.body).at("id");
 }
@@ -68,6 +74,61 @@ TEST(PgInstances, TwoInstancesShareResultsAndDuplicates) {
     ASSERT_GT(two.port(), 0) << two.log();
     expect_shared(one.port(), two.port());
     EXPECT_EQ(http_request(two.port(), "GET", "/healthz").status, 200);
+}
+
+// The same results posted to a service over SQLite and to one over PostgreSQL give the same
+// comparison figures, result page and leaderboard.
+TEST(PgInstances, PagesAndFiguresMatchTheSqliteService) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    const auto url = schema_url(*test_database_url(), schema_for(dir.path()));
+    ASSERT_TRUE(url);
+    ServerProcess pg(dir.path() + "/pg", 0, over(*url));
+    ServerProcess lite(dir.path() + "/lite", 0, {"--no-access-log", "--rate-limit", "0"});
+    ASSERT_GT(pg.port(), 0) << pg.log();
+    ASSERT_GT(lite.port(), 0) << lite.log();
+    const double loads[] = {61.0, 64.5, 64.5, 70.0, 72.25, 75.0, 81.5};
+    std::vector<std::pair<std::string, std::string>> ids;  // SQLite's, PostgreSQL's
+    for (int n = 0; n < 7; ++n) {
+        SubmissionPayload p = sample_submission();
+        p.testDuration = 100 + n;
+        p.cpuTempLoad = loads[n];
+        p.coolingModel = n % 2 == 0 ? "Tower A" : "Loop B";
+        p.sessionId = "cli-00000000000000c" + std::to_string(n % 2);
+        const std::string body = to_json(p);
+        const Reply a = post_json(lite.port(), "/api/submissions", body);
+        const Reply b = post_json(pg.port(), "/api/submissions", body);
+        ASSERT_EQ(a.status, 201) << a.body;
+        ASSERT_EQ(b.status, 201) << b.body;
+        ids.emplace_back(id_of(a), id_of(b));
+    }
+    // Ids differ between the two services: compare with each one's ids put back to a name.
+    const auto same_ids = [&](std::string text, bool postgres) {
+        for (std::size_t n = 0; n < ids.size(); ++n) {
+            const std::string& id = postgres ? ids[n].second : ids[n].first;
+            text = std::regex_replace(text, std::regex(id), "result-" + std::to_string(n));
+        }
+        return text;
+    };
+    for (std::size_t n = 0; n < ids.size(); ++n) {
+        for (const std::string path : {"/api/compare/", "/results/"}) {
+            const Reply a = http_request(lite.port(), "GET", path + ids[n].first);
+            const Reply b = http_request(pg.port(), "GET", path + ids[n].second);
+            EXPECT_EQ(a.status, 200);
+            EXPECT_EQ(b.status, 200);
+            EXPECT_EQ(same_ids(a.body, false), same_ids(b.body, true)) << path << n;
+        }
+    }
+    const std::string model = sample_submission().cpuModel.value_or("");
+    std::string escaped;
+    for (const char c : model) {
+        escaped += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : fmt_percent(c);
+    }
+    const Reply a = http_request(lite.port(), "GET", "/cpus/" + escaped);
+    const Reply b = http_request(pg.port(), "GET", "/cpus/" + escaped);
+    EXPECT_EQ(a.status, 200) << a.body;
+    EXPECT_NE(a.body.find("Tower A"), std::string::npos) << a.body;
+    EXPECT_EQ(a.body, b.body);
 }
 
 // nginx run with a configuration file, in the foreground; stopped with the object.
