@@ -331,7 +331,7 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
     auto& query = std::get<Statement>(versions);
     ASSERT_EQ(std::get<bool>(query.step()), true);
-    EXPECT_EQ(query.text(0), "1,2");  // each step once
+    EXPECT_EQ(query.text(0), "1,2,3");  // each step once
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
@@ -361,7 +361,7 @@ TEST(PgStore, AppliesEachSchemaStepOnceWhenInstancesStartTogether) {
     }
     EXPECT_EQ(scalar(*folder_url(dir.path()),
                      "SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"),
-              "1,2");
+              "1,2,3");
 }
 
 TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
@@ -437,6 +437,122 @@ TEST(PgSql, NamesEveryStatementInItsPlace) {
         EXPECT_EQ(static_cast<std::size_t>(statements[i].query), i) << statements[i].name;
     }
     EXPECT_EQ(pg_name(PgQuery::Ping), "ping");
+}
+
+// How cohorts were counted before the bins: value by value from cohort_values.
+constexpr const char* COUNT_EACH_VALUE = R"sql(
+SELECT coalesce(sum(n), 0), coalesce(sum(CASE WHEN value > ?7 THEN n ELSE 0 END), 0)
+FROM cohort_values
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
+  AND (?6 IS NULL OR cooling_type = ?6))sql";
+constexpr const char* BIN_EACH_VALUE = R"sql(
+SELECT CAST((value + 100.0) / 2.0 AS INTEGER) AS bin, sum(n)
+FROM cohort_values
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
+  AND (?5 IS NULL OR cooling_type = ?5)
+GROUP BY bin ORDER BY bin)sql";
+
+// Loads on and beside 2 °C bin edges, below zero, and below -100 °C where truncation folds
+// (-102, -98) into one bin.
+const std::vector<double> EDGE_LOADS = {-150.0, -102.0, -101.0, -100.0, -99.875, -98.0,
+                                        -2.0,   -0.5,   0.0,    2.0,    51.875,  52.0,
+                                        52.0,   53.999, 54.0,   100.0};
+
+void bind_key(Statement& s, const CohortKey& key) {
+    s.bind(1, std::string_view(key.part));
+    s.bind(2, std::string_view(key.grouping));
+    s.bind(3, std::string_view(key.name));
+    s.bind(4, std::string_view(key.test_type));
+}
+
+ValueCounts counted_value_by_value(sqlite3* db, const CohortKey& key, const char* metric,
+                                   double value) {
+    auto prepared = prepare(db, COUNT_EACH_VALUE);
+    auto& query = std::get<Statement>(prepared);
+    bind_key(query, key);
+    query.bind(5, std::string_view(metric));
+    query.bind(6, key.cooling_type);
+    query.bind(7, std::optional<double>(value));
+    EXPECT_EQ(std::get<bool>(query.step()), true);
+    return {query.optional_integer(0).value_or(-1), query.optional_integer(1).value_or(-1)};
+}
+
+std::vector<std::pair<double, std::int64_t>> binned_value_by_value(sqlite3* db,
+                                                                   const CohortKey& key) {
+    auto prepared = prepare(db, BIN_EACH_VALUE);
+    auto& query = std::get<Statement>(prepared);
+    bind_key(query, key);
+    query.bind(5, key.cooling_type);
+    std::vector<std::pair<double, std::int64_t>> out;
+    while (std::get<bool>(query.step())) {
+        out.emplace_back(-100.0 + 2.0 * static_cast<double>(query.optional_integer(0).value_or(0)),
+                         query.optional_integer(1).value_or(-1));
+    }
+    return out;
+}
+
+// Stores results of one CPU model with the loads from `first` on, every other one, with room
+// temperatures that make rises of both signs and cooling types that vary.
+void add_edge_results(Store& store, std::size_t first) {
+    const char* coolings[] = {"air", "aio", nullptr};
+    for (std::size_t i = first; i < EDGE_LOADS.size(); i += 2) {
+        SubmissionPayload p = sample_submission();
+        p.cpuModel = "Edge CPU";
+        p.cpuTempLoad = EDGE_LOADS[i];
+        p.ambientTemp = i % 4 == 3 ? std::nullopt : std::optional<double>(i % 4 == 0 ? 20.0 : 60.5);
+        p.coolingType =
+            coolings[i % 3] ? std::optional<std::string>(coolings[i % 3]) : std::nullopt;
+        const std::string id = "edge-" + std::to_string(i);
+        added(add(store, {arrival(id, id), {}, p}));
+    }
+}
+
+TEST(SqliteStore, BinnedCountsAnswerAsCountingEachValue) {
+    const TempDir dir;
+    const std::string file = dir.path() + "/store.sqlite3";
+    add_edge_results(*sqlite_store(dir.path()), 0);
+    {  // back to the schema before the bins, so that reopening fills them from the rows
+        auto db = open_database(file, false);
+        sqlite3* raw = std::get<Database>(db).get();
+        ASSERT_FALSE(execute(raw,
+                             "DROP TABLE cohort_bins; DELETE FROM schema_version "
+                             "WHERE version = 3"));
+    }
+    auto store = sqlite_store(dir.path());
+    add_edge_results(*store, 1);  // and the trigger keeps them
+    auto db = open_database(file, false);
+    sqlite3* raw = std::get<Database>(db).get();
+    EXPECT_EQ(
+        counted_value_by_value(raw, {"cpu", "model", "Edge CPU", "cpu", std::nullopt}, "load", 0.0)
+            .rows,
+        static_cast<std::int64_t>(EDGE_LOADS.size()));
+    std::vector<double> probes = {-1000.0, -103.0, 1000.0};
+    for (double load : EDGE_LOADS) {
+        probes.insert(probes.end(), {load - 0.0625, load, load + 0.0625});
+    }
+    for (const std::optional<std::string>& cooling :
+         {std::optional<std::string>(), std::optional<std::string>("air"),
+          std::optional<std::string>("")}) {
+        const CohortKey key{"cpu", "model", "Edge CPU", "cpu", cooling};
+        for (double probe : probes) {
+            SCOPED_TRACE(cooling.value_or("any") + " " + std::to_string(probe));
+            auto counts = store->cohort_counts(key, probe, probe - 20.0, 2.0);
+            ASSERT_TRUE(std::holds_alternative<CohortCounts>(counts));
+            const CohortCounts& c = std::get<CohortCounts>(counts);
+            const ValueCounts load = counted_value_by_value(raw, key, "load", probe);
+            const ValueCounts rise = counted_value_by_value(raw, key, "rise", probe - 20.0);
+            EXPECT_EQ(std::make_pair(c.load.rows, c.load.greater),
+                      std::make_pair(load.rows, load.greater));
+            ASSERT_TRUE(c.rise);
+            EXPECT_EQ(std::make_pair(c.rise->rows, c.rise->greater),
+                      std::make_pair(rise.rows, rise.greater));
+            std::vector<std::pair<double, std::int64_t>> bins;
+            for (const HistogramBin& bin : c.bins) {
+                bins.emplace_back(bin.start, bin.count);
+            }
+            EXPECT_EQ(bins, binned_value_by_value(raw, key));
+        }
+    }
 }
 
 }  // namespace

@@ -173,15 +173,35 @@ struct SqliteStore::Writer {
 
 namespace {
 
-// Cohort counts: parameters 1-4 the cohort, 5 the metric, 6 the cooling type or NULL for any,
-// 7 the value compared with.
+// Cohort counts from the 2 °C bins of cohort_bins: parameters 1-4 the cohort, 5 the metric, 6
+// the cooling type or NULL for any, 7 the value compared with. Values above ?7 are those of the
+// bins above its bin and, within its own bin (less than 4 °C wide), those cohort_values holds
+// above it.
 constexpr const char* COHORT_VALUE_COUNTS = R"sql(
-SELECT coalesce(sum(n), 0), coalesce(sum(CASE WHEN value > ?7 THEN n ELSE 0 END), 0)
-FROM cohort_values
+SELECT coalesce(sum(n), 0),
+       coalesce(sum(CASE WHEN bin > CAST((?7 + 100.0) / 2.0 AS INTEGER) THEN n ELSE 0 END), 0)
+       + (SELECT coalesce(sum(n), 0) FROM cohort_values
+          WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
+            AND value > ?7 AND value < ?7 + 5.0 AND (?6 IS NULL OR cooling_type = ?6)
+            AND CAST((value + 100.0) / 2.0 AS INTEGER) = CAST((?7 + 100.0) / 2.0 AS INTEGER))
+FROM cohort_bins
 WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
   AND (?6 IS NULL OR cooling_type = ?6))sql";
 
-// Load temperature bins of width ?6 counted from HISTOGRAM_ORIGIN_C; 1-5 as above.
+// The width and origin of the bins cohort_bins keeps.
+constexpr double STORED_BIN_C = 2.0;
+constexpr double HISTOGRAM_ORIGIN_C = -100.0;
+
+// Load temperature bins of width STORED_BIN_C; parameters 1-4 the cohort, 5 the cooling type or
+// NULL for any.
+constexpr const char* COHORT_STORED_BINS = R"sql(
+SELECT bin, sum(n)
+FROM cohort_bins
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
+  AND (?5 IS NULL OR cooling_type = ?5)
+GROUP BY bin ORDER BY bin)sql";
+
+// Load temperature bins of any width ?6 counted from HISTOGRAM_ORIGIN_C; 1-5 as above.
 constexpr const char* COHORT_BINS = R"sql(
 SELECT CAST((value + 100.0) / ?6 AS INTEGER) AS bin, sum(n)
 FROM cohort_values
@@ -272,7 +292,7 @@ std::optional<StoreFailure> each_row(Statement& s, Take take) {
 struct SqliteStore::Reader {
     Database db{nullptr, &sqlite3_close};
     Statement submission, debug_log, count_submissions, count_debug_logs, ping, cohort_values,
-        cohort_bins, cooler_ranking, session_runs;
+        cohort_stored_bins, cohort_bins, cooler_ranking, session_runs;
 
     std::optional<StoreFailure> prepare_statements() {
         return prepare_all(
@@ -282,6 +302,7 @@ struct SqliteStore::Reader {
                                         " FROM debug_logs WHERE id = ?"},
                        {&count_submissions, "SELECT count(*) FROM submissions"},
                        {&cohort_values, COHORT_VALUE_COUNTS},
+                       {&cohort_stored_bins, COHORT_STORED_BINS},
                        {&cohort_bins, COHORT_BINS},
                        {&cooler_ranking, COOLER_RANKING},
                        {&session_runs, SESSION_RUNS},
@@ -289,6 +310,26 @@ struct SqliteStore::Reader {
                        {&ping, "SELECT 1 FROM schema_version LIMIT 1"}});
     }
 };
+
+namespace {
+
+// Appends the cohort's load temperature bins of the width, ascending, empty ones left out.
+std::optional<StoreFailure> load_bins(SqliteStore::Reader& reader, const CohortKey& key,
+                                      double bin_width, std::vector<HistogramBin>& out) {
+    const bool stored = bin_width == STORED_BIN_C;
+    Statement& bins = (stored ? reader.cohort_stored_bins : reader.cohort_bins).reset();
+    bind_cohort(bins, key);
+    bins.bind(5, key.cooling_type);
+    if (!stored) {
+        bins.bind(6, std::optional<double>(bin_width));
+    }
+    return each_row(bins, [&](const Statement& row) {
+        const double bin = static_cast<double>(row.optional_integer(0).value_or(0));
+        out.push_back({HISTOGRAM_ORIGIN_C + bin * bin_width, row.optional_integer(1).value_or(0)});
+    });
+}
+
+}  // namespace
 
 std::variant<std::unique_ptr<SqliteStore>, StoreFailure> SqliteStore::open(const std::string& file,
                                                                            CommitMode mode) {
@@ -483,15 +524,7 @@ std::variant<CohortCounts, StoreFailure> SqliteStore::cohort_counts(const Cohort
                 }
                 out.rise = std::get<ValueCounts>(rises);
             }
-            Statement& bins = reader.cohort_bins.reset();
-            bind_cohort(bins, key);
-            bins.bind(5, key.cooling_type);
-            bins.bind(6, std::optional<double>(bin_width));
-            auto problem = each_row(bins, [&](const Statement& row) {
-                const double bin = static_cast<double>(row.optional_integer(0).value_or(0));
-                out.bins.push_back(
-                    {HISTOGRAM_ORIGIN_C + bin * bin_width, row.optional_integer(1).value_or(0)});
-            });
+            auto problem = load_bins(reader, key, bin_width, out.bins);
             if (problem) {
                 return *problem;
             }
