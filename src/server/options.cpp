@@ -37,21 +37,27 @@ std::string database_file(const std::string& data_dir) {
     return data_dir + "/calorimon.sqlite3";
 }
 
-std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
-    ServerOptions options;
-    CLI::App app("calorimon-server: stores Calorimon results and debug logs", "calorimon-server");
+namespace {
+
+// Option values that need checking or converting once parsed.
+struct RawOptions {
     std::string listen = "127.0.0.1:3000";
     std::string trusted_proxy;
+    std::string database;
+    std::string commit_mode = "group";
     double header_seconds = 10.0;
     double body_seconds = 30.0;
     bool no_access_log = false;
-    app.add_option("--listen", listen, "Address and port to listen on, ADDR:PORT")
+};
+
+// Declares the options of storage and policy.
+void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& raw) {
+    app.add_option("--listen", raw.listen, "Address and port to listen on, ADDR:PORT")
         ->capture_default_str();
     app.add_option("--data", options.data_dir,
                    "Folder of the SQLite database (created); unused with --database")
         ->capture_default_str();
-    std::string database;
-    app.add_option("--database", database,
+    app.add_option("--database", raw.database,
                    "PostgreSQL database to keep everything in, postgresql://USER:PASSWORD@HOST/DB "
                    "(several instances may share it)")
         ->envname("CALORIMON_DATABASE");
@@ -63,55 +69,77 @@ std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
                    "Uploads per minute per client address; 0 turns the limit off")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--trusted-proxy", trusted_proxy,
+    app.add_option("--trusted-proxy", raw.trusted_proxy,
                    "Address of a reverse proxy whose X-Forwarded-For names the client");
+    app.add_option("--commit-mode", raw.commit_mode,
+                   "group: one transaction for all waiting uploads; single: one per upload "
+                   "(a benchmarking aid)")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"group", "single"}));
+    app.add_flag("--no-access-log", raw.no_access_log, "Leave out the line per request on stderr");
+}
+
+// Declares the options of connections and time limits.
+void declare_connection_options(CLI::App& app, ServerOptions& options, RawOptions& raw) {
     app.add_option("--max-connections", options.limits.max_connections,
                    "Open connections at most; more are closed at once")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    app.add_option("--header-timeout", header_seconds,
+    app.add_option("--header-timeout", raw.header_seconds,
                    "Seconds a client has to send a request's head (idle time included)")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
-    app.add_option("--body-timeout", body_seconds, "Seconds a client has to send a request's body")
+    app.add_option("--body-timeout", raw.body_seconds,
+                   "Seconds a client has to send a request's body")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     app.add_option("--threads", options.limits.threads, "I/O threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
-    std::string commit_mode = "group";
-    app.add_option("--commit-mode", commit_mode,
-                   "group: one transaction for all waiting uploads; single: one per upload "
-                   "(a benchmarking aid)")
-        ->capture_default_str()
-        ->check(CLI::IsMember({"group", "single"}));
-    app.add_flag("--no-access-log", no_access_log, "Leave out the line per request on stderr");
+}
+
+// Checks and converts the raw values into the options; the exit status of a usage error.
+std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) {
+    const auto where = split_listen(raw.listen);
+    if (!where) {
+        std::fprintf(stderr, "--listen: expected ADDR:PORT, got %s\n", raw.listen.c_str());
+        return ExitNow{2};
+    }
+    std::tie(options.address, options.port) = *where;
+    if (!raw.database.empty()) {
+        if (!is_postgresql_url(raw.database)) {
+            std::fprintf(stderr, "--database: expected postgresql://..., got %s\n",
+                         raw.database.c_str());
+            return ExitNow{2};
+        }
+        options.database = raw.database;
+    }
+    if (!raw.trusted_proxy.empty()) {
+        options.service.trusted_proxy = raw.trusted_proxy;
+    }
+    options.service.access_log = !raw.no_access_log;
+    options.commit_mode = raw.commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
+    options.limits.header_time = seconds_to_ms(raw.header_seconds);
+    options.limits.body_time = seconds_to_ms(raw.body_seconds);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
+    ServerOptions options;
+    RawOptions raw;
+    CLI::App app("calorimon-server: stores Calorimon results and debug logs", "calorimon-server");
+    declare_service_options(app, options, raw);
+    declare_connection_options(app, options, raw);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return ExitNow{app.exit(e)};
     }
-    const auto where = split_listen(listen);
-    if (!where) {
-        std::fprintf(stderr, "--listen: expected ADDR:PORT, got %s\n", listen.c_str());
-        return ExitNow{2};
+    if (auto exit_now = apply_raw(raw, options)) {
+        return *exit_now;
     }
-    std::tie(options.address, options.port) = *where;
-    if (!database.empty()) {
-        if (!is_postgresql_url(database)) {
-            std::fprintf(stderr, "--database: expected postgresql://..., got %s\n",
-                         database.c_str());
-            return ExitNow{2};
-        }
-        options.database = database;
-    }
-    if (!trusted_proxy.empty()) {
-        options.service.trusted_proxy = trusted_proxy;
-    }
-    options.service.access_log = !no_access_log;
-    options.commit_mode = commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
-    options.limits.header_time = seconds_to_ms(header_seconds);
-    options.limits.body_time = seconds_to_ms(body_seconds);
     return options;
 }
 
