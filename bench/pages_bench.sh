@@ -18,16 +18,14 @@ for tool in wrk nginx curl sqlite3; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || {
     echo "pages_bench: $tool is missing (bash scripts/install-deps.sh test)" >&2; exit 1; }
 done
-nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+# shellcheck source=bench/server/peer_nginx.sh
+. "$here/bench/server/peer_nginx.sh"
 
-rm -rf "$work" && mkdir -p "$work/www" "$work/nginx" "$work/data"
+rm -rf "$work" && mkdir -p "$work/data"
 server_pid=""
-nginx_up=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$nginx_up" ] && "$nginx_bin" -c "$work/nginx/nginx.conf" -p "$work/nginx" -s stop 2>/dev/null
-  true
+  stop_peer_nginx "$work"
 }
 trap cleanup EXIT
 
@@ -102,22 +100,7 @@ sqlite3 "$db" "SELECT id FROM submissions WHERE cpu_model = '$biggest' AND test_
   AND implausible = 0 AND device_type = 'desktop' ORDER BY random() LIMIT 50000" >"$work/ids.txt"
 one=$(head -n1 "$work/ids.txt")
 
-head -c 4096 /dev/urandom | base64 -w0 | head -c 4096 >"$work/www/page.txt"
-nginx_port=$(free_port)
-cat >"$work/nginx/nginx.conf" <<CONF
-worker_processes auto;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  client_body_temp_path $work/nginx; proxy_temp_path $work/nginx; fastcgi_temp_path $work/nginx;
-  uwsgi_temp_path $work/nginx; scgi_temp_path $work/nginx;
-  server { listen 127.0.0.1:$nginx_port; root $work/www; }
-}
-CONF
-"$nginx_bin" -c "$work/nginx/nginx.conf" -p "$work/nginx"
-nginx_up=1
+start_peer_nginx "$work"
 start_server
 page_bytes=$(curl -s "http://127.0.0.1:$server_port/results/$one" | wc -c)
 

@@ -1,0 +1,37 @@
+# Sourced by the service benchmarks: the peer they measure against, nginx serving a 4 KB file on a
+# free loopback port, and a free-port helper.
+
+# Prints a free TCP port on 127.0.0.1.
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+# Starts nginx under $1/nginx serving $1/www/page.txt (4 KB); sets nginx_port and nginx_conf.
+start_peer_nginx() {
+  local work=$1
+  local bin
+  bin=$(command -v nginx || echo /usr/sbin/nginx)
+  mkdir -p "$work/www" "$work/nginx"
+  head -c 4096 /dev/urandom | base64 -w0 | head -c 4096 >"$work/www/page.txt"
+  nginx_port=$(free_port)
+  nginx_conf="$work/nginx/nginx.conf"
+  cat >"$nginx_conf" <<CONF
+worker_processes auto;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx; proxy_temp_path $work/nginx; fastcgi_temp_path $work/nginx;
+  uwsgi_temp_path $work/nginx; scgi_temp_path $work/nginx;
+  server { listen 127.0.0.1:$nginx_port; root $work/www; }
+}
+CONF
+  "$bin" -c "$nginx_conf" -p "$work/nginx"
+}
+
+# Stops the nginx that start_peer_nginx started under $1, if any.
+stop_peer_nginx() {
+  local bin
+  bin=$(command -v nginx || echo /usr/sbin/nginx)
+  [ -f "$1/nginx/nginx.pid" ] && "$bin" -c "$1/nginx/nginx.conf" -p "$1/nginx" -s stop 2>/dev/null
+  return 0
+}
