@@ -4,7 +4,7 @@
 
 #include "cli/app/style.h"
 #include "cli/submit/endpoints.h"
-#include "cli/submit/terminal_text.h"
+#include "common/util/terminal_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {

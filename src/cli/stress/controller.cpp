@@ -19,6 +19,7 @@
 #include "cli/stress/controller.h"
 #include "cli/stress/gpu/gpu_stress.h"
 #include "cli/stress/progress.h"
+#include "common/util/terminal_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -53,7 +54,8 @@ std::thread start_gpu_side(const RunningFlag& running, const StressMessages& mes
     if (auto* load = std::get_if<GpuLoad>(&started)) {
         const std::string mark =
             console.paint(Stream::Out, "✓", fmt::fg(fmt::terminal_color::green));
-        console.out("  " + mark + " " + fill_all(messages.gpu_stress_starting, load->adapter_name) +
+        console.out("  " + mark + " " +
+                    fill_all(messages.gpu_stress_starting, terminal_text(load->adapter_name)) +
                     "\n");
         return spawn_thread_or_exit(
             [loop = std::move(load->loop), running, &console, &bar] {
@@ -63,8 +65,10 @@ std::thread start_gpu_side(const RunningFlag& running, const StressMessages& mes
             console);
     }
     const std::string mark = console.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow));
-    console.out("  " + mark + " " +
-                fill_all(messages.gpu_unavailable_fallback, std::get<std::string>(started)) + "\n");
+    console.out(
+        "  " + mark + " " +
+        fill_all(messages.gpu_unavailable_fallback, terminal_text(std::get<std::string>(started))) +
+        "\n");
     return spawn_thread_or_exit([fallback = loads.fallback_worker, running] { fallback(running); },
                                 console);
 }

@@ -1,6 +1,6 @@
 #include "cli/submit/outcome_lines.h"
 
-#include "cli/submit/terminal_text.h"
+#include "common/util/terminal_text.h"
 
 namespace calorimon {
 namespace {

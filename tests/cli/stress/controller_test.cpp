@@ -306,6 +306,26 @@ TEST_F(StressRun, GpuOnlyAnnouncesTheAdapterAndStartsNoCpuWorkers) {
     EXPECT_EQ(result.max_cpu_usage, 0.0);  // CPU usage is sampled all the same
 }
 
+// The adapter name and the implementation's error come from the machine: shown like any foreign
+// text, control and bidirectional characters escaped.
+TEST_F(StressRun, MachineTextsInTheGpuLinesAreShownEscaped) {
+    script = {{{{0, 0}}, 50'000, std::nullopt, std::nullopt}};
+    run(1, TestType::Gpu, light_loads(log, [] {
+            return std::variant<GpuLoad, std::string>(
+                GpuLoad{"Evil\x1b[2J\u202eGPU",
+                        [](RunningFlag running, Console&) { wait_for_stop(running); }});
+        }));
+    EXPECT_NE(console.out_text().find("(WebGPU compute on Evil\\x1b[2J\\u202eGPU)\n"),
+              std::string::npos)
+        << console.out_text();
+    console = RecordingConsole{};
+    run(0, TestType::Gpu, light_loads(log, [] {
+            return std::variant<GpuLoad, std::string>(std::string("No GPU adapter found: \r\x07"));
+        }));
+    EXPECT_NE(console.out_text().find("(No GPU adapter found: \\x0d\\x07)"), std::string::npos)
+        << console.out_text();
+}
+
 TEST_F(StressRun, FallbackWarningIsYellow) {
     console.colour_out = true;
     run(0, TestType::Gpu, light_loads(log, no_adapter));

@@ -6,7 +6,7 @@
 #include "cli/submit/debug_log.h"
 #include "cli/submit/endpoints.h"
 #include "cli/submit/payload.h"
-#include "cli/submit/terminal_text.h"
+#include "common/util/terminal_text.h"
 
 namespace calorimon {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/submit/terminal_text.h"
+#include "common/util/terminal_text.h"
 
 #include "common/util/text.h"
 
