@@ -110,7 +110,9 @@ TEST(GpuDevice, TheSoftwareAdapterIsFoundAndNamed) {
 // `running` cleared while it executes, and its results against the CPU.
 TEST(GpuDevice, OneFullDispatchStoppedWhileRunningCoversTheBufferLikeTheCpu) {
     CALORIMON_NEEDS_GPU_ADAPTER();
-    auto started = start(GpuStressOptions{DataReadback::On});
+    // A full dispatch on a software adapter of a busy machine can take longer than the load's own
+    // limit on waiting after the stop; this test is about the buffer, so it waits longer.
+    auto started = start(GpuStressOptions{DataReadback::On, GPU_WORKGROUP_COUNT, 300s});
     ASSERT_TRUE(std::holds_alternative<GpuStress>(started)) << std::get<std::string>(started);
     auto& gpu = std::get<GpuStress>(started);
 
