@@ -51,11 +51,44 @@ std::string add_unless_same(const std::string& table, const std::string& head_co
            "SELECT id, false FROM earlier UNION ALL SELECT id, true FROM added";
 }
 
+// The statements of the comparisons the pages show, in PgQuery order.
+std::vector<PgStatement> comparison_statements() {
+    // The cohort a comparison counts in: part, grouping, name and test type.
+    const std::string COHORT = "part = $1 AND grouping = $2 AND name = $3 AND test_type = $4";
+    return {
+        {PgQuery::CohortValueCounts, "cohort_value_counts",
+         "SELECT coalesce(sum(n), 0), "
+         "coalesce(sum(CASE WHEN value > $7::double precision THEN n ELSE 0 END), 0) "
+         "FROM cohort_values WHERE " +
+             COHORT + " AND metric = $5 AND ($6::text IS NULL OR cooling_type = $6)"},
+        // Bins counted from -100 degrees, as the SQLite store counts them.
+        {PgQuery::CohortBins, "cohort_bins",
+         "SELECT trunc((value + 100.0) / $6::double precision)::bigint AS bin, sum(n) "
+         "FROM cohort_values WHERE " +
+             COHORT +
+             " AND metric = 'load' AND ($5::text IS NULL OR cooling_type = $5) "
+             "GROUP BY bin ORDER BY bin"},
+        // Each counted rise stands for n results: expanded, PostgreSQL's own percentile_cont.
+        {PgQuery::CoolerRanking, "cooler_ranking",
+         "SELECT cooling_type, cooling_model, count(*), "
+         "percentile_cont(0.25) WITHIN GROUP (ORDER BY rise), "
+         "percentile_cont(0.5) WITHIN GROUP (ORDER BY rise) AS median, "
+         "percentile_cont(0.75) WITHIN GROUP (ORDER BY rise) "
+         "FROM cooler_rises CROSS JOIN LATERAL generate_series(1, n) "
+         "WHERE cpu_model = $1 GROUP BY cooling_type, cooling_model "
+         "HAVING count(*) >= $2::bigint "
+         "ORDER BY median, cooling_model COLLATE \"C\", cooling_type COLLATE \"C\""},
+        {PgQuery::SessionRuns, "session_runs",
+         "SELECT id, received_ms, test_type, cpu_temp_load, gpu_temp_load FROM submissions "
+         "WHERE session_id = (SELECT session_id FROM submissions WHERE id = $1) AND id <> $1 "
+         "ORDER BY received_ms DESC, id COLLATE \"C\" LIMIT $2::bigint"},
+    };
+}
+
+// The statements of uploads, finds, health and the rate limit, in PgQuery order.
 std::vector<PgStatement> build() {
     const int submission_last = 5 + submission_member_count() + 1;
     const int debug_log_last = 3 + debug_log_member_count() + 1;
-    // The cohort a comparison counts in: part, grouping, name and test type.
-    const std::string COHORT = "part = $1 AND grouping = $2 AND name = $3 AND test_type = $4";
     // Shared by the bucket's columns: the tokens after refilling since the last take.
     const std::string refilled =
         "least($2::double precision, b.tokens + greatest(0, $3::bigint - b.updated_ms) * "
@@ -88,39 +121,19 @@ std::vector<PgStatement> build() {
              " >= 1 THEN 1 ELSE 0 END, updated_ms = greatest(b.updated_ms, $3::bigint) "
              "RETURNING tokens_before"},
         {PgQuery::PruneBuckets, "prune_buckets", "DELETE FROM rate_buckets WHERE updated_ms < $1"},
-        {PgQuery::CohortValueCounts, "cohort_value_counts",
-         "SELECT coalesce(sum(n), 0), "
-         "coalesce(sum(CASE WHEN value > $7::double precision THEN n ELSE 0 END), 0) "
-         "FROM cohort_values WHERE " +
-             COHORT + " AND metric = $5 AND ($6::text IS NULL OR cooling_type = $6)"},
-        // Bins counted from -100 degrees, as the SQLite store counts them.
-        {PgQuery::CohortBins, "cohort_bins",
-         "SELECT trunc((value + 100.0) / $6::double precision)::bigint AS bin, sum(n) "
-         "FROM cohort_values WHERE " +
-             COHORT +
-             " AND metric = 'load' AND ($5::text IS NULL OR cooling_type = $5) "
-             "GROUP BY bin ORDER BY bin"},
-        // Each counted rise stands for n results: expanded, PostgreSQL's own percentile_cont.
-        {PgQuery::CoolerRanking, "cooler_ranking",
-         "SELECT cooling_type, cooling_model, count(*), "
-         "percentile_cont(0.25) WITHIN GROUP (ORDER BY rise), "
-         "percentile_cont(0.5) WITHIN GROUP (ORDER BY rise) AS median, "
-         "percentile_cont(0.75) WITHIN GROUP (ORDER BY rise) "
-         "FROM cooler_rises CROSS JOIN LATERAL generate_series(1, n) "
-         "WHERE cpu_model = $1 GROUP BY cooling_type, cooling_model "
-         "HAVING count(*) >= $2::bigint "
-         "ORDER BY median, cooling_model COLLATE \"C\", cooling_type COLLATE \"C\""},
-        {PgQuery::SessionRuns, "session_runs",
-         "SELECT id, received_ms, test_type, cpu_temp_load, gpu_temp_load FROM submissions "
-         "WHERE session_id = (SELECT session_id FROM submissions WHERE id = $1) AND id <> $1 "
-         "ORDER BY received_ms DESC, id COLLATE \"C\" LIMIT $2::bigint"},
     };
 }
 
 }  // namespace
 
 const std::vector<PgStatement>& pg_statements() {
-    static const std::vector<PgStatement> statements = build();
+    static const std::vector<PgStatement> statements = [] {
+        std::vector<PgStatement> all = build();
+        for (PgStatement& statement : comparison_statements()) {
+            all.push_back(std::move(statement));
+        }
+        return all;
+    }();
     return statements;
 }
 
