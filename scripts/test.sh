@@ -27,8 +27,15 @@ cmake -S "$here" -B "$asan" -DCALORIMON_WERROR=ON -DCALORIMON_TESTS=ON \
   -DCALORIMON_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$asan" -j"$jobs"
 echo "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
-(cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest -L unit -j"$jobs" --output-on-failure --timeout 600 | tail -n 4)
+# Only the summary of a passing run is shown; a failing one shows its tests' output.
+asan_log="$asan/unit-tests.log"
+if ! (cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
+    ctest -L unit -j"$jobs" --output-on-failure --timeout 600 >"$asan_log" 2>&1); then
+  grep -v -E '^ *(Start|[0-9]+/[0-9]+ Test) ' "$asan_log" | tail -n 200
+  exit 1
+fi
+tail -n 4 "$asan_log"
 
 export CALORIMON_REQUIRE_GPU=1
 # The browser test of the result pages fails instead of skipping without Chromium.
