@@ -25,7 +25,11 @@ export CALORIMON_TEST_DATABASE CALORIMON_REQUIRE_POSTGRES=1
 asan="$here/build/asan"
 cmake -S "$here" -B "$asan" -DCALORIMON_WERROR=ON -DCALORIMON_TESTS=ON \
   -DCALORIMON_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$asan" -j"$jobs"
+# The unit test programs and what they stand on; no whole-binary tests run in this build.
+unit_programs=$(sed -n 's/^ *calorimon_test(\([a-z0-9_]*\) LABEL unit .*/\1/p' \
+  "$here/tests/CMakeLists.txt")
+# shellcheck disable=SC2086
+cmake --build "$asan" -j"$jobs" --target $unit_programs
 echo "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
 # Only the summary of a passing run is shown; a failing one shows its tests' output.
 asan_log="$asan/unit-tests.log"
