@@ -4,8 +4,8 @@
 # GET /api/results/{id} per second, result pages per second for one page asked again and again
 # (answered from the instance's page memory after the first render), and result pages per second
 # round-robin over up to 20,000 stored ids (more than the page memory holds, so nearly every page
-# is rendered). wrk at 32 connections in all, on loopback; with two instances one wrk process per
-# instance with half the connections each (no proxy in between to share the two cores with).
+# is rendered). wrk with 2 threads and 32 connections in all, on loopback; with two instances one
+# wrk process per instance with half of each (no proxy in between to share the two cores with).
 # Several rounds; the summary gives the median and the spread of each figure.
 # Not a test: the figures depend on the machine and its disk, so read them as ratios in one run.
 # Usage: bench/pg_bench.sh [seconds per load, default 8] [rounds, default 3]
@@ -62,15 +62,15 @@ start_instance() {
 # failed requests. $1: "post", "pages" (the ids of $work/ids.txt in turn) or a path; the rest: ports.
 load() {
   local what=$1; shift
-  local each=$((connections / $#)) n=0 outs=()
+  local each=$((connections / $#)) threads=$((2 / $#)) n=0 outs=()
   for port in "$@"; do
     n=$((n + 1))
     case "$what" in
-      post) BENCH_TAG="i$n-" wrk -t1 -c"$each" -d"${seconds}s" \
+      post) BENCH_TAG="i$n-" wrk -t"$threads" -c"$each" -d"${seconds}s" \
           -s "$here/bench/server/post_submission.lua" "http://127.0.0.1:$port/api/submissions" ;;
-      pages) IDS_FILE="$work/ids.txt" wrk -t1 -c"$each" -d"${seconds}s" \
+      pages) IDS_FILE="$work/ids.txt" wrk -t"$threads" -c"$each" -d"${seconds}s" \
           -s "$here/bench/server/get_pages.lua" "http://127.0.0.1:$port" ;;
-      *) wrk -t1 -c"$each" -d"${seconds}s" "http://127.0.0.1:$port$what" ;;
+      *) wrk -t"$threads" -c"$each" -d"${seconds}s" "http://127.0.0.1:$port$what" ;;
     esac >"$work/wrk.$n" &
     outs+=("$work/wrk.$n")
   done
