@@ -5,8 +5,8 @@
 # block (p50, p99 over pages of the largest cohort, one connection, none answered from memory),
 # the time to render the leaderboard /cpus/{model} of the largest model (p50, p99, one connection,
 # each request under another spelling of the path so none is answered from memory), distinct
-# result pages per second at 32 connections with one and with two instances (one wrk process per
-# instance, half the connections each), and the database's size.
+# result pages per second at 32 connections with one and with two instances (2 wrk threads in all:
+# with two instances one wrk process per instance, half of each), and the database's size.
 # The rows go in with the counting trigger off, and the counts are then filled by the backfill
 # statements of the migrations themselves, as an upgrade over existing rows fills them.
 # Not a test: the figures depend on the machine.
@@ -118,10 +118,10 @@ measure() {
 # Distinct pages of the largest cohort at 32 connections split over the ports; prints the summed
 # pages/s and the failed requests.
 pages_per_second() {
-  local each=$((32 / $#)) n=0
+  local each=$((32 / $#)) threads=$((2 / $#)) n=0
   for port in "$@"; do
     n=$((n + 1))
-    IDS_FILE="$work/ids.txt" wrk -t1 -c"$each" -d"${seconds}s" \
+    IDS_FILE="$work/ids.txt" wrk -t"$threads" -c"$each" -d"${seconds}s" \
       -s "$here/bench/server/get_pages.lua" "http://127.0.0.1:$port" >"$work/wrk.$n" &
   done
   wait
