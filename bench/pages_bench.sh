@@ -59,7 +59,7 @@ PRAGMA journal_mode = WAL;
 PRAGMA synchronous = OFF;
 BEGIN;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows),
-r AS (
+r AS MATERIALIZED (  -- once per row: each use of a column sees the same value
   SELECT i, abs(random()) % 1000000 / 1000000.0 AS u, abs(random()) % 100 AS kind,
          18.0 + (abs(random()) % 21) * 0.5 AS ambient, abs(random()) % 100 AS form
   FROM n)
