@@ -135,8 +135,9 @@ read -r page_rps page_p50 page_p99 page_err < <(load -t2 -c32 -d"${seconds}s" \
   "http://127.0.0.1:$server_port/results/$one")
 read -r fresh_rps _ _ fresh_err < <(IDS_FILE="$work/ids.txt" load -t2 -c32 -d"${seconds}s" \
   -s "$here/bench/server/get_pages.lua" "http://127.0.0.1:$server_port")
-read -r board_rps board_p50 board_p99 board_err < <(MODEL="$biggest" load -t1 -c1 \
-  -d"${seconds}s" -s "$here/bench/server/get_leaderboard.lua" "http://127.0.0.1:$server_port")
+# A render may take seconds here: a longer run and a longer wait than wrk's 2 s before a timeout.
+read -r board_rps board_p50 board_p99 board_err < <(MODEL="$biggest" load -t1 -c1 -d30s \
+  --timeout 60s -s "$here/bench/server/get_leaderboard.lua" "http://127.0.0.1:$server_port")
 stop_server
 if [ $((render_err + nginx_err + page_err + fresh_err + board_err)) -ne 0 ]; then
   echo "pages_bench: some requests failed" >&2
@@ -149,6 +150,6 @@ awk -v a="$page_rps" -v b="$nginx_rps" 'BEGIN { printf "one result page at 32 co
 echo "  (p50 ${page_p50} ms, p99 ${page_p99} ms)"
 awk -v a="$fresh_rps" -v b="$nginx_rps" 'BEGIN { printf "distinct uncached pages at 32 connections: %s/s, ratio %.2f\n", a, a / b }'
 echo "render the leaderboard of $biggest (uncached, one connection): p50 ${board_p50} ms," \
-  "p99 ${board_p99} ms ($board_rps pages/s)"
+  "p99 ${board_p99} ms ($board_rps pages/s over 30 s)"
 echo "store on disk: $(du -cb "$work/data"/calorimon.sqlite3* | tail -n1 | cut -f1) bytes" \
   "($(du -ch "$work/data"/calorimon.sqlite3* | tail -n1 | cut -f1))"
