@@ -150,6 +150,6 @@ awk -v a="$page_rps" -v b="$nginx_rps" 'BEGIN { printf "one result page at 32 co
 echo "  (p50 ${page_p50} ms, p99 ${page_p99} ms)"
 awk -v a="$fresh_rps" -v b="$nginx_rps" 'BEGIN { printf "distinct uncached pages at 32 connections: %s/s, ratio %.2f\n", a, a / b }'
 echo "render the leaderboard of $biggest (uncached, one connection): p50 ${board_p50} ms," \
-  "p99 ${board_p99} ms ($board_rps pages/s over 30 s)"
+  "p99 ${board_p99} ms (over a 30 s run)"
 echo "store on disk: $(du -cb "$work/data"/calorimon.sqlite3* | tail -n1 | cut -f1) bytes" \
   "($(du -ch "$work/data"/calorimon.sqlite3* | tail -n1 | cut -f1))"
