@@ -2,8 +2,10 @@
 # Fills a store with 1,000,000 generated results over 300 CPU models (a few models hold most
 # results, as in real life) and prints: the time to render one result page with every comparison
 # block (p50, p99 over pages of the largest cohort, none answered from memory), result pages per
-# second under wrk at 32 connections as a ratio to nginx serving a 4 KB file, and the store's size
-# on disk. Not a test: the figures depend on the machine.
+# second under wrk at 32 connections as a ratio to nginx serving a 4 KB file, the time to render
+# the leaderboard /cpus/{model} of the largest model (p50, p99, one connection, each request under
+# another spelling of the path so none is answered from memory), and the store's size on disk.
+# Not a test: the figures depend on the machine.
 # Usage: bench/pages_bench.sh [results, default 1000000] [seconds per load, default 8]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,8 +14,12 @@ seconds=${2:-8}
 build="$here/build/server"
 work="$here/build/pages-bench"
 
-cmake -S "$here" -B "$build" -DCALORIMON_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target calorimon-server >/dev/null
+server=${CALORIMON_SERVER_BIN:-}  # a program already built, or build one here
+if [ -z "$server" ]; then
+  cmake -S "$here" -B "$build" -DCALORIMON_TESTS=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target calorimon-server >/dev/null
+  server="$build/calorimon-server"
+fi
 for tool in wrk nginx curl sqlite3; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || {
     echo "pages_bench: $tool is missing (bash scripts/install-deps.sh test)" >&2; exit 1; }
@@ -31,7 +37,7 @@ trap cleanup EXIT
 
 start_server() {
   server_port=$(free_port)
-  "$build/calorimon-server" --listen "127.0.0.1:$server_port" --data "$work/data" --rate-limit 0 \
+  "$server" --listen "127.0.0.1:$server_port" --data "$work/data" --rate-limit 0 \
     --no-access-log 2>"$work/server.log" &
   server_pid=$!
   for _ in $(seq 200); do
@@ -53,7 +59,7 @@ PRAGMA journal_mode = WAL;
 PRAGMA synchronous = OFF;
 BEGIN;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows),
-r AS (
+r AS MATERIALIZED (  -- once per row: each use of a column sees the same value
   SELECT i, abs(random()) % 1000000 / 1000000.0 AS u, abs(random()) % 100 AS kind,
          18.0 + (abs(random()) % 21) * 0.5 AS ambient, abs(random()) % 100 AS form
   FROM n)
@@ -112,8 +118,11 @@ read -r page_rps page_p50 page_p99 page_err < <(load -t2 -c32 -d"${seconds}s" \
   "http://127.0.0.1:$server_port/results/$one")
 read -r fresh_rps _ _ fresh_err < <(IDS_FILE="$work/ids.txt" load -t2 -c32 -d"${seconds}s" \
   -s "$here/bench/server/get_pages.lua" "http://127.0.0.1:$server_port")
+# A render may take seconds here: a longer run and a longer wait than wrk's 2 s before a timeout.
+read -r board_rps board_p50 board_p99 board_err < <(MODEL="$biggest" load -t1 -c1 -d30s \
+  --timeout 60s -s "$here/bench/server/get_leaderboard.lua" "http://127.0.0.1:$server_port")
 stop_server
-if [ $((render_err + nginx_err + page_err + fresh_err)) -ne 0 ]; then
+if [ $((render_err + nginx_err + page_err + fresh_err + board_err)) -ne 0 ]; then
   echo "pages_bench: some requests failed" >&2
 fi
 
@@ -123,5 +132,7 @@ echo "render one result page (uncached, one connection): p50 ${render_p50} ms, p
 awk -v a="$page_rps" -v b="$nginx_rps" 'BEGIN { printf "one result page at 32 connections: %s/s, nginx 4 KB file: %s/s, ratio %.2f   target >= 0.5\n", a, b, a / b }'
 echo "  (p50 ${page_p50} ms, p99 ${page_p99} ms)"
 awk -v a="$fresh_rps" -v b="$nginx_rps" 'BEGIN { printf "distinct uncached pages at 32 connections: %s/s, ratio %.2f\n", a, a / b }'
+echo "render the leaderboard of $biggest (uncached, one connection): p50 ${board_p50} ms," \
+  "p99 ${board_p99} ms (over a 30 s run)"
 echo "store on disk: $(du -cb "$work/data"/calorimon.sqlite3* | tail -n1 | cut -f1) bytes" \
   "($(du -ch "$work/data"/calorimon.sqlite3* | tail -n1 | cut -f1))"

@@ -12,8 +12,12 @@ connections=32
 build="$here/build/server"
 work="$here/build/server-bench"  # on the real disk, not a tmpfs: fsync must cost what it costs
 
-cmake -S "$here" -B "$build" -DCALORIMON_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target calorimon-server >/dev/null
+server=${CALORIMON_SERVER_BIN:-}  # a program already built, or build one here
+if [ -z "$server" ]; then
+  cmake -S "$here" -B "$build" -DCALORIMON_TESTS=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target calorimon-server >/dev/null
+  server="$build/calorimon-server"
+fi
 for tool in wrk nginx curl; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || {
     echo "server_bench: $tool is missing (bash scripts/install-deps.sh test)" >&2; exit 1; }
@@ -34,7 +38,7 @@ trap cleanup EXIT
 start_server() {
   server_port=$(free_port)
   rm -rf "$work/data"
-  "$build/calorimon-server" --listen "127.0.0.1:$server_port" --data "$work/data" --rate-limit 0 \
+  "$server" --listen "127.0.0.1:$server_port" --data "$work/data" --rate-limit 0 \
     --no-access-log --commit-mode "$1" 2>"$work/server.log" &
   server_pid=$!
   for _ in $(seq 100); do
