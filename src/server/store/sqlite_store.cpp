@@ -214,25 +214,25 @@ GROUP BY bin ORDER BY bin)sql";
 // or v[pos] when pos is whole. v[k] is the value whose run of equal values covers rank k.
 constexpr const char* COOLER_RANKING = R"sql(
 WITH c AS (
-  SELECT cooling_type, cooling_model, rise,
+  SELECT cooling_type, cooling_model, rise, n,
          sum(n) OVER (PARTITION BY cooling_type, cooling_model ORDER BY rise) - n AS before,
          sum(n) OVER (PARTITION BY cooling_type, cooling_model) AS total
   FROM cooler_rises WHERE cpu_model = ?1),
-q AS (
-  SELECT DISTINCT c.cooling_type, c.cooling_model, c.total, f.p,
+r AS (
+  SELECT c.cooling_type, c.cooling_model, c.total, c.rise, c.before, c.n, f.p,
          f.p * (c.total - 1) AS pos, CAST(f.p * (c.total - 1) AS INTEGER) AS lo_rank
   FROM c, (SELECT 0.25 AS p UNION ALL SELECT 0.5 UNION ALL SELECT 0.75) AS f
   WHERE c.total >= ?2),
 v AS (
-  SELECT q.cooling_type, q.cooling_model, q.total, q.p, q.pos - q.lo_rank AS frac,
-    (SELECT max(c.rise) FROM c WHERE c.cooling_type = q.cooling_type
-       AND c.cooling_model = q.cooling_model AND c.before <= q.lo_rank) AS lo,
-    (SELECT max(c.rise) FROM c WHERE c.cooling_type = q.cooling_type
-       AND c.cooling_model = q.cooling_model AND c.before <= q.lo_rank + 1) AS hi
-  FROM q),
+  SELECT cooling_type, cooling_model, total, p, max(pos - lo_rank) AS frac,
+         max(CASE WHEN before <= lo_rank AND lo_rank < before + n THEN rise END) AS lo,
+         max(CASE WHEN before <= lo_rank + 1 AND lo_rank + 1 < before + n THEN rise END) AS hi
+  FROM r
+  WHERE before <= lo_rank + 1 AND lo_rank < before + n
+  GROUP BY cooling_type, cooling_model, total, p),
 w AS (
   SELECT cooling_type, cooling_model, total, p,
-         CASE WHEN frac = 0 THEN lo ELSE lo + frac * (hi - lo) END AS x
+         CASE WHEN frac = 0 OR hi IS NULL THEN lo ELSE lo + frac * (hi - lo) END AS x
   FROM v)
 SELECT cooling_type, cooling_model, total, max(CASE WHEN p = 0.25 THEN x END),
        max(CASE WHEN p = 0.5 THEN x END) AS median, max(CASE WHEN p = 0.75 THEN x END)
