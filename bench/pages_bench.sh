@@ -14,18 +14,12 @@ seconds=${2:-8}
 build="$here/build/server"
 work="$here/build/pages-bench"
 
-server=${CALORIMON_SERVER_BIN:-}  # a program already built, or build one here
-if [ -z "$server" ]; then
-  cmake -S "$here" -B "$build" -DCALORIMON_TESTS=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target calorimon-server >/dev/null
-  server="$build/calorimon-server"
-fi
+# shellcheck source=bench/server/common.sh
+. "$here/bench/server/common.sh"
 for tool in wrk nginx curl sqlite3; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] || {
     echo "pages_bench: $tool is missing (bash scripts/install-deps.sh test)" >&2; exit 1; }
 done
-# shellcheck source=bench/server/peer_nginx.sh
-. "$here/bench/server/peer_nginx.sh"
 
 rm -rf "$work" && mkdir -p "$work/data"
 server_pid=""

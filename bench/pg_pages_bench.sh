@@ -20,25 +20,13 @@ work="$here/build/pg-pages-bench"
 cluster="$here/tests/server/pg/cluster.sh"
 migrations="$here/src/server/store/migrations/postgresql"
 
-server=${CALORIMON_SERVER_BIN:-}  # a program already built, or build one here
-if [ -z "$server" ]; then
-  cmake -S "$here" -B "$build" -DCALORIMON_TESTS=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target calorimon-server >/dev/null
-  server="$build/calorimon-server"
-fi
+# shellcheck source=bench/server/common.sh
+. "$here/bench/server/common.sh"
 for tool in wrk curl python3 psql; do
   command -v "$tool" >/dev/null || { echo "pg_pages_bench: $tool is missing" >&2; exit 1; }
 done
 
 rm -rf "$work" && mkdir -p "$work"
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-stop_instances() {
-  local pid
-  [ -f "$work/pids" ] || return 0
-  while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/pids"
-  while read -r pid; do while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done; done <"$work/pids"
-  rm -f "$work/pids"
-}
 cleanup() {
   stop_instances
   bash "$cluster" stop "$work/pg" || true

@@ -1,5 +1,13 @@
-# Sourced by the service benchmarks: the peer they measure against, nginx serving a 4 KB file on a
-# free loopback port, and a free-port helper.
+# Sourced by the service benchmarks (after setting `here`, `build` and `work`): the program to
+# measure, the peer to measure it against (nginx serving a 4 KB file), and ports and instances.
+
+# The calorimon-server to measure: CALORIMON_SERVER_BIN when set, else one built in $build.
+server=${CALORIMON_SERVER_BIN:-}
+if [ -z "$server" ]; then
+  cmake -S "$here" -B "$build" -DCALORIMON_TESTS=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target calorimon-server >/dev/null
+  server="$build/calorimon-server"
+fi
 
 # Prints a free TCP port on 127.0.0.1.
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
@@ -34,4 +42,13 @@ stop_peer_nginx() {
   bin=$(command -v nginx || echo /usr/sbin/nginx)
   [ -f "$1/nginx/nginx.pid" ] && "$bin" -c "$1/nginx/nginx.conf" -p "$1/nginx" -s stop 2>/dev/null
   return 0
+}
+
+# Stops every instance whose process id is listed in $work/pids and waits for each to end.
+stop_instances() {
+  local pid
+  [ -f "$work/pids" ] || return 0
+  while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/pids"
+  while read -r pid; do while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done; done <"$work/pids"
+  rm -f "$work/pids"
 }
