@@ -1,5 +1,8 @@
 #include "server/store/sqlite_db.h"
 
+#include <chrono>
+#include <thread>
+
 #include "server/store/migrations.h"
 
 namespace calorimon::server {
@@ -81,6 +84,26 @@ std::optional<double> Statement::optional_number(int column) const {
     return sqlite3_column_double(stmt_.get(), column);
 }
 
+namespace {
+
+// Turns on WAL and full syncs. Two connections switching a new database to WAL together can
+// find each other's lock without the busy handler being asked, so a busy answer is tried again
+// for up to five seconds.
+std::optional<StoreFailure> set_journal(sqlite3* db) {
+    constexpr int kTries = 200;
+    std::optional<StoreFailure> problem;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        problem = execute(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+        if (!problem || sqlite3_errcode(db) != SQLITE_BUSY) {
+            return problem;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return problem;
+}
+
+}  // namespace
+
 std::variant<Database, StoreFailure> open_database(const std::string& path, bool create) {
     sqlite3* raw = nullptr;
     const int flags =
@@ -91,7 +114,7 @@ std::variant<Database, StoreFailure> open_database(const std::string& path, bool
         return failure(raw, "cannot open " + path);
     }
     sqlite3_busy_timeout(db.get(), 5000);
-    if (auto problem = execute(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;")) {
+    if (auto problem = set_journal(db.get())) {
         return *problem;
     }
     return db;
