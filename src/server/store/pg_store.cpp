@@ -336,6 +336,21 @@ double number_at(const pqxx::field& field) {
     return parse_number<double>(pg_text(field)).value_or(0);
 }
 
+// Runs the statement and returns every row of its answer as read by `read`, or the failure.
+template <class Row, class Read>
+std::variant<std::vector<Row>, StoreFailure> rows_of(PgPool& pool, PgQuery query,
+                                                     const PgParams& params, Read read) {
+    auto rows = pool.run(query, params);
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    std::vector<Row> out;
+    for (const pqxx::row row : std::get<pqxx::result>(rows)) {
+        out.push_back(read(row));
+    }
+    return out;
+}
+
 }  // namespace
 
 std::variant<ValueCounts, StoreFailure> PgStore::value_counts(const CohortKey& key,
@@ -383,32 +398,26 @@ std::variant<CohortCounts, StoreFailure> PgStore::cohort_counts(const CohortKey&
 
 std::variant<std::vector<CoolerRank>, StoreFailure> PgStore::cooler_ranking(
     const std::string& cpu_model, std::int64_t min_results) {
-    auto rows = pool_.run(PgQuery::CoolerRanking, {cpu_model, integer_param(min_results)});
-    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
-        return *problem;
-    }
-    std::vector<CoolerRank> out;
-    for (const pqxx::row row : std::get<pqxx::result>(rows)) {
-        out.push_back({pg_text(row[0]).value_or(""), pg_text(row[1]).value_or(""),
-                       integer_at(row[2]), number_at(row[3]), number_at(row[4]),
-                       number_at(row[5])});
-    }
-    return out;
+    return rows_of<CoolerRank>(pool_, PgQuery::CoolerRanking,
+                               {cpu_model, integer_param(min_results)},
+                               [](const pqxx::row& row) -> CoolerRank {
+                                   return {pg_text(row[0]).value_or(""),
+                                           pg_text(row[1]).value_or(""),
+                                           integer_at(row[2]),
+                                           number_at(row[3]),
+                                           number_at(row[4]),
+                                           number_at(row[5])};
+                               });
 }
 
 std::variant<std::vector<SessionRun>, StoreFailure> PgStore::same_machine_runs(
     const std::string& id, std::int64_t limit) {
-    auto rows = pool_.run(PgQuery::SessionRuns, {id, integer_param(limit)});
-    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
-        return *problem;
-    }
-    std::vector<SessionRun> out;
-    for (const pqxx::row row : std::get<pqxx::result>(rows)) {
-        out.push_back({pg_text(row[0]).value_or(""), integer_at(row[1]),
-                       pg_text(row[2]).value_or(""), parse_number<double>(pg_text(row[3])),
-                       parse_number<double>(pg_text(row[4]))});
-    }
-    return out;
+    return rows_of<SessionRun>(
+        pool_, PgQuery::SessionRuns, {id, integer_param(limit)},
+        [](const pqxx::row& row) -> SessionRun {
+            return {pg_text(row[0]).value_or(""), integer_at(row[1]), pg_text(row[2]).value_or(""),
+                    parse_number<double>(pg_text(row[3])), parse_number<double>(pg_text(row[4]))};
+        });
 }
 
 std::variant<RowCounts, StoreFailure> PgStore::row_counts() {
