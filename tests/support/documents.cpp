@@ -55,7 +55,29 @@ DebugLogPayload sample_debug_log() {
 }
 
 bool same_members(const SubmissionPayload& a, const SubmissionPayload& b) {
-    return member_values(a, SUBMISSION) == member_values(b, SUBMISSION);
+    const auto record_text = [](const SubmissionPayload& p) {
+        return p.record ? std::optional<std::string>(record_json(*p.record)) : std::nullopt;
+    };
+    return member_values(a, SUBMISSION) == member_values(b, SUBMISSION) &&
+           a.cpuSensor == b.cpuSensor && a.gpuSensor == b.gpuSensor &&
+           record_text(a) == record_text(b);
+}
+
+LoadRecord sample_record(std::size_t points, std::int64_t interval) {
+    LoadRecord record;
+    record.interval = interval;
+    std::size_t c = 0;
+    visit_record_channels(record, [&](std::string_view, RecordChannel& channel) {
+        channel.emplace();
+        for (std::size_t i = 0; i < points; ++i) {
+            // Values as wide as real ones get: 85.3 °C, 99.7 %, 250.3 W, 4523.4 MHz, 2345 RPM.
+            const double widest[] = {85.3,  71.4,   99.7,  98.2, 250.3,
+                                     312.6, 4523.4, 12345, 33.3, 2345};
+            channel->push_back(widest[c] - static_cast<double>(i % 7) * 0.1);
+        }
+        ++c;
+    });
+    return record;
 }
 
 bool same_members(const DebugLogPayload& a, const DebugLogPayload& b) {

@@ -115,9 +115,88 @@ std::optional<ReadError> read_value(const Json& v, std::string_view name,
     return std::nullopt;
 }
 
-// Fills the document through its member visitor; the first problem found is the answer.
+std::optional<ReadError> read_channel(const Json& v, std::string_view name, RecordChannel& out) {
+    const std::string where = "record." + std::string(name);
+    if (v.is_null()) {
+        out.reset();
+        return std::nullopt;
+    }
+    if (!v.is_array() || v.size() > RECORD_MAX_POINTS) {
+        return member_error(where, "null or an array of at most 1800 numbers or nulls");
+    }
+    out.emplace();
+    for (const Json& point : v) {
+        std::optional<double> value;
+        if (auto problem = read_value(point, where, value)) {
+            return problem;
+        }
+        out->push_back(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<ReadError> read_value(const Json& v, std::string_view name,
+                                    std::optional<LoadRecord>& out) {
+    if (v.is_null()) {
+        out.reset();
+        return std::nullopt;
+    }
+    if (!v.is_object()) {
+        return member_error(name, "an object or null");
+    }
+    LoadRecord record;
+    const auto interval = v.find("interval");
+    std::optional<std::int64_t> seconds;
+    if (interval == v.end() || read_value(*interval, "record.interval", seconds) || !seconds ||
+        *seconds < 1) {
+        return member_error("record.interval", "a whole number of seconds from 1");
+    }
+    record.interval = *seconds;
+    std::optional<ReadError> problem;
+    std::optional<std::size_t> length;
+    visit_record_channels(record, [&](std::string_view channel, RecordChannel& field) {
+        const auto found = v.find(std::string(channel));
+        if (problem) {
+            return;
+        }
+        if (found == v.end()) {
+            problem = ReadError{"missing member \"record." + std::string(channel) + "\""};
+            return;
+        }
+        problem = read_channel(*found, channel, field);
+        if (!problem && field) {
+            if (length && *length != field->size()) {
+                problem = member_error("record." + std::string(channel),
+                                       "as many points as the other channels");
+            }
+            length = field->size();
+        }
+    });
+    if (problem) {
+        return problem;
+    }
+    out = std::move(record);
+    return std::nullopt;
+}
+
+// Fills the members a document may leave out: absent unless given, and then read as strictly.
 template <class Document, class VisitMembers>
-std::variant<Document, ReadError> read_document(std::string_view body, VisitMembers visit_members) {
+std::optional<ReadError> read_optional_members(const Json& object, Document& document,
+                                               VisitMembers visit_members) {
+    std::optional<ReadError> problem;
+    visit_members(document, [&](std::string_view name, auto& field) {
+        const auto found = object.find(std::string(name));
+        if (!problem && found != object.end()) {
+            problem = read_value(*found, name, field);
+        }
+    });
+    return problem;
+}
+
+// Fills the document through its member visitor; the first problem found is the answer.
+template <class Document, class VisitMembers, class VisitOptional>
+std::variant<Document, ReadError> read_document(std::string_view body, VisitMembers visit_members,
+                                                VisitOptional visit_optional) {
     auto parsed = parse_strict(body);
     if (auto* error = std::get_if<ReadError>(&parsed)) {
         return *error;
@@ -139,6 +218,9 @@ std::variant<Document, ReadError> read_document(std::string_view body, VisitMemb
         }
         problem = read_value(*found, name, field);
     });
+    if (!problem) {
+        problem = read_optional_members(object, document, visit_optional);
+    }
     if (problem) {
         return *problem;
     }
@@ -184,12 +266,14 @@ std::size_t utf8_error_offset(std::string_view text) {
 
 std::variant<SubmissionPayload, ReadError> read_submission(std::string_view body) {
     return read_document<SubmissionPayload>(
-        body, [](SubmissionPayload& p, auto&& visit) { visit_submission_members(p, visit); });
+        body, [](SubmissionPayload& p, auto&& visit) { visit_submission_members(p, visit); },
+        [](SubmissionPayload& p, auto&& visit) { visit_appended_submission_members(p, visit); });
 }
 
 std::variant<DebugLogPayload, ReadError> read_debug_log(std::string_view body) {
     return read_document<DebugLogPayload>(
-        body, [](DebugLogPayload& p, auto&& visit) { visit_debug_log_members(p, visit); });
+        body, [](DebugLogPayload& p, auto&& visit) { visit_debug_log_members(p, visit); },
+        [](DebugLogPayload&, auto&&) {});
 }
 
 }  // namespace calorimon

@@ -148,4 +148,10 @@ JsonObjectWriter& JsonObjectWriter::number(std::string_view member_name,
     return *this;
 }
 
+JsonObjectWriter& JsonObjectWriter::json(std::string_view member_name, std::string_view value) {
+    name(member_name);
+    text_ += value;
+    return *this;
+}
+
 }  // namespace calorimon

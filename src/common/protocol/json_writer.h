@@ -23,6 +23,8 @@ class JsonObjectWriter {
     JsonObjectWriter& optional_text(std::string_view name, const std::optional<std::string>& value);
     JsonObjectWriter& integer(std::string_view name, std::optional<std::int64_t> value);
     JsonObjectWriter& number(std::string_view name, std::optional<double> value);
+    // Adds a member whose value is JSON text already written.
+    JsonObjectWriter& json(std::string_view name, std::string_view value);
     // Returns the object text, "{...}" without white space.
     std::string finish() const { return text_ + "}"; }
 

@@ -67,7 +67,61 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"cpuTempLoad", "\"hot\"", R"(member "cpuTempLoad": expected a number or null)"},
         MemberCase{"ambientTemp", "{}", R"(member "ambientTemp": expected a number or null)"},
         MemberCase{"gpuUsageMax", "false", R"(member "gpuUsageMax": expected a number or null)"},
-        MemberCase{"extra", R"({"nested": [1, {"deep": null}]})", ""}));
+        MemberCase{"extra", R"({"nested": [1, {"deep": null}]})", ""},
+        MemberCase{"cpuSensor", "null", ""}, MemberCase{"gpuSensor", "\"drm:amdgpu\"", ""},
+        MemberCase{"cpuSensor", "3", R"(member "cpuSensor": expected a string or null)"},
+        MemberCase{"record", "null", ""},
+        MemberCase{"record", "[]", R"(member "record": expected an object or null)"},
+        MemberCase{"record", R"({"cpuTemp":null})",
+                   R"(member "record.interval": expected a whole number of seconds from 1)"},
+        MemberCase{"record", R"({"interval":0})",
+                   R"(member "record.interval": expected a whole number of seconds from 1)"},
+        MemberCase{"record", R"({"interval":1})", R"(missing member "record.cpuTemp")"}));
+
+// The sample's record with one channel set to a value (given as JSON text).
+std::string with_channel(const std::string& name, const std::string& value_json) {
+    SubmissionPayload sample = sample_submission();
+    sample.record = sample_record(3);
+    Json document = Json::parse(to_json(sample));
+    document["record"][name] = Json::parse(value_json);
+    return document.dump();
+}
+
+TEST(DocumentReader, AcceptsDocumentsWithoutTheAppendedMembers) {
+    Json document = Json::parse(to_json(sample_submission()));
+    for (const char* appended : {"cpuSensor", "gpuSensor", "record"}) {
+        document.erase(appended);
+    }
+    auto read = read_submission(document.dump());
+    ASSERT_TRUE(std::holds_alternative<SubmissionPayload>(read));
+    const SubmissionPayload& payload = std::get<SubmissionPayload>(read);
+    EXPECT_FALSE(payload.cpuSensor || payload.gpuSensor || payload.record);
+}
+
+TEST(DocumentReader, RecordChannelsAreArraysOfNumbersOfOneLength) {
+    const struct {
+        const char* channel;
+        std::string value;
+        std::string error;
+    } cases[] = {
+        {"fan", "null", ""},
+        {"fan", "[1, null, 3.5]", ""},
+        {"fan", "[1, 2]", R"(member "record.fan": expected as many points as the other channels)"},
+        {"cpuTemp", "[1, \"2\", 3]", R"(member "record.cpuTemp": expected a number or null)"},
+        {"gpuPower", "{}",
+         R"(member "record.gpuPower": expected null or an array of at most 1800 numbers or nulls)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(error_of(with_channel(c.channel, c.value)), c.error) << c.channel << c.value;
+    }
+    std::string too_long = "[0";
+    for (std::size_t i = 1; i <= RECORD_MAX_POINTS; ++i) {
+        too_long += ",0";
+    }
+    EXPECT_EQ(
+        error_of(with_channel("cpuTemp", too_long + "]")),
+        R"(member "record.cpuTemp": expected null or an array of at most 1800 numbers or nulls)");
+}
 
 TEST(DocumentReader, NamesEveryMissingMember) {
     SubmissionPayload sample = sample_submission();
@@ -116,7 +170,13 @@ TEST(DocumentReader, ReadsBackWhatTheToolWrites) {
     odd.gpuTempLoad = 1e16;
     odd.gpuUsageMax = 1.5e-7;
     odd.cpuThreads = std::numeric_limits<std::int32_t>::min();
-    for (const SubmissionPayload& sent : {sample_submission(), empty, odd}) {
+    SubmissionPayload recorded = sample_submission();
+    recorded.cpuSensor = "board:acpitz";
+    recorded.gpuSensor = "nvidia-smi:temperature.gpu";
+    recorded.record = sample_record(RECORD_MAX_POINTS, 2);
+    recorded.record->gpuUsage.reset();
+    (*recorded.record->cpuTemp)[7].reset();
+    for (const SubmissionPayload& sent : {sample_submission(), empty, odd, recorded}) {
         auto read = read_submission(to_json(sent));
         ASSERT_TRUE(std::holds_alternative<SubmissionPayload>(read)) << to_json(sent);
         EXPECT_TRUE(same_members(std::get<SubmissionPayload>(read), sent)) << to_json(sent);

@@ -7,6 +7,7 @@
 #include "cli/submit/debug_log.h"
 #include "cli/submit/payload.h"
 #include "common/protocol/json_writer.h"
+#include "support/documents.h"
 
 namespace calorimon {
 namespace {
@@ -111,7 +112,8 @@ TEST(SubmissionDocument, WritesAllMembersInOrderCompactly) {
               R"("coolingModel":"Wraith","ambientTemp":22.0,"cpuTempIdle":45.0,)"
               R"("cpuTempLoad":88.25,"gpuTempIdle":null,"gpuTempLoad":71.5,)"
               R"("cpuUsageMax":100.0,"gpuUsageMax":97.3,"testDuration":120,)"
-              R"("cliVersion":"1.2.6","sessionId":"cli-000000017c93ee25"})");
+              R"("cliVersion":"1.2.6","sessionId":"cli-000000017c93ee25",)"
+              R"("cpuSensor":null,"gpuSensor":null,"record":null})");
 }
 
 TEST(SubmissionDocument, WritesNullForEverythingUnknown) {
@@ -128,7 +130,8 @@ TEST(SubmissionDocument, WritesNullForEverythingUnknown) {
               R"("coolingModel":null,"ambientTemp":null,"cpuTempIdle":null,)"
               R"("cpuTempLoad":null,"gpuTempIdle":null,"gpuTempLoad":null,)"
               R"("cpuUsageMax":null,"gpuUsageMax":null,"testDuration":60,)"
-              R"("cliVersion":"1.2.6","sessionId":"cli-0000000000000001"})");
+              R"("cliVersion":"1.2.6","sessionId":"cli-0000000000000001",)"
+              R"("cpuSensor":null,"gpuSensor":null,"record":null})");
 }
 
 TEST(SubmissionDocument, IsValidJsonWithNegativeNumbersAndInvalidText) {
@@ -138,13 +141,41 @@ TEST(SubmissionDocument, IsValidJsonWithNegativeNumbersAndInvalidText) {
     p.ambientTemp = -12.5;
     p.cpuModel = std::string("Intel\xC0 Core\x01");
     const auto parsed = nlohmann::ordered_json::parse(to_json(p));
-    EXPECT_EQ(parsed.size(), 22u);
+    EXPECT_EQ(parsed.size(), 25u);
     EXPECT_EQ(parsed["cpuCores"], -1);
     EXPECT_EQ(parsed["testDuration"], std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(parsed["ambientTemp"], -12.5);
     EXPECT_EQ(parsed["cpuModel"], "Intel\xEF\xBF\xBD Core\x01");
     EXPECT_EQ(parsed.begin().key(), "testType");
-    EXPECT_EQ(std::prev(parsed.end()).key(), "sessionId");
+    EXPECT_EQ(std::prev(parsed.end(), 4).key(), "sessionId");
+    EXPECT_EQ(std::prev(parsed.end()).key(), "record");
+}
+
+TEST(SubmissionDocument, AppendsSensorsAndTheRecordAfterTheSessionId) {
+    SubmissionPayload p = full_payload();
+    p.cpuSensor = "hwmon:k10temp Tctl";
+    p.record = LoadRecord{};
+    p.record->interval = 2;
+    p.record->cpuTemp = std::vector<std::optional<double>>{45.0, 45.25, std::nullopt, -0.04, 61.96};
+    p.record->fan = std::vector<std::optional<double>>{1200, 0, 1234.56, std::nullopt, 7};
+    const std::string json = to_json(p);
+    EXPECT_EQ(
+        json.substr(json.find(R"("sessionId")")),
+        R"("sessionId":"cli-000000017c93ee25","cpuSensor":"hwmon:k10temp Tctl",)"
+        R"("gpuSensor":null,"record":{"interval":2,"cpuTemp":[45,45.2,null,0,62],)"
+        R"("gpuTemp":null,"cpuUsage":null,"gpuUsage":null,"cpuPower":null,"gpuPower":null,)"
+        R"("cpuClock":null,"cpuThrottle":null,"gpuThrottle":null,"fan":[1200,0,1234.6,null,7]}})");
+}
+
+TEST(SubmissionDocument, ThirtyMinutesOfEveryChannelStayUnder100KiB) {
+    SubmissionPayload p = full_payload();
+    p.cpuSensor = "hwmon:coretemp Package id 0";
+    p.gpuSensor = "nvidia-smi:temperature.gpu_hotspot";
+    p.testDuration = 1800;
+    p.record = testing::sample_record(RECORD_MAX_POINTS);
+    const std::string json = to_json(p);
+    EXPECT_LT(json.size(), 100u * 1024u);
+    EXPECT_GT(json.size(), 80u * 1024u);  // every point is written
 }
 
 TEST(DebugLogDocument, WritesFiveMembersInOrder) {
