@@ -135,7 +135,9 @@ std::vector<std::string> method_log(std::string_view method,
 }
 
 std::vector<std::string> composite_log(const Temperatures& idle) {
-    return {"  CPU: " + celsius_or_na(idle.cpu_temp), "  GPU: " + celsius_or_na(idle.gpu_temp), ""};
+    return {"  CPU: " + celsius_or_na(idle.cpu_temp), "  GPU: " + celsius_or_na(idle.gpu_temp),
+            "  CPU sensor: " + idle.cpu_sensor.value_or("N/A"),
+            "  GPU sensor: " + idle.gpu_sensor.value_or("N/A"), ""};
 }
 
 std::optional<double> board_sensor_delta(const Temperatures& idle, const LoadValues& load,

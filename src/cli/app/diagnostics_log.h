@@ -60,7 +60,7 @@ std::vector<std::string> method_log(std::string_view method,
                                     const std::optional<std::string>& output,
                                     const Messages& messages);
 
-// Returns the composite reading's CPU and GPU lines and an empty line.
+// Returns the composite reading's CPU and GPU lines, the names of their sensors and an empty line.
 std::vector<std::string> composite_log(const Temperatures& idle);
 
 // Returns the CPU temperature change behind the board-sensor warning: the absolute load minus idle

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "cli/hardware/vendor_tools.h"
@@ -25,7 +26,7 @@ bool cpu_zone_type(std::string_view type) {
     return contains(lower, "cpu") || contains(lower, "x86_pkg") || contains(lower, "soc");
 }
 
-std::optional<double> typed_zone_temp(const Filesystem& fs) {
+std::optional<SensorValue> typed_zone_sensor(const Filesystem& fs) {
     for (int zone = 0; zone < kTypedZones; ++zone) {
         const std::string dir = zone_dir(zone);
         const auto type = fs.read(dir + "/type");
@@ -34,13 +35,52 @@ std::optional<double> typed_zone_temp(const Filesystem& fs) {
             continue;
         }
         if (const auto celsius = plausible_celsius(parse_millidegrees(*temp))) {
-            return celsius;
+            return SensorValue{*celsius, sensor_name(SensorKind::CpuZone, trim(*type))};
         }
     }
     return std::nullopt;
 }
 
-std::optional<double> named_hwmon_temp(const Filesystem& fs) {
+// Returns the labels a chip's CPU input may carry, best first.
+std::vector<std::string_view> preferred_labels(std::string_view chip) {
+    if (chip == "coretemp") {
+        return {"Package id 0"};
+    }
+    return {"Tdie", "Tctl"};
+}
+
+// Returns the input of a named CPU chip: the one with the best label, else temp1_input.
+std::optional<SensorValue> chip_sensor(const Filesystem& fs, const std::string& dir,
+                                       std::string_view chip) {
+    std::vector<std::pair<std::string, std::string>> labelled;  // label, input file
+    for (const std::string& file : fs.list(dir).value_or(std::vector<std::string>{})) {
+        const std::size_t suffix = file.rfind("_label");
+        if (file.rfind("temp", 0) == 0 && suffix != std::string::npos &&
+            suffix + 6 == file.size()) {
+            if (const auto label = fs.read(dir + "/" + file)) {
+                labelled.emplace_back(std::string(trim(*label)), file.substr(0, suffix) + "_input");
+            }
+        }
+    }
+    for (const std::string_view wanted : preferred_labels(chip)) {
+        for (const auto& [label, input] : labelled) {
+            if (label != wanted) {
+                continue;
+            }
+            if (const auto celsius = read_millidegrees(fs, dir + "/" + input)) {
+                return SensorValue{
+                    *celsius, sensor_name(SensorKind::HwmonChip, std::string(chip) + " " + label)};
+            }
+        }
+    }
+    if (const auto celsius = read_millidegrees(fs, dir + "/temp1_input")) {
+        return SensorValue{*celsius,
+                           sensor_name(SensorKind::HwmonChip, std::string(chip) + " temp1")};
+    }
+    return std::nullopt;
+}
+
+std::optional<SensorValue> named_hwmon_sensor(const Filesystem& fs) {
     const auto entries = fs.list("/sys/class/hwmon");
     if (!entries) {
         return std::nullopt;
@@ -55,11 +95,23 @@ std::optional<double> named_hwmon_temp(const Filesystem& fs) {
         if (chip != "k10temp" && chip != "coretemp" && chip != "zenpower") {
             continue;
         }
-        if (const auto celsius = read_millidegrees(fs, dir + "/temp1_input")) {
-            return celsius;
+        if (auto sensor = chip_sensor(fs, dir, chip)) {
+            return sensor;
         }
     }
     return std::nullopt;
+}
+
+// Zone 0 whatever its type: often the board's ACPI sensor, so it is named as one.
+std::optional<SensorValue> board_zone_sensor(const Filesystem& fs) {
+    const std::string dir = zone_dir(0);
+    const auto celsius = read_millidegrees(fs, dir + "/temp");
+    if (!celsius) {
+        return std::nullopt;
+    }
+    const auto type = fs.read(dir + "/type");
+    const std::string_view detail = type ? trim(*type) : std::string_view("thermal_zone0");
+    return SensorValue{*celsius, sensor_name(SensorKind::BoardZone, detail)};
 }
 
 // Returns the tool's first-line value; the outer nullopt means it could not be started.
@@ -108,28 +160,67 @@ std::optional<double> read_millidegrees(const Filesystem& fs, const std::string&
     return text ? plausible_celsius(parse_millidegrees(*text)) : std::nullopt;
 }
 
-std::optional<double> cpu_temp_from_sysfs(const Filesystem& fs) {
-    if (const auto celsius = typed_zone_temp(fs)) {
-        return celsius;
+std::string_view sensor_kind_text(SensorKind kind) {
+    switch (kind) {
+        case SensorKind::CpuZone:
+            return "zone";
+        case SensorKind::HwmonChip:
+            return "hwmon";
+        case SensorKind::BoardZone:
+            return "board";
+        case SensorKind::NvidiaSmi:
+            return "nvidia-smi";
+        case SensorKind::DrmHwmon:
+            return "drm";
     }
-    if (const auto celsius = read_millidegrees(fs, "/sys/class/thermal/thermal_zone0/temp")) {
-        return celsius;
-    }
-    return named_hwmon_temp(fs);
+    return {};
 }
 
-std::optional<std::optional<double>> nvidia_gpu_temp(CommandRunner& commands) {
+std::string sensor_name(SensorKind kind, std::string_view detail) {
+    return std::string(sensor_kind_text(kind)) + ":" + std::string(detail);
+}
+
+std::optional<SensorValue> cpu_sensor_from_sysfs(const Filesystem& fs) {
+    if (auto sensor = typed_zone_sensor(fs)) {
+        return sensor;
+    }
+    if (auto sensor = named_hwmon_sensor(fs)) {
+        return sensor;
+    }
+    return board_zone_sensor(fs);
+}
+
+std::optional<double> cpu_temp_from_sysfs(const Filesystem& fs) {
+    const auto sensor = cpu_sensor_from_sysfs(fs);
+    return sensor ? std::optional<double>(sensor->celsius) : std::nullopt;
+}
+
+std::optional<std::optional<SensorValue>> nvidia_gpu_sensor(CommandRunner& commands) {
+    const auto named = [](std::optional<double> celsius, std::string_view field) {
+        return celsius ? std::optional<SensorValue>(
+                             SensorValue{*celsius, sensor_name(SensorKind::NvidiaSmi, field)})
+                       : std::nullopt;
+    };
     const auto hotspot = nvidia_value(commands, vendor_tools::kNvidiaHotspot);
     if (!hotspot) {
         return std::nullopt;
     }
     if (*hotspot && **hotspot > 0.0 && **hotspot < 150.0) {
-        return hotspot;
+        return named(*hotspot, "temperature.gpu_hotspot");
     }
-    return nvidia_value(commands, vendor_tools::kNvidiaCoreTemp).value_or(std::nullopt);
+    return named(nvidia_value(commands, vendor_tools::kNvidiaCoreTemp).value_or(std::nullopt),
+                 "temperature.gpu");
 }
 
-std::optional<double> gpu_temp_from_drm(const Filesystem& fs) {
+std::optional<std::optional<double>> nvidia_gpu_temp(CommandRunner& commands) {
+    const auto sensor = nvidia_gpu_sensor(commands);
+    if (!sensor) {
+        return std::nullopt;
+    }
+    return *sensor ? std::optional<double>((*sensor)->celsius) : std::nullopt;
+}
+
+std::optional<SensorValue> drm_gpu_sensor(const Filesystem& fs) {
     const auto cards = fs.list("/sys/class/drm");
     if (!cards) {
         return std::nullopt;
@@ -141,13 +232,20 @@ std::optional<double> gpu_temp_from_drm(const Filesystem& fs) {
             continue;
         }
         for (const std::string& chip : *chips) {
-            if (const auto celsius =
-                    read_millidegrees(fs, hwmon_dir + "/" + chip + "/temp1_input")) {
-                return celsius;
+            const std::string dir = hwmon_dir + "/" + chip;
+            if (const auto celsius = read_millidegrees(fs, dir + "/temp1_input")) {
+                const auto name = fs.read(dir + "/name");
+                return SensorValue{*celsius,
+                                   sensor_name(SensorKind::DrmHwmon, name ? trim(*name) : card)};
             }
         }
     }
     return std::nullopt;
+}
+
+std::optional<double> gpu_temp_from_drm(const Filesystem& fs) {
+    const auto sensor = drm_gpu_sensor(fs);
+    return sensor ? std::optional<double>(sensor->celsius) : std::nullopt;
 }
 
 std::string cpu_temp_warning(const Console& console) {
@@ -164,9 +262,16 @@ std::string gpu_temp_warning(const Console& console) {
 
 Temperatures read_temperatures_quietly(const Filesystem& fs, CommandRunner& commands) {
     Temperatures reading;
-    reading.cpu_temp = cpu_temp_from_sysfs(fs);
-    const auto nvidia = nvidia_gpu_temp(commands);
-    reading.gpu_temp = nvidia && *nvidia ? *nvidia : gpu_temp_from_drm(fs);
+    if (auto cpu = cpu_sensor_from_sysfs(fs)) {
+        reading.cpu_temp = cpu->celsius;
+        reading.cpu_sensor = std::move(cpu->sensor);
+    }
+    const auto nvidia = nvidia_gpu_sensor(commands);
+    auto gpu = nvidia && *nvidia ? *nvidia : drm_gpu_sensor(fs);
+    if (gpu) {
+        reading.gpu_temp = gpu->celsius;
+        reading.gpu_sensor = std::move(gpu->sensor);
+    }
     return reading;
 }
 

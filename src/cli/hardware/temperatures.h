@@ -9,11 +9,29 @@
 
 namespace calorimon {
 
-// One reading, in degrees Celsius.
+// One reading, in degrees Celsius, with the names of the sensors that gave it.
 struct Temperatures {
     std::optional<double> cpu_temp;
     std::optional<double> gpu_temp;
+    // Default-initialised, so that readings written as {cpu, gpu} stay complete.
+    std::optional<std::string> cpu_sensor = {};  // such as "hwmon:k10temp Tctl" or "board:acpitz"
+    std::optional<std::string> gpu_sensor = {};  // such as "nvidia-smi:temperature.gpu"
 };
+
+// What kind of sensor gave a temperature; each is written once in sensor_kind_text.
+enum class SensorKind { CpuZone, HwmonChip, BoardZone, NvidiaSmi, DrmHwmon };
+
+// Returns the kind's prefix in a sensor name: "zone", "hwmon", "board", "nvidia-smi", "drm".
+std::string_view sensor_kind_text(SensorKind kind);
+
+// One temperature and the sensor it came from.
+struct SensorValue {
+    double celsius = 0.0;
+    std::string sensor;  // "{kind}:{detail}"
+};
+
+// Returns "{kind}:{detail}".
+std::string sensor_name(SensorKind kind, std::string_view detail);
 
 // Returns a CPU and a GPU reading; a half that finds nothing prints its warning line on standard
 // output and is absent.
@@ -38,16 +56,26 @@ std::optional<double> plausible_celsius(std::optional<double> celsius);
 // the value is not plausible.
 std::optional<double> read_millidegrees(const Filesystem& fs, const std::string& path);
 
-// Returns the CPU temperature from the typed thermal zones 0 to 9, else zone 0, else the first
-// k10temp, coretemp or zenpower hwmon chip; nullopt when none gives one.
+// Returns the CPU temperature from the typed thermal zones 0 to 9, else the first k10temp, coretemp
+// or zenpower hwmon chip (coretemp's "Package id 0", k10temp's and zenpower's Tdie else Tctl, else
+// temp1), else zone 0 as a board sensor; nullopt when none gives one.
+std::optional<SensorValue> cpu_sensor_from_sysfs(const Filesystem& fs);
+
+// Returns the value of cpu_sensor_from_sysfs.
 std::optional<double> cpu_temp_from_sysfs(const Filesystem& fs);
 
 // Returns the first plausible GPU temperature from nvidia-smi, hotspot (0 < t < 150) then core; the
-// outer
-// nullopt means nvidia-smi could not be started at all, the inner one that it gave no value.
+// outer nullopt means nvidia-smi could not be started at all, the inner one that it gave no value.
+std::optional<std::optional<SensorValue>> nvidia_gpu_sensor(CommandRunner& commands);
+
+// Returns the value of nvidia_gpu_sensor.
 std::optional<std::optional<double>> nvidia_gpu_temp(CommandRunner& commands);
 
-// Returns the first temp1_input of a DRM card's hwmon directory; nullopt when none parses.
+// Returns the first temp1_input of a DRM card's hwmon directory, named after the chip; nullopt
+// when none parses.
+std::optional<SensorValue> drm_gpu_sensor(const Filesystem& fs);
+
+// Returns the value of drm_gpu_sensor.
 std::optional<double> gpu_temp_from_drm(const Filesystem& fs);
 
 // Returns the line printed when no CPU temperature could be read.

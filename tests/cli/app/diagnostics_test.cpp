@@ -118,6 +118,8 @@ const std::string kWholeLog =
     "Method: Composite (normal code path)\n"
     "  CPU: 45.0°C\n"
     "  GPU: N/A\n"
+    "  CPU sensor: zone:x86_pkg_temp\n"
+    "  GPU sensor: N/A\n"
     "\n"
     "=== 30-SECOND DIAGNOSTIC STRESS TEST ===\n"
     "Stress test complete.\n"

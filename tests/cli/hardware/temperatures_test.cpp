@@ -2,6 +2,7 @@
 
 #include "support/fake_machine.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,10 +81,76 @@ TEST_F(Sensors, PassesOverBadZonesAndNeverLooksPastNine) {
     EXPECT_EQ(cpu_temp_from_sysfs(fs), 50.0);
 }
 
-TEST_F(Sensors, ZoneZeroWinsOverHwmon) {
+// The ACPI board sensor in zone 0 no longer wins over a named CPU chip: it is the last resort.
+TEST_F(Sensors, NamedHwmonChipWinsOverZoneZeroWhichIsABoardSensor) {
     zone(0, "acpitz", "27800");
     hwmon("hwmon0", "coretemp", "50000");
-    EXPECT_EQ(cpu_temp_from_sysfs(fs), 27.8);
+    const auto sensor = cpu_sensor_from_sysfs(fs);
+    ASSERT_TRUE(sensor);
+    EXPECT_EQ(sensor->celsius, 50.0);
+    EXPECT_EQ(sensor->sensor, "hwmon:coretemp temp1");
+    std::filesystem::remove_all(root.path() + "/sys/class/hwmon");
+    const auto board = cpu_sensor_from_sysfs(fs);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->celsius, 27.8);
+    EXPECT_EQ(board->sensor, "board:acpitz");
+}
+
+TEST_F(Sensors, ZoneZeroBesideK10tempGivesWayToTheDie) {
+    zone(0, "acpitz", "27800");
+    hwmon("hwmon1", "k10temp", "71000");
+    root.write("sys/class/hwmon/hwmon1/temp1_label", "Tctl\n");
+    root.write("sys/class/hwmon/hwmon1/temp2_label", "Tdie\n");
+    root.write("sys/class/hwmon/hwmon1/temp2_input", "61000\n");
+    const Temperatures reading = read();
+    EXPECT_EQ(reading.cpu_temp, 61.0);
+    EXPECT_EQ(reading.cpu_sensor, "hwmon:k10temp Tdie");
+}
+
+TEST_F(Sensors, ChipsAreReadAtTheirLabelledInput) {
+    const struct {
+        std::string chip;
+        std::vector<std::pair<std::string, std::string>> labels;  // label, millidegrees
+        double celsius;
+        std::string sensor;
+    } cases[] = {
+        {"coretemp",
+         {{"Core 0", "40000"}, {"Package id 0", "55000"}},
+         55.0,
+         "hwmon:coretemp Package id 0"},
+        {"k10temp", {{"Tctl", "72000"}, {"Tccd1", "60000"}}, 72.0, "hwmon:k10temp Tctl"},
+        {"k10temp", {{"Tctl", "72000"}, {"Tdie", "62000"}}, 62.0, "hwmon:k10temp Tdie"},
+        {"zenpower", {{"Tdie", "58000"}, {"Tctl", "68000"}}, 58.0, "hwmon:zenpower Tdie"},
+        {"k10temp", {{"Tccd1", "60000"}}, 30.0, "hwmon:k10temp temp1"},  // no wanted label
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root.path() + "/sys/class/hwmon");
+        hwmon("hwmon2", c.chip, "30000");
+        for (std::size_t i = 0; i < c.labels.size(); ++i) {
+            const std::string at = "sys/class/hwmon/hwmon2/temp" + std::to_string(i + 2);
+            root.write(at + "_label", c.labels[i].first + "\n");
+            root.write(at + "_input", c.labels[i].second + "\n");
+        }
+        const auto sensor = cpu_sensor_from_sysfs(fs);
+        ASSERT_TRUE(sensor) << c.sensor;
+        EXPECT_EQ(sensor->celsius, c.celsius) << c.sensor;
+        EXPECT_EQ(sensor->sensor, c.sensor);
+    }
+}
+
+TEST_F(Sensors, EveryReadingNamesItsSensors) {
+    zone(1, "x86_pkg_temp", "45000");
+    nvidia(vendor_tools::kNvidiaHotspot, "71");
+    EXPECT_EQ(read().cpu_sensor, "zone:x86_pkg_temp");
+    EXPECT_EQ(read().gpu_sensor, "nvidia-smi:temperature.gpu_hotspot");
+    nvidia(vendor_tools::kNvidiaHotspot, "[N/A]");
+    nvidia(vendor_tools::kNvidiaCoreTemp, "52");
+    EXPECT_EQ(read().gpu_sensor, "nvidia-smi:temperature.gpu");
+    nvidia(vendor_tools::kNvidiaCoreTemp, "", 9);
+    root.write("sys/class/drm/card0/device/hwmon/hwmon3/temp1_input", "48000\n");
+    EXPECT_EQ(read().gpu_sensor, "drm:card0");
+    root.write("sys/class/drm/card0/device/hwmon/hwmon3/name", "amdgpu\n");
+    EXPECT_EQ(read().gpu_sensor, "drm:amdgpu");
 }
 
 TEST_F(Sensors, NamedHwmonChipsOnly) {
