@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/hardware/hardware.h"
+#include "cli/hardware/record_sources.h"
 #include "cli/hardware/temperatures.h"
 #include "cli/hardware/usage.h"
 #include "common/platform/clock.h"
@@ -86,6 +87,31 @@ class FixtureMachine {
     }
     FixtureMachine(const FixtureMachine&) = delete;
     FixtureMachine& operator=(const FixtureMachine&) = delete;
+
+    // Adds what the record's extra channels read: two RAPL packages with a sub-zone and psys, the
+    // 16 CPUs' clocks, topology and throttle counts, a fan on every hwmon chip and a DRM power
+    // reading.
+    void add_record_sources() const {
+        for (int package = 0; package < 2; ++package) {
+            const fs::path dir = at("sys/class/powercap/intel-rapl:" + std::to_string(package));
+            write(dir / "name", "package-" + std::to_string(package) + "\n");
+            write(dir / "energy_uj", "123456789\n");
+            write(dir / "max_energy_range_uj", "262143328850\n");
+            write(dir / ("intel-rapl:" + std::to_string(package) + ":0") / "name", "core\n");
+        }
+        write(at("sys/class/powercap/intel-rapl:2/name"), "psys\n");
+        for (int cpu = 0; cpu < 16; ++cpu) {
+            const fs::path dir = at("sys/devices/system/cpu/cpu" + std::to_string(cpu));
+            write(dir / "cpufreq/scaling_cur_freq", "3400000\n");
+            write(dir / "topology/physical_package_id", "0\n");
+            write(dir / "thermal_throttle/package_throttle_count", "12\n");
+        }
+        for (int i = 0; i < 8; ++i) {
+            write(at("sys/class/hwmon/hwmon" + std::to_string(i) + "/fan1_input"),
+                  std::to_string(i * 300) + "\n");
+        }
+        write(at("sys/class/drm/card0/device/hwmon/hwmon9/power1_average"), "87000000\n");
+    }
 
     const std::string& root() const { return root_; }
     fs::path at(const std::string& relative) const { return fs::path(root_) / relative; }
@@ -187,6 +213,43 @@ void BM_FullTickWithoutVendorTools(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullTickWithoutVendorTools)->Unit(benchmark::kMicrosecond);
+
+// Today's whole tick without vendor tools, on the machine with every record source.
+void BM_TodaysTickOnAMachineWithEveryChannel(benchmark::State& state) {
+    if (skip_when_tools_installed(state)) {
+        return;
+    }
+    const FixtureMachine machine;
+    machine.add_record_sources();
+    const ScopedPath path(kSystemPath);
+    BenchPlatform bench(machine.root());
+    UsageSampler sampler(bench.fs, bench.clock);
+    for (auto _ : state) {
+        sampling_tick(bench.platform, sampler, bench.clock);
+    }
+}
+BENCHMARK(BM_TodaysTickOnAMachineWithEveryChannel)->Unit(benchmark::kMicrosecond);
+
+// The same tick with every channel of the record read too (the sources found once, as a run
+// does before its first sample).
+void BM_TickWithEveryChannel(benchmark::State& state) {
+    if (skip_when_tools_installed(state)) {
+        return;
+    }
+    const FixtureMachine machine;
+    machine.add_record_sources();
+    const ScopedPath path(kSystemPath);
+    BenchPlatform bench(machine.root());
+    UsageSampler sampler(bench.fs, bench.clock);
+    RecordReader reader(bench.fs, bench.commands, find_record_sources(bench.fs, bench.commands));
+    double at = 0.0;
+    for (auto _ : state) {
+        sampling_tick(bench.platform, sampler, bench.clock);
+        at += 1.0;
+        benchmark::DoNotOptimize(reader.read(at));
+    }
+}
+BENCHMARK(BM_TickWithEveryChannel)->Unit(benchmark::kMicrosecond);
 
 // The whole tick with fake nvidia-smi (hotspot unsupported, so two temperature queries and one
 // usage query) and rocm-smi on PATH.

@@ -201,6 +201,9 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
     payload.testDuration = static_cast<std::int64_t>(std::min(settings.duration_secs, kLongest));
     payload.cliVersion = std::string(CLI_VERSION);
     payload.sessionId = session_id;
+    payload.cpuSensor = stress.cpu_sensor;
+    payload.gpuSensor = stress.gpu_sensor;
+    payload.record = stress.record;
     return payload;
 }
 

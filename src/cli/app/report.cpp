@@ -7,6 +7,7 @@
 #include "cli/app/style.h"
 #include "cli/submit/endpoints.h"
 #include "common/util/terminal_text.h"
+#include "common/util/text.h"
 
 namespace calorimon {
 namespace {
@@ -139,6 +140,32 @@ std::string result_lines(const Messages& messages, const Temperatures& idle, con
     return lines;
 }
 
+std::string record_lines(const Messages& messages, const RecordFigures& f) {
+    const auto with_unit = [](std::optional<double> value, int decimals, std::string_view unit) {
+        return value ? std::optional<std::string>(fixed_text(*value, decimals) + std::string(unit))
+                     : std::nullopt;
+    };
+    std::string lines;
+    add_line(lines, messages.summary_cpu_plateau, as_celsius(f.cpu_plateau));
+    add_line(lines, messages.summary_gpu_plateau, as_celsius(f.gpu_plateau));
+    if (f.cpu_plateau || f.gpu_plateau) {
+        std::string steady(f.steady ? messages.steady_reached : messages.steady_not_reached);
+        if (!f.steady && f.more_seconds) {
+            steady = fill_all(messages.steady_more_time, fixed_text(std::ceil(*f.more_seconds), 0));
+        }
+        add_line(lines, messages.summary_steady, steady);
+    }
+    add_line(lines, messages.summary_cpu_estimate, as_celsius(f.estimated_plateau));
+    add_line(lines, messages.summary_cpu_power, with_unit(f.cpu_power, 1, " W"));
+    add_line(lines, messages.summary_gpu_power, with_unit(f.gpu_power, 1, " W"));
+    add_line(lines, messages.summary_resistance, with_unit(f.resistance, 2, " °C/W"));
+    add_line(lines, messages.summary_peak_clock, with_unit(f.peak_clock, 0, " MHz"));
+    add_line(lines, messages.summary_cpu_throttle, with_unit(f.throttle_events, 0, ""));
+    add_line(lines, messages.summary_gpu_throttle, with_unit(f.gpu_throttle, 0, "%"));
+    add_line(lines, messages.summary_fan, with_unit(f.fan, 0, " RPM"));
+    return lines;
+}
+
 std::string_view cooling_display_name(CoolingType cooling_type, const Messages& messages) {
     switch (cooling_type) {
         case CoolingType::Stock:
@@ -172,6 +199,9 @@ std::string summary_text(const Console& console, const Messages& messages, const
     add_line(block, messages.summary_laptop, settings.laptop_model);
     add_line(block, messages.summary_cooler, settings.cooler_model);
     add_line(block, messages.summary_ambient, as_celsius(settings.ambient_c));
+    if (stress.record) {
+        block += record_lines(messages, record_figures(*stress.record, settings.ambient_c));
+    }
     block += rule + "\n";
     return block;
 }

@@ -12,6 +12,7 @@
 #include "cli/i18n/messages.h"
 #include "cli/stress/controller.h"
 #include "common/platform/console.h"
+#include "common/steady/steady.h"
 
 namespace calorimon {
 
@@ -57,6 +58,11 @@ std::string celsius_text(double value, NanText nan = NanText::Fmt);
 // percent.
 std::string result_lines(const Messages& messages, const Temperatures& idle, const LoadValues& load,
                          const StressResult& stress, NanText nan);
+
+// Returns the summary lines of a run's record, each only when its figure is present: plateaus,
+// steady state (with the fitted time still needed when not), the fitted plateau, powers, thermal
+// resistance, peak clock, throttling and fan.
+std::string record_lines(const Messages& messages, const RecordFigures& figures);
 
 // Returns the summary display name of a cooling type.
 std::string_view cooling_display_name(CoolingType cooling_type, const Messages& messages);

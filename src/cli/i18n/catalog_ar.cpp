@@ -102,6 +102,23 @@ constexpr Messages arabic() {
     m.decimal_separator = ".";
     m.tool_timed_out = "لم يستجب {} في الوقت المحدد ولن يُستدعى مرة أخرى في هذا التشغيل.";
     m.debug_log_skipped = "تم تخطي إرسال سجل التصحيح (الخيار --no-submit).";
+    m.power_needs_root =
+        "لا تُسجَّل قدرة CPU: هذه النواة لا تسمح بقراءة عدّاد طاقة RAPL إلا للمستخدم root. شغّل "
+        "calorimon بصلاحيات root ‏(sudo calorimon) لتسجيلها.";
+    m.summary_cpu_plateau = "استقرار حرارة CPU:";
+    m.summary_gpu_plateau = "استقرار حرارة GPU:";
+    m.summary_steady = "الحالة المستقرة:";
+    m.steady_reached = "تم بلوغها";
+    m.steady_not_reached = "لم يتم بلوغها";
+    m.steady_more_time = "لم يتم بلوغها، يُرجَّح الحاجة إلى نحو {} ثانية إضافية (تقدير)";
+    m.summary_cpu_estimate = "استقرار حرارة CPU (تقدير):";
+    m.summary_cpu_power = "قدرة CPU:";
+    m.summary_gpu_power = "قدرة GPU:";
+    m.summary_resistance = "المقاومة الحرارية:";
+    m.summary_peak_clock = "أعلى تردد لـ CPU:";
+    m.summary_cpu_throttle = "أحداث خنق CPU:";
+    m.summary_gpu_throttle = "الخنق الحراري لـ GPU:";
+    m.summary_fan = "المروحة (الأقصى):";
     return m;
 }
 

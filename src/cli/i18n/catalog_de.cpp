@@ -109,6 +109,24 @@ constexpr Messages german() {
     m.tool_timed_out =
         "{} hat nicht rechtzeitig geantwortet und wird in diesem Lauf nicht mehr abgefragt.";
     m.debug_log_skipped = "Übermittlung des Debug-Protokolls übersprungen (Option --no-submit).";
+    m.power_needs_root =
+        "Die CPU-Leistung wird nicht aufgezeichnet: Dieser Kernel lässt nur root den "
+        "RAPL-Energiezähler lesen. Starten Sie calorimon als root (sudo calorimon), um sie "
+        "aufzuzeichnen.";
+    m.summary_cpu_plateau = "CPU-Plateau:";
+    m.summary_gpu_plateau = "GPU-Plateau:";
+    m.summary_steady = "Beharrungszustand:";
+    m.steady_reached = "erreicht";
+    m.steady_not_reached = "nicht erreicht";
+    m.steady_more_time = "nicht erreicht, voraussichtlich noch etwa {} Sekunden nötig (Schätzung)";
+    m.summary_cpu_estimate = "CPU-Plateau (Schätzung):";
+    m.summary_cpu_power = "CPU-Leistung:";
+    m.summary_gpu_power = "GPU-Leistung:";
+    m.summary_resistance = "Wärmewiderstand:";
+    m.summary_peak_clock = "Max. CPU-Takt:";
+    m.summary_cpu_throttle = "CPU-Drosselungen:";
+    m.summary_gpu_throttle = "Thermische GPU-Drosselung:";
+    m.summary_fan = "Lüfter (max.):";
     return m;
 }
 

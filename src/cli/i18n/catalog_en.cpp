@@ -102,6 +102,23 @@ constexpr Messages english() {
     m.decimal_separator = ".";
     m.tool_timed_out = "{} did not answer in time and is not asked again in this run.";
     m.debug_log_skipped = "Debug log upload skipped (--no-submit flag).";
+    m.power_needs_root =
+        "CPU power is not recorded: this kernel lets only root read the RAPL energy counter. Run "
+        "calorimon as root (sudo calorimon) to record it.";
+    m.summary_cpu_plateau = "CPU Plateau:";
+    m.summary_gpu_plateau = "GPU Plateau:";
+    m.summary_steady = "Steady State:";
+    m.steady_reached = "reached";
+    m.steady_not_reached = "not reached";
+    m.steady_more_time = "not reached, about {} more seconds likely needed (estimate)";
+    m.summary_cpu_estimate = "CPU Plateau (estimate):";
+    m.summary_cpu_power = "CPU Power:";
+    m.summary_gpu_power = "GPU Power:";
+    m.summary_resistance = "Thermal Resistance:";
+    m.summary_peak_clock = "CPU Peak Clock:";
+    m.summary_cpu_throttle = "CPU Throttle Events:";
+    m.summary_gpu_throttle = "GPU Thermal Throttling:";
+    m.summary_fan = "Fan (max):";
     return m;
 }
 

@@ -108,6 +108,24 @@ constexpr Messages spanish() {
     m.decimal_separator = ",";
     m.tool_timed_out = "{} no respondió a tiempo y no se volverá a consultar en esta ejecución.";
     m.debug_log_skipped = "Envío del registro de depuración omitido (opción --no-submit).";
+    m.power_needs_root =
+        "La potencia de la CPU no se registra: este núcleo solo deja a root leer el contador de "
+        "energía RAPL. Ejecute calorimon como root (sudo calorimon) para registrarla.";
+    m.summary_cpu_plateau = "Meseta de CPU:";
+    m.summary_gpu_plateau = "Meseta de GPU:";
+    m.summary_steady = "Estado estable:";
+    m.steady_reached = "alcanzado";
+    m.steady_not_reached = "no alcanzado";
+    m.steady_more_time =
+        "no alcanzado, probablemente se necesitan unos {} segundos más (estimación)";
+    m.summary_cpu_estimate = "Meseta de CPU (estimación):";
+    m.summary_cpu_power = "Potencia de CPU:";
+    m.summary_gpu_power = "Potencia de GPU:";
+    m.summary_resistance = "Resistencia térmica:";
+    m.summary_peak_clock = "Frecuencia máx. de CPU:";
+    m.summary_cpu_throttle = "Eventos de limitación de CPU:";
+    m.summary_gpu_throttle = "Limitación térmica de GPU:";
+    m.summary_fan = "Ventilador (máx.):";
     return m;
 }
 

@@ -111,6 +111,24 @@ constexpr Messages french() {
     m.tool_timed_out =
         "{} n'a pas répondu à temps et ne sera plus interrogé pendant cette exécution.";
     m.debug_log_skipped = "Envoi du journal de débogage ignoré (option --no-submit).";
+    m.power_needs_root =
+        "La puissance du CPU n'est pas enregistrée : ce noyau ne laisse que root lire le compteur "
+        "d'énergie RAPL. Lancez calorimon en root (sudo calorimon) pour l'enregistrer.";
+    m.summary_cpu_plateau = "Plateau CPU :";
+    m.summary_gpu_plateau = "Plateau GPU :";
+    m.summary_steady = "Régime stable :";
+    m.steady_reached = "atteint";
+    m.steady_not_reached = "non atteint";
+    m.steady_more_time =
+        "non atteint, environ {} secondes de plus probablement nécessaires (estimation)";
+    m.summary_cpu_estimate = "Plateau CPU (estimation) :";
+    m.summary_cpu_power = "Puissance CPU :";
+    m.summary_gpu_power = "Puissance GPU :";
+    m.summary_resistance = "Résistance thermique :";
+    m.summary_peak_clock = "Fréquence max. CPU :";
+    m.summary_cpu_throttle = "Bridages CPU :";
+    m.summary_gpu_throttle = "Bridage thermique GPU :";
+    m.summary_fan = "Ventilateur (max.) :";
     return m;
 }
 

@@ -102,6 +102,23 @@ constexpr Messages korean() {
     m.decimal_separator = ".";
     m.tool_timed_out = "{}이(가) 제때 응답하지 않아 이번 실행에서는 더 이상 호출하지 않습니다.";
     m.debug_log_skipped = "디버그 로그 제출을 건너뜁니다 (--no-submit 플래그).";
+    m.power_needs_root =
+        "CPU 전력은 기록되지 않습니다: 이 커널은 root만 RAPL 에너지 카운터를 읽을 수 있습니다. "
+        "기록하려면 calorimon을 root로 실행하세요 (sudo calorimon).";
+    m.summary_cpu_plateau = "CPU 안정 온도:";
+    m.summary_gpu_plateau = "GPU 안정 온도:";
+    m.summary_steady = "정상 상태:";
+    m.steady_reached = "도달";
+    m.steady_not_reached = "도달하지 못함";
+    m.steady_more_time = "도달하지 못함, 약 {}초 더 필요할 것으로 보임 (추정)";
+    m.summary_cpu_estimate = "CPU 안정 온도 (추정):";
+    m.summary_cpu_power = "CPU 전력:";
+    m.summary_gpu_power = "GPU 전력:";
+    m.summary_resistance = "열저항:";
+    m.summary_peak_clock = "CPU 최대 클럭:";
+    m.summary_cpu_throttle = "CPU 스로틀링 횟수:";
+    m.summary_gpu_throttle = "GPU 열 스로틀링:";
+    m.summary_fan = "팬 (최대):";
     return m;
 }
 

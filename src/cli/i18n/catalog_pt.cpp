@@ -105,6 +105,24 @@ constexpr Messages portuguese() {
     m.decimal_separator = ",";
     m.tool_timed_out = "{} não respondeu a tempo e não será mais consultado nesta execução.";
     m.debug_log_skipped = "Envio do log de depuração ignorado (opção --no-submit).";
+    m.power_needs_root =
+        "A potência da CPU não é registada: este kernel só deixa o root ler o contador de energia "
+        "RAPL. Execute o calorimon como root (sudo calorimon) para a registar.";
+    m.summary_cpu_plateau = "Patamar da CPU:";
+    m.summary_gpu_plateau = "Patamar da GPU:";
+    m.summary_steady = "Estado estável:";
+    m.steady_reached = "atingido";
+    m.steady_not_reached = "não atingido";
+    m.steady_more_time =
+        "não atingido, provavelmente são precisos mais cerca de {} segundos (estimativa)";
+    m.summary_cpu_estimate = "Patamar da CPU (estimativa):";
+    m.summary_cpu_power = "Potência da CPU:";
+    m.summary_gpu_power = "Potência da GPU:";
+    m.summary_resistance = "Resistência térmica:";
+    m.summary_peak_clock = "Frequência máx. da CPU:";
+    m.summary_cpu_throttle = "Eventos de limitação da CPU:";
+    m.summary_gpu_throttle = "Limitação térmica da GPU:";
+    m.summary_fan = "Ventoinha (máx.):";
     return m;
 }
 

@@ -105,6 +105,23 @@ constexpr Messages russian() {
     m.decimal_separator = ",";
     m.tool_timed_out = "{} не ответил вовремя и больше не будет опрашиваться в этом запуске.";
     m.debug_log_skipped = "Отправка журнала отладки пропущена (флаг --no-submit).";
+    m.power_needs_root =
+        "Мощность CPU не записывается: это ядро разрешает читать счётчик энергии RAPL только root. "
+        "Запустите calorimon от root (sudo calorimon), чтобы записать её.";
+    m.summary_cpu_plateau = "Плато CPU:";
+    m.summary_gpu_plateau = "Плато GPU:";
+    m.summary_steady = "Установившийся режим:";
+    m.steady_reached = "достигнут";
+    m.steady_not_reached = "не достигнут";
+    m.steady_more_time = "не достигнут, вероятно, нужно ещё около {} секунд (оценка)";
+    m.summary_cpu_estimate = "Плато CPU (оценка):";
+    m.summary_cpu_power = "Мощность CPU:";
+    m.summary_gpu_power = "Мощность GPU:";
+    m.summary_resistance = "Тепловое сопротивление:";
+    m.summary_peak_clock = "Макс. частота CPU:";
+    m.summary_cpu_throttle = "Событий троттлинга CPU:";
+    m.summary_gpu_throttle = "Тепловой троттлинг GPU:";
+    m.summary_fan = "Вентилятор (макс.):";
     return m;
 }
 

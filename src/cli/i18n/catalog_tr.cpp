@@ -104,6 +104,23 @@ constexpr Messages turkish() {
     m.decimal_separator = ",";
     m.tool_timed_out = "{} zamanında yanıt vermedi; bu çalıştırmada bir daha sorgulanmayacak.";
     m.debug_log_skipped = "Hata ayıklama günlüğü gönderimi atlanıyor (--no-submit seçeneği).";
+    m.power_needs_root =
+        "CPU gücü kaydedilmiyor: bu çekirdek RAPL enerji sayacını yalnızca root kullanıcısına "
+        "okutuyor. Kaydetmek için calorimon'u root olarak çalıştırın (sudo calorimon).";
+    m.summary_cpu_plateau = "CPU plato:";
+    m.summary_gpu_plateau = "GPU plato:";
+    m.summary_steady = "Kararlı durum:";
+    m.steady_reached = "ulaşıldı";
+    m.steady_not_reached = "ulaşılmadı";
+    m.steady_more_time = "ulaşılmadı, muhtemelen yaklaşık {} saniye daha gerekiyor (tahmin)";
+    m.summary_cpu_estimate = "CPU plato (tahmin):";
+    m.summary_cpu_power = "CPU gücü:";
+    m.summary_gpu_power = "GPU gücü:";
+    m.summary_resistance = "Isıl direnç:";
+    m.summary_peak_clock = "CPU en yüksek saat hızı:";
+    m.summary_cpu_throttle = "CPU kısma olayları:";
+    m.summary_gpu_throttle = "GPU ısıl kısma:";
+    m.summary_fan = "Fan (maks.):";
     return m;
 }
 

@@ -100,7 +100,22 @@ namespace calorimon {
     X(debug_log_failed)           \
     X(decimal_separator)          \
     X(tool_timed_out)             \
-    X(debug_log_skipped)
+    X(debug_log_skipped)          \
+    X(power_needs_root)           \
+    X(summary_cpu_plateau)        \
+    X(summary_gpu_plateau)        \
+    X(summary_steady)             \
+    X(steady_reached)             \
+    X(steady_not_reached)         \
+    X(steady_more_time)           \
+    X(summary_cpu_estimate)       \
+    X(summary_cpu_power)          \
+    X(summary_gpu_power)          \
+    X(summary_resistance)         \
+    X(summary_peak_clock)         \
+    X(summary_cpu_throttle)       \
+    X(summary_gpu_throttle)       \
+    X(summary_fan)
 
 // One language's catalog: every text the tool shows to the user. Texts carry literal "{}"
 // placeholders that callers fill by plain replacement.

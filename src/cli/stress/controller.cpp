@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "cli/hardware/hardware.h"
+#include "cli/hardware/record_sources.h"
 #include "cli/hardware/temperatures.h"
 #include "cli/hardware/usage.h"
 #include "cli/stress/controller.h"
 #include "cli/stress/gpu/gpu_stress.h"
 #include "cli/stress/progress.h"
+#include "cli/stress/record.h"
 #include "common/util/terminal_text.h"
 #include "common/util/text.h"
 
@@ -78,14 +80,48 @@ std::uint64_t whole_seconds(std::chrono::nanoseconds elapsed) {
         std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
 }
 
-// What the tools and sensors gave for one tick.
+double seconds_since(SteadyTime start, const Clock& clock) {
+    return std::chrono::duration<double>(clock.now() - start).count();
+}
+
+// What the tools and sensors gave for one tick started `at` seconds into the load.
 struct ToolSample {
     std::optional<double> gpu_usage;
     Temperatures temps;
+    ExtraSample extra;
+    bool power_root_only = false;
+    double at = 0.0;
 };
 
-ToolSample take_tool_sample(const Filesystem& fs, CommandRunner& commands) {
-    return {read_gpu_usage(commands), read_temperatures_quietly(fs, commands)};
+// Takes one sample; the first finds the record's sources, so that their probing stays off the
+// timing path too.
+ToolSample take_tool_sample(const Filesystem& fs, CommandRunner& commands,
+                            std::optional<RecordReader>& reader, double at) {
+    if (!reader) {
+        reader.emplace(fs, commands, find_record_sources(fs, commands));
+    }
+    ToolSample sample{
+        read_gpu_usage(commands), read_temperatures_quietly(fs, commands), {}, false, at};
+    sample.extra = reader->read(at);
+    sample.power_root_only = reader->power_root_only();
+    return sample;
+}
+
+// Returns the record sample of a finished tool sample.
+RecordSample record_sample(const ToolSample& tool) {
+    RecordSample sample;
+    sample.at = tool.at;
+    sample[Channel::CpuTemp] = tool.temps.cpu_temp;
+    sample[Channel::GpuTemp] = tool.temps.gpu_temp;
+    sample[Channel::GpuUsage] = tool.gpu_usage;
+    sample[Channel::CpuPower] = tool.extra.cpu_power;
+    sample.cpu_power_span = tool.extra.cpu_power_span;
+    sample[Channel::GpuPower] = tool.extra.gpu_power;
+    sample[Channel::CpuClock] = tool.extra.cpu_clock;
+    sample[Channel::CpuThrottle] = tool.extra.cpu_throttle;
+    sample[Channel::GpuThrottle] = tool.extra.gpu_throttle;
+    sample[Channel::Fan] = tool.extra.fan;
+    return sample;
 }
 
 // The tools and sensors read on a thread of their own, one sample at a time.
@@ -101,10 +137,11 @@ class ToolSampling {
     ToolSampling(const ToolSampling&) = delete;
     ToolSampling& operator=(const ToolSampling&) = delete;
 
-    // Starts a sample unless one is under way; returns it when it is done within the grace.
-    std::optional<ToolSample> take(std::chrono::milliseconds grace) {
+    // Starts a sample for the tick `at` seconds into the load unless one is under way; returns it
+    // when it is done within the grace.
+    std::optional<ToolSample> take(std::chrono::milliseconds grace, double at) {
         if (!pending_.valid()) {
-            start();
+            start(at);
         }
         if (pending_.wait_for(grace) != std::future_status::ready) {
             return std::nullopt;
@@ -113,20 +150,21 @@ class ToolSampling {
     }
 
   private:
-    void start() {
+    void start(double at) {
         try {
             pending_ = std::async(std::launch::async, take_tool_sample, std::cref(fs_),
-                                  std::ref(commands_));
+                                  std::ref(commands_), std::ref(reader_), at);
         } catch (const std::system_error&) {
             // Without a thread the sample is taken here, on the timing path.
             std::promise<ToolSample> done;
-            done.set_value(take_tool_sample(fs_, commands_));
+            done.set_value(take_tool_sample(fs_, commands_, reader_, at));
             pending_ = done.get_future();
         }
     }
 
     const Filesystem& fs_;
     CommandRunner& commands_;
+    std::optional<RecordReader> reader_;  // used only by the sample under way
     std::future<ToolSample> pending_;
 };
 
@@ -137,6 +175,8 @@ struct Sampling {
     ToolSample last;  // the latest finished tool sample
     bool cpu_warned = false;
     bool gpu_warned = false;
+    bool power_warned = false;
+    std::vector<RecordSample> record{};
 };
 
 // Prints each temperature warning the first time its half is missing.
@@ -151,15 +191,43 @@ void warn_once(Sampling& sampling, Console& console) {
     }
 }
 
+// Prints the line saying CPU power needs root the first time a sample finds it so.
+void warn_power_once(Sampling& sampling, std::string_view text, Console& console) {
+    if (sampling.last.power_root_only && !sampling.power_warned) {
+        console.out("  " + console.paint(Stream::Out, "⚠", fmt::fg(fmt::terminal_color::yellow)) +
+                    " " + std::string(text) + "\n");
+        sampling.power_warned = true;
+    }
+}
+
+// Keeps the sensor names of the latest temperatures in the result.
+void keep_sensors(const Temperatures& temps, StressResult& peaks) {
+    if (temps.cpu_sensor) {
+        peaks.cpu_sensor = temps.cpu_sensor;
+    }
+    if (temps.gpu_sensor) {
+        peaks.gpu_sensor = temps.gpu_sensor;
+    }
+}
+
 // One sampling tick after its wait: bar position, usage and temperatures, peaks, bar message.
 void sample_tick(std::uint64_t duration_secs, SteadyTime start, Sampling& sampling,
-                 const Platform& platform, ProgressBar& bar, StressResult& peaks) {
+                 const Platform& platform, ProgressBar& bar, StressResult& peaks,
+                 std::string_view power_needs_root) {
+    const double at = seconds_since(start, platform.clock);
     const std::uint64_t position =
         std::min(whole_seconds(platform.clock.now() - start), duration_secs);
     const double cpu = read_cpu_usage(sampling.usage);
     peaks.max_cpu_usage = next_peak(peaks.max_cpu_usage, cpu);
-    if (auto sample = sampling.tools.take(kSampleGrace)) {
+    RecordSample usage;
+    usage.at = at;
+    usage[Channel::CpuUsage] = cpu;
+    sampling.record.push_back(usage);
+    if (auto sample = sampling.tools.take(kSampleGrace, at)) {
         sampling.last = *sample;
+        sampling.record.push_back(record_sample(*sample));
+        keep_sensors(sample->temps, peaks);
+        warn_power_once(sampling, power_needs_root, platform.console);
         if (sample->gpu_usage) {
             peaks.max_gpu_usage = next_peak(peaks.max_gpu_usage, *sample->gpu_usage);
         }
@@ -179,13 +247,14 @@ void sample_tick(std::uint64_t duration_secs, SteadyTime start, Sampling& sampli
 // Samples once a second until `duration_secs` whole seconds have passed since `start`, keeping the
 // peaks; lines written meanwhile go above the bar.
 void sample_until_done(std::uint64_t duration_secs, SteadyTime start, Sampling& sampling,
-                       const Platform& platform, ProgressBar& bar, StressResult& peaks) {
+                       const Platform& platform, ProgressBar& bar, StressResult& peaks,
+                       std::string_view power_needs_root) {
     BarSafeConsole bar_safe(platform.console, bar);
     const Platform on_screen{platform.fs, platform.commands, bar_safe, platform.clock,
                              platform.sleeper};
     while (whole_seconds(platform.clock.now() - start) < duration_secs) {
         platform.sleeper.sleep_for(std::chrono::seconds(1));
-        sample_tick(duration_secs, start, sampling, on_screen, bar, peaks);
+        sample_tick(duration_secs, start, sampling, on_screen, bar, peaks, power_needs_root);
         bar_safe.flush();
     }
 }
@@ -228,7 +297,9 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
     // Ends after the load threads: it waits for a sample under way, which must not delay the stop.
     ToolSampling tools(platform.fs, platform.commands);
     Sampling sampling{sampler, tools, {}};
-    sample_until_done(duration_secs, start, sampling, platform, bar, peaks);
+    sample_until_done(duration_secs, start, sampling, platform, bar, peaks,
+                      messages.power_needs_root);
+    peaks.record = build_record(sampling.record, duration_secs);
 
     running->store(false, std::memory_order_seq_cst);
     bar.finish(platform.console.paint(Stream::Err, messages.stress_complete,

@@ -10,6 +10,7 @@
 
 #include "cli/stress/cpu/cpu_workers.h"
 #include "common/platform/platform.h"
+#include "common/protocol/documents.h"
 #include "common/protocol/kinds.h"
 
 namespace calorimon {
@@ -23,6 +24,10 @@ struct StressResult {
     std::optional<double> max_gpu_usage;  // percent
     std::optional<double> max_cpu_temp;   // degrees Celsius
     std::optional<double> max_gpu_temp;   // degrees Celsius
+    // Default-initialised, so that results written as the four peaks stay complete.
+    std::optional<LoadRecord> record = {};  // every channel, once a second (wider on long runs)
+    std::optional<std::string> cpu_sensor = {};  // the sensor of the latest CPU temperature
+    std::optional<std::string> gpu_sensor = {};  // the sensor of the latest GPU temperature
 };
 
 // The catalog texts a stress run prints, in the chosen language.
@@ -30,8 +35,9 @@ struct StressMessages {
     std::string_view cpu_threads_spawned;  // "Spawned {} CPU stress threads"
     std::string_view gpu_stress_starting;  // "Starting GPU stress (WebGPU compute on {})"
     std::string_view
-        gpu_unavailable_fallback;      // "WebGPU not available ({}), using CPU-based FP stress"
-    std::string_view stress_complete;  // "Complete!"
+        gpu_unavailable_fallback;       // "WebGPU not available ({}), using CPU-based FP stress"
+    std::string_view stress_complete;   // "Complete!"
+    std::string_view power_needs_root;  // the line saying CPU power needs root, shown once
 };
 
 // A GPU load that is set up and ready for its thread.
@@ -56,9 +62,10 @@ struct StressLoads {
 std::optional<double> next_peak(std::optional<double> peak, double sample);
 
 // Runs the load of the test type for `duration_secs` seconds, sampling once a second with
-// a live bar on standard error, and returns the peaks once every load thread has been joined. The
-// tools and sensors are read on a thread of their own: a tick waits for them at most
-// kSampleGrace, so a hanging tool costs samples, not time. Each temperature warning is shown once.
+// a live bar on standard error, and returns the peaks and the record once every load thread has
+// been joined. The tools and sensors are read on a thread of their own: a tick waits for them at
+// most kSampleGrace, so a hanging tool costs samples, not time. Each temperature warning, and the
+// line saying CPU power needs root, is shown once.
 StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform);
 

@@ -242,6 +242,51 @@ TEST_F(Summary, StylesOnlyTheTitleAndRules) {
     EXPECT_NE(text.find("  CPU Idle: 90.0°C\n"), std::string::npos);
 }
 
+TEST_F(Summary, RecordLinesFollowTheAmbientLine) {
+    RecordFigures f;
+    f.cpu_plateau = 70.04;
+    f.gpu_plateau = 61.0;
+    f.steady = true;
+    f.cpu_power = 65.04;
+    f.gpu_power = 180.26;
+    f.resistance = 45.0 / 65.0;
+    f.peak_clock = 4523.4;
+    f.throttle_events = 3.0;
+    f.gpu_throttle = 12.5;
+    f.fan = 1850.0;
+    EXPECT_EQ(record_lines(en, f),
+              "  CPU Plateau: 70.0°C\n"
+              "  GPU Plateau: 61.0°C\n"
+              "  Steady State: reached\n"
+              "  CPU Power: 65.0 W\n"
+              "  GPU Power: 180.3 W\n"
+              "  Thermal Resistance: 0.69 °C/W\n"
+              "  CPU Peak Clock: 4523 MHz\n"
+              "  CPU Throttle Events: 3\n"
+              "  GPU Thermal Throttling: 12%\n"
+              "  Fan (max): 1850 RPM\n");
+    StressResult stress;
+    stress.record = LoadRecord{};
+    stress.record->cpuTemp = std::vector<std::optional<double>>(30, 55.0);
+    RunSettings settings;
+    settings.ambient_c = 21.0;
+    EXPECT_NE(
+        summary_text(console, en, {}, {}, stress, settings)
+            .find("  Ambient: 21.0°C\n  CPU Plateau: 55.0°C\n  Steady State: not reached\n" + rule),
+        std::string::npos);
+}
+
+TEST_F(Summary, ARunNotYetSteadySaysHowMuchLongerAsAnEstimate) {
+    RecordFigures f;
+    f.cpu_plateau = 62.0;
+    f.more_seconds = 241.2;
+    f.estimated_plateau = 74.25;
+    EXPECT_EQ(record_lines(en, f),
+              "  CPU Plateau: 62.0°C\n"
+              "  Steady State: not reached, about 242 more seconds likely needed (estimate)\n"
+              "  CPU Plateau (estimate): 74.2°C\n");
+}
+
 TEST_F(Summary, FrenchLabels) {
     const Messages& fr = messages_for(Lang::Fr);
     StressResult stress;

@@ -29,9 +29,9 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::TempDir;
 
-const StressMessages kMessages{"Spawned {} CPU stress threads",
-                               "Starting GPU stress (WebGPU compute on {})",
-                               "WebGPU not available ({}), using CPU-based FP stress", "Complete!"};
+const StressMessages kMessages{
+    "Spawned {} CPU stress threads", "Starting GPU stress (WebGPU compute on {})",
+    "WebGPU not available ({}), using CPU-based FP stress", "Complete!", "CPU power needs root."};
 
 const std::vector<std::string> kGpuUsageQuery{"nvidia-smi", "--query-gpu=utilization.gpu",
                                               "--format=csv,noheader,nounits"};
@@ -200,6 +200,41 @@ TEST_F(StressRun, SamplesOnceASecondAndKeepsThePeaks) {
     EXPECT_EQ(*result.max_cpu_temp, 81.5);
     EXPECT_EQ(*result.max_gpu_temp, 66.0);
     EXPECT_TRUE(console.err_text().size() > 0 && console.err_text().back() == '\n');
+}
+
+TEST_F(StressRun, RecordsEachSecondWithTheSensorNames) {
+    script = {
+        {{{1000, 1000}}, 78'000, "99", "66"},
+        {{{1097, 1003}}, 81'500, std::nullopt, "64"},
+        {{{1147, 1053}}, 72'500, "98", "66"},
+    };
+    const StressResult result = run(3, TestType::Cpu, light_loads(log, no_adapter));
+    ASSERT_TRUE(result.record);
+    const LoadRecord& record = *result.record;
+    using Points = std::vector<std::optional<double>>;
+    EXPECT_EQ(record.interval, 1);
+    EXPECT_EQ(record.cpuTemp, (Points{78.0, 81.5, 72.5}));
+    EXPECT_EQ(record.gpuTemp, (Points{66.0, 64.0, 66.0}));
+    EXPECT_EQ(record.gpuUsage, (Points{99.0, std::nullopt, 98.0}));
+    ASSERT_TRUE(record.cpuUsage);
+    EXPECT_NEAR(record.cpuUsage->at(1).value_or(0.0), 97.0, 1e-4);
+    EXPECT_FALSE(record.cpuPower || record.fan || record.cpuClock);
+    EXPECT_EQ(result.cpu_sensor, "zone:x86_pkg_temp");
+    EXPECT_EQ(result.gpu_sensor, "nvidia-smi:temperature.gpu_hotspot");
+}
+
+TEST_F(StressRun, SaysOnceThatCpuPowerNeedsRoot) {
+    fs_root.write("sys/class/powercap/intel-rapl:0/name", "package-0\n");
+    // Reading /proc/self/mem fails for every user: it stands in for a counter kept from us.
+    fs_root.symlink("/proc/self/mem", "sys/class/powercap/intel-rapl:0/energy_uj");
+    script = std::vector<TickSensors>(3, {{{0, 0}}, 50'000, std::nullopt, std::nullopt});
+    const StressResult result = run(3, TestType::Cpu, light_loads(log, no_adapter));
+    const std::string& out = console.out_text();
+    const std::size_t first = out.find("CPU power needs root.");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("CPU power needs root.", first + 1), std::string::npos);
+    ASSERT_TRUE(result.record);
+    EXPECT_FALSE(result.record->cpuPower);
 }
 
 TEST(StressRunMessages, FollowWhatEachTickFound) {
