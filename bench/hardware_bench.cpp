@@ -241,12 +241,11 @@ void BM_TickWithEveryChannel(benchmark::State& state) {
     const ScopedPath path(kSystemPath);
     BenchPlatform bench(machine.root());
     UsageSampler sampler(bench.fs, bench.clock);
-    RecordReader reader(bench.fs, bench.commands, find_record_sources(bench.fs, bench.commands));
-    double at = 0.0;
+    RecordReader reader(bench.fs, bench.commands, bench.clock,
+                        find_record_sources(bench.fs, bench.commands));
     for (auto _ : state) {
         sampling_tick(bench.platform, sampler, bench.clock);
-        at += 1.0;
-        benchmark::DoNotOptimize(reader.read(at));
+        benchmark::DoNotOptimize(reader.read());
     }
 }
 BENCHMARK(BM_TickWithEveryChannel)->Unit(benchmark::kMicrosecond);

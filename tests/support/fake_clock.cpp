@@ -4,7 +4,7 @@ namespace calorimon {
 
 void FakeClock::sleep_for(std::chrono::nanoseconds duration) {
     sleeps_.push_back(duration);
-    now_ += duration;
+    advance(duration);
 }
 
 }  // namespace calorimon

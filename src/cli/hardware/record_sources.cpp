@@ -208,14 +208,16 @@ RecordSources find_record_sources(const Filesystem& fs, CommandRunner& commands)
     return sources;
 }
 
-RecordReader::RecordReader(const Filesystem& fs, CommandRunner& commands, RecordSources sources)
+RecordReader::RecordReader(const Filesystem& fs, CommandRunner& commands, const Clock& clock,
+                           RecordSources sources)
     : fs_(fs),
       commands_(commands),
+      clock_(clock),
       sources_(std::move(sources)),
       last_energy_(sources_.rapl.size()),
       throttle_base_(sources_.throttle_files.size()) {}
 
-std::optional<double> RecordReader::cpu_power(double at, double& span) {
+std::optional<double> RecordReader::cpu_power(double& span) {
     if (sources_.rapl.empty()) {
         return std::nullopt;
     }
@@ -230,12 +232,13 @@ std::optional<double> RecordReader::cpu_power(double at, double& span) {
         }
         last_energy_[i] = now;
     }
-    const std::optional<double> since = last_energy_at_;
+    const SteadyTime at = clock_.now();
+    const std::optional<SteadyTime> since = last_energy_at_;
     last_energy_at_ = at;
     if (!complete || !since || !(at > *since)) {
         return std::nullopt;
     }
-    span = at - *since;
+    span = std::chrono::duration<double>(at - *since).count();
     return static_cast<double>(used) / 1e6 / span;
 }
 
@@ -275,9 +278,9 @@ void RecordReader::read_nvidia(ExtraSample& sample) {
     }
 }
 
-ExtraSample RecordReader::read(double at) {
+ExtraSample RecordReader::read() {
     ExtraSample sample;
-    sample.cpu_power = cpu_power(at, sample.cpu_power_span);
+    sample.cpu_power = cpu_power(sample.cpu_power_span);
     if (sources_.gpu_power_file) {
         if (const auto microwatts = read_u64(fs_, *sources_.gpu_power_file)) {
             sample.gpu_power = static_cast<double>(*microwatts) / 1e6;

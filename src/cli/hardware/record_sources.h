@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/platform/clock.h"
 #include "common/platform/filesystem.h"
 #include "common/platform/process_runner.h"
 
@@ -65,27 +66,30 @@ struct ExtraSample {
     std::optional<double> fan;           // RPM of the fastest turning fan
 };
 
-// Reads the extra channels sample by sample; keeps the counters power and throttling need.
+// Reads the extra channels sample by sample; keeps the counters power and throttling need. Power
+// is timed by the clock as the counters are read, so a late sample does not skew it.
 class RecordReader {
   public:
-    RecordReader(const Filesystem& fs, CommandRunner& commands, RecordSources sources);
+    RecordReader(const Filesystem& fs, CommandRunner& commands, const Clock& clock,
+                 RecordSources sources);
 
-    // Returns one sample taken `at` seconds after the load began.
-    ExtraSample read(double at);
+    // Returns one sample.
+    ExtraSample read();
 
     // Returns whether the package power counter can only be read by root.
     bool power_root_only() const { return sources_.rapl_root_only; }
 
   private:
-    std::optional<double> cpu_power(double at, double& span);
+    std::optional<double> cpu_power(double& span);
     std::optional<double> cpu_throttle();
     void read_nvidia(ExtraSample& sample);
 
     const Filesystem& fs_;
     CommandRunner& commands_;
+    const Clock& clock_;
     RecordSources sources_;
     std::vector<std::optional<std::uint64_t>> last_energy_;
-    std::optional<double> last_energy_at_;
+    std::optional<SteadyTime> last_energy_at_;
     std::vector<std::optional<std::uint64_t>> throttle_base_;
 };
 

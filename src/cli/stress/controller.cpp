@@ -95,14 +95,14 @@ struct ToolSample {
 
 // Takes one sample; the first finds the record's sources, so that their probing stays off the
 // timing path too.
-ToolSample take_tool_sample(const Filesystem& fs, CommandRunner& commands,
+ToolSample take_tool_sample(const Filesystem& fs, CommandRunner& commands, const Clock& clock,
                             std::optional<RecordReader>& reader, double at) {
     if (!reader) {
-        reader.emplace(fs, commands, find_record_sources(fs, commands));
+        reader.emplace(fs, commands, clock, find_record_sources(fs, commands));
     }
     ToolSample sample{
         read_gpu_usage(commands), read_temperatures_quietly(fs, commands), {}, false, at};
-    sample.extra = reader->read(at);
+    sample.extra = reader->read();
     sample.power_root_only = reader->power_root_only();
     return sample;
 }
@@ -127,7 +127,8 @@ RecordSample record_sample(const ToolSample& tool) {
 // The tools and sensors read on a thread of their own, one sample at a time.
 class ToolSampling {
   public:
-    ToolSampling(const Filesystem& fs, CommandRunner& commands) : fs_(fs), commands_(commands) {}
+    ToolSampling(const Filesystem& fs, CommandRunner& commands, const Clock& clock)
+        : fs_(fs), commands_(commands), clock_(clock) {}
     // Waits for a sample still under way, so that nothing outlives the run.
     ~ToolSampling() {
         if (pending_.valid()) {
@@ -153,17 +154,18 @@ class ToolSampling {
     void start(double at) {
         try {
             pending_ = std::async(std::launch::async, take_tool_sample, std::cref(fs_),
-                                  std::ref(commands_), std::ref(reader_), at);
+                                  std::ref(commands_), std::cref(clock_), std::ref(reader_), at);
         } catch (const std::system_error&) {
             // Without a thread the sample is taken here, on the timing path.
             std::promise<ToolSample> done;
-            done.set_value(take_tool_sample(fs_, commands_, reader_, at));
+            done.set_value(take_tool_sample(fs_, commands_, clock_, reader_, at));
             pending_ = done.get_future();
         }
     }
 
     const Filesystem& fs_;
     CommandRunner& commands_;
+    const Clock& clock_;
     std::optional<RecordReader> reader_;  // used only by the sample under way
     std::future<ToolSample> pending_;
 };
@@ -295,7 +297,7 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
     // The first snapshot as the load starts, so that the first tick measures a whole second.
     static_cast<void>(read_cpu_usage(sampler));
     // Ends after the load threads: it waits for a sample under way, which must not delay the stop.
-    ToolSampling tools(platform.fs, platform.commands);
+    ToolSampling tools(platform.fs, platform.commands, platform.clock);
     Sampling sampling{sampler, tools, {}};
     sample_until_done(duration_secs, start, sampling, platform, bar, peaks,
                       messages.power_needs_root);

@@ -8,6 +8,7 @@
 
 #include "cli/app/session.h"
 #include "cli/submit/payload.h"
+#include "common/protocol/document_reader.h"
 #include "support/fixture.h"
 #include "support/http_server.h"
 #include "support/run_binary.h"
@@ -107,6 +108,18 @@ TEST(SubmitBinary, PostsTheDocumentAndOpensTheResultPage) {
     expected.testDuration = 1;
     expected.cliVersion = "1.2.6";
     expected.sessionId = compute_session_id(system_host_name(), expected.cpuModel);
+    expected.cpuSensor = text_or_absent(sent["cpuSensor"]);
+    expected.gpuSensor = "nvidia-smi:temperature.gpu";
+    // The record's machine channels come from the body; its GPU ones are what the fake tool said.
+    const auto read = read_submission(body);
+    ASSERT_TRUE(std::holds_alternative<SubmissionPayload>(read)) << body;
+    expected.record = std::get<SubmissionPayload>(read).record;
+    ASSERT_TRUE(expected.record) << body;
+    expected.record->interval = 1;
+    expected.record->gpuTemp = std::vector<std::optional<double>>{52.0};
+    expected.record->gpuUsage = std::vector<std::optional<double>>{37.0};
+    expected.record->gpuPower.reset();     // nvidia-smi refuses power.draw
+    expected.record->gpuThrottle.reset();  // and the clock event reasons
     EXPECT_EQ(body, to_json(expected));
     EXPECT_NE(body.find(R"("coolingModel":"Noctua \"NH-D15\" \\ Ü")"), std::string::npos);
     EXPECT_NE(body.find(R"("cpuThreads":null,)"), std::string::npos);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ class RecordSourcesTest : public ::testing::Test, protected testing::FakeMachine
     void answer(const std::string& fields, const std::string& out, int status = 0) {
         commands.set(query(fields), {Status::Exited, status, out, ""});
     }
-    RecordReader reader() { return RecordReader(fs, commands, find_record_sources(fs, commands)); }
+    RecordReader reader() {
+        return RecordReader(fs, commands, clock, find_record_sources(fs, commands));
+    }
 };
 
 TEST(EnergyBetween, AddsTheRangeWhenTheCounterWrapped) {
@@ -45,11 +48,12 @@ TEST_F(RecordSourcesTest, PackagePowerIsSummedOverPackagesAcrossAWrap) {
     rapl("intel-rapl:2", "psys", "7");    // the platform zone
     root.write("sys/class/powercap/intel-rapl-mmio:0/name", "package-0\n");
     RecordReader r = reader();
-    EXPECT_EQ(r.read(1.0).cpu_power, std::nullopt);  // the first reading only starts the count
+    EXPECT_EQ(r.read().cpu_power, std::nullopt);  // the first reading only starts the count
+    clock.advance(std::chrono::seconds(2));
     rapl("intel-rapl:0", "package-0", "64971150", "262143328850");  // wrapped: 65 J
     rapl("intel-rapl:1", "package-1", "66000000");                  // 65 J
     rapl("intel-rapl:0:0", "core", "500000000");
-    const ExtraSample sample = r.read(3.0);
+    const ExtraSample sample = r.read();
     ASSERT_TRUE(sample.cpu_power);
     EXPECT_DOUBLE_EQ(*sample.cpu_power, 65.0);  // 130 J over 2 s
     EXPECT_EQ(sample.cpu_power_span, 2.0);
@@ -62,8 +66,8 @@ TEST_F(RecordSourcesTest, ACounterOnlyRootMayReadLeavesPowerAbsentAndSaysSo) {
     root.symlink("/proc/self/mem", "sys/class/powercap/intel-rapl:0/energy_uj");
     RecordReader r = reader();
     EXPECT_TRUE(r.power_root_only());
-    r.read(1.0);
-    EXPECT_EQ(r.read(2.0).cpu_power, std::nullopt);
+    r.read();
+    EXPECT_EQ(r.read().cpu_power, std::nullopt);
 }
 
 TEST_F(RecordSourcesTest, ClockThrottleAndFans) {
@@ -80,7 +84,7 @@ TEST_F(RecordSourcesTest, ClockThrottleAndFans) {
     root.write("sys/class/hwmon/hwmon4/fan1_input", "1830\n");
     root.write("sys/class/hwmon/hwmon4/fan1_min", "9000\n");
     RecordReader r = reader();
-    ExtraSample first = r.read(1.0);
+    ExtraSample first = r.read();
     EXPECT_EQ(first.cpu_clock, 3300.0);
     EXPECT_EQ(first.cpu_throttle, 0.0);
     EXPECT_EQ(first.fan, 1830.0);
@@ -92,22 +96,22 @@ TEST_F(RecordSourcesTest, ClockThrottleAndFans) {
     root.write("sys/devices/system/cpu/cpu3/thermal_throttle/package_throttle_count", "6\n");
     root.write("sys/devices/system/cpu/cpu2/thermal_throttle/package_throttle_count", "6\n");
     root.write("sys/class/hwmon/hwmon4/fan1_input", "0\n");
-    const ExtraSample later = r.read(2.0);
+    const ExtraSample later = r.read();
     EXPECT_EQ(later.cpu_throttle, 5.0);  // 3 on package 0, 2 on package 1
     EXPECT_EQ(later.fan, 1250.0);
 }
 
 TEST_F(RecordSourcesTest, NothingToReadLeavesEveryChannelAbsent) {
-    const ExtraSample sample = reader().read(1.0);
+    const ExtraSample sample = reader().read();
     EXPECT_FALSE(sample.cpu_power || sample.gpu_power || sample.cpu_clock || sample.cpu_throttle ||
                  sample.gpu_throttle || sample.fan);
 }
 
 TEST_F(RecordSourcesTest, DrmPowerAverageElseInput) {
     root.write("sys/class/drm/card1/device/hwmon/hwmon5/power1_input", "95000000\n");
-    EXPECT_EQ(reader().read(1.0).gpu_power, 95.0);
+    EXPECT_EQ(reader().read().gpu_power, 95.0);
     root.write("sys/class/drm/card1/device/hwmon/hwmon5/power1_average", "87500000\n");
-    EXPECT_EQ(reader().read(1.0).gpu_power, 87.5);
+    EXPECT_EQ(reader().read().gpu_power, 87.5);
 }
 
 // One unknown field fails a whole query, so each is probed alone and only those that answer are
@@ -146,11 +150,11 @@ TEST_F(RecordSourcesTest, NvidiaPowerAndThermalSlowdownInOneQuery) {
     answer("clocks_event_reasons.active", "0x0000000000000000\n");
     RecordReader r = reader();
     answer("power.draw,clocks_event_reasons.active", "212.48, 0x0000000000000040\n180.0, 0x0\n");
-    ExtraSample sample = r.read(1.0);
+    ExtraSample sample = r.read();
     EXPECT_EQ(sample.gpu_power, 212.48);
     EXPECT_EQ(sample.gpu_throttle, 100.0);
     answer("power.draw,clocks_event_reasons.active", "199.5, 0x0000000000000004\n");
-    sample = r.read(2.0);
+    sample = r.read();
     EXPECT_EQ(sample.gpu_power, 199.5);
     EXPECT_EQ(sample.gpu_throttle, 0.0);  // a power cap is not a thermal slowdown
 }
