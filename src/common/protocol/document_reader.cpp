@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace calorimon {
@@ -18,36 +21,149 @@ ReadError member_error(std::string_view name, std::string_view expected) {
     return {"member \"" + std::string(name) + "\": expected " + std::string(expected)};
 }
 
-// Parses the body into a JSON value, refusing invalid UTF-8 and any object with a member twice.
-std::variant<Json, ReadError> parse_strict(std::string_view body) {
+// The top-level members of a body as one SAX pass saw them: scalars as read, containers as an
+// empty one of their kind (so that a type check names them), nested values left out.
+struct ParsedBody {
+    bool is_object = false;
+    std::map<std::string, Json, std::less<>> members;
+};
+
+// Why a SAX pass stopped early.
+enum class Stop { None, Syntax, NumberTooLarge, TooDeep, TooManyValues };
+
+// Receives the parser's events: keeps a key set per open object so that a member given twice is
+// found as it is read, counts values and depth, and keeps the top-level members.
+class StrictHandler {
+  public:
+    bool null() {
+        return value([] { return Json(nullptr); });
+    }
+    bool boolean(bool b) {
+        return value([b] { return Json(b); });
+    }
+    bool number_integer(std::int64_t n) {
+        return value([n] { return Json(n); });
+    }
+    bool number_unsigned(std::uint64_t n) {
+        return value([n] { return Json(n); });
+    }
+    bool number_float(double n, const std::string&) {
+        return value([n] { return Json(n); });
+    }
+    bool string(std::string& s) {
+        return value([&s] { return Json(std::move(s)); });
+    }
+    bool binary(Json::binary_t&) {
+        return value([] { return Json(); });
+    }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_array() { return close(); }
+
+    bool key(std::string& name) {
+        if (duplicate_) {
+            return true;
+        }
+        if (open_.size() == 1) {
+            member_ = name;
+        }
+        if (!open_.back().keys.insert(name).second) {
+            duplicate_ = std::move(name);
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& problem) {
+        stop_ = problem.id == kNumberOverflow ? Stop::NumberTooLarge : Stop::Syntax;
+        error_byte_ = position;
+        return false;
+    }
+
+    // Returns the parsed body, or the first problem the pass found.
+    std::variant<ParsedBody, ReadError> result() {
+        switch (stop_) {
+            case Stop::Syntax:
+                return ReadError{"body is not valid JSON at byte " + std::to_string(error_byte_)};
+            case Stop::NumberTooLarge:
+                return ReadError{"body holds a number too large to read"};
+            case Stop::TooDeep:
+                return ReadError{"body nests deeper than " + std::to_string(MAX_BODY_DEPTH) +
+                                 " levels"};
+            case Stop::TooManyValues:
+                return ReadError{"body holds more than " + std::to_string(MAX_BODY_VALUES) +
+                                 " values"};
+            case Stop::None:
+                break;
+        }
+        if (duplicate_) {
+            return ReadError{"duplicate member \"" + *duplicate_ + "\""};
+        }
+        return std::move(body_);
+    }
+
+  private:
+    // The parser's error number for a number outside the range of a double.
+    static constexpr int kNumberOverflow = 406;
+
+    // One open object or array; arrays leave their key set empty.
+    struct Open {
+        std::set<std::string> keys;
+    };
+
+    // Counts one value and keeps it when it is a top-level member; make() builds it.
+    template <class Make>
+    bool value(Make make) {
+        if (++values_ > MAX_BODY_VALUES) {
+            stop_ = Stop::TooManyValues;
+            return false;
+        }
+        if (open_.size() == 1 && body_.is_object && !duplicate_) {
+            body_.members[member_] = make();
+        }
+        return true;
+    }
+
+    bool open(Json::value_t kind) {
+        if (open_.empty()) {
+            body_.is_object = kind == Json::value_t::object;
+        }
+        if (!value([kind] { return Json(kind); })) {
+            return false;
+        }
+        if (open_.size() == MAX_BODY_DEPTH) {
+            stop_ = Stop::TooDeep;
+            return false;
+        }
+        open_.emplace_back();
+        return true;
+    }
+
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<Open> open_;
+    std::string member_;
+    std::optional<std::string> duplicate_;
+    std::size_t values_ = 0;
+    Stop stop_ = Stop::None;
+    std::size_t error_byte_ = 0;
+    ParsedBody body_;
+};
+
+// Parses the body in one pass, refusing invalid UTF-8, any object with a member twice, nesting
+// deeper than MAX_BODY_DEPTH and more than MAX_BODY_VALUES values.
+std::variant<ParsedBody, ReadError> parse_strict(std::string_view body) {
     const std::size_t bad = utf8_error_offset(body);
     if (bad != body.size()) {
         return ReadError{"body is not valid UTF-8 at byte " + std::to_string(bad + 1)};
     }
-    std::vector<std::set<std::string>> open_objects;
-    std::optional<std::string> duplicate;
-    const auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            open_objects.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            open_objects.pop_back();
-        } else if (event == Json::parse_event_t::key && !duplicate &&
-                   !open_objects.back().insert(parsed.get<std::string>()).second) {
-            duplicate = parsed.get<std::string>();
-        }
-        return true;
-    };
-    try {
-        Json value = Json::parse(body.begin(), body.end(), watch);
-        if (duplicate) {
-            return ReadError{"duplicate member \"" + *duplicate + "\""};
-        }
-        return value;
-    } catch (const Json::parse_error& e) {
-        return ReadError{"body is not valid JSON at byte " + std::to_string(e.byte)};
-    } catch (const Json::out_of_range&) {
-        return ReadError{"body holds a number too large to read"};
-    }
+    StrictHandler handler;
+    Json::sax_parse(body.begin(), body.end(), &handler);
+    return handler.result();
 }
 
 std::optional<ReadError> read_value(const Json& v, std::string_view name, std::string& out) {
@@ -122,8 +238,8 @@ std::variant<Document, ReadError> read_document(std::string_view body, VisitMemb
     if (auto* error = std::get_if<ReadError>(&parsed)) {
         return *error;
     }
-    const Json& object = std::get<Json>(parsed);
-    if (!object.is_object()) {
+    const ParsedBody& object = std::get<ParsedBody>(parsed);
+    if (!object.is_object) {
         return ReadError{"body is not a JSON object"};
     }
     Document document;
@@ -132,12 +248,12 @@ std::variant<Document, ReadError> read_document(std::string_view body, VisitMemb
         if (problem) {
             return;
         }
-        const auto found = object.find(std::string(name));
-        if (found == object.end()) {
+        const auto found = object.members.find(name);
+        if (found == object.members.end()) {
             problem = ReadError{"missing member \"" + std::string(name) + "\""};
             return;
         }
-        problem = read_value(*found, name, field);
+        problem = read_value(found->second, name, field);
     });
     if (problem) {
         return *problem;

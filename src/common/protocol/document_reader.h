@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,6 +13,11 @@ namespace calorimon {
 struct ReadError {
     std::string message;
 };
+
+// The deepest nesting of objects and arrays a body may hold; documents are flat.
+inline constexpr std::size_t MAX_BODY_DEPTH = 64;
+// The most values (members' values and array elements, at every depth) a body may hold.
+inline constexpr std::size_t MAX_BODY_VALUES = 65536;
 
 // Reads a result document strictly: every member present with its type, no member twice, valid
 // UTF-8; members it does not know are ignored.
