@@ -16,11 +16,12 @@ struct ReadError {
 
 // The deepest nesting of objects and arrays a body may hold; documents are flat.
 inline constexpr std::size_t MAX_BODY_DEPTH = 64;
-// The most values (members' values and array elements, at every depth) a body may hold.
-inline constexpr std::size_t MAX_BODY_VALUES = 65536;
+// The most values (members' values and array elements, at every depth) a body may hold: room for
+// a few dozen members and arrays of some thousands of samples.
+inline constexpr std::size_t MAX_BODY_VALUES = 32768;
 
-// Reads a result document strictly: every member present with its type, no member twice, valid
-// UTF-8; members it does not know are ignored.
+// Reads a result document strictly: every member present with its type (the optional ones may be
+// left out), no member twice, valid UTF-8; members it does not know are ignored.
 std::variant<SubmissionPayload, ReadError> read_submission(std::string_view body);
 
 // Reads a debug-log document under the same rules.

@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"cpuTempLoad", "\"hot\"", R"(member "cpuTempLoad": expected a number or null)"},
         MemberCase{"ambientTemp", "{}", R"(member "ambientTemp": expected a number or null)"},
         MemberCase{"gpuUsageMax", "false", R"(member "gpuUsageMax": expected a number or null)"},
+        MemberCase{"sessionKeyed", "true", ""}, MemberCase{"sessionKeyed", "false", ""},
+        MemberCase{"sessionKeyed", "null", R"(member "sessionKeyed": expected true or false)"},
+        MemberCase{"sessionKeyed", "1", R"(member "sessionKeyed": expected true or false)"},
         MemberCase{"extra", R"({"nested": [1, {"deep": null}]})", ""}));
 
 TEST(DocumentReader, NamesEveryMissingMember) {
@@ -76,6 +79,16 @@ TEST(DocumentReader, NamesEveryMissingMember) {
         document.erase(std::string(name));
         EXPECT_EQ(error_of(document.dump()), "missing member \"" + std::string(name) + "\"");
     });
+}
+
+TEST(DocumentReader, OptionalMembersMayBeLeftOut) {
+    SubmissionPayload keyed = sample_submission();
+    keyed.sessionKeyed = true;
+    Json document = Json::parse(to_json(keyed));
+    document.erase("sessionKeyed");
+    auto read = read_submission(document.dump());
+    ASSERT_TRUE(std::holds_alternative<SubmissionPayload>(read));
+    EXPECT_FALSE(std::get<SubmissionPayload>(read).sessionKeyed);
 }
 
 TEST(DocumentReader, RefusesBrokenBodies) {
@@ -132,7 +145,7 @@ std::string listed(const std::string& item, std::size_t count) {
 }
 
 const std::string kTooDeep = "body nests deeper than 64 levels";
-const std::string kTooMany = "body holds more than 65536 values";
+const std::string kTooMany = "body holds more than 32768 values";
 
 TEST(DocumentReader, HostileShapesAreRefusedOrRead) {
     std::string many_keys;
@@ -155,6 +168,11 @@ TEST(DocumentReader, HostileShapesAreRefusedOrRead) {
         {"many keys", many_keys + "}", kTooMany},
         {"many duplicates", "{" + mebibyte_of(R"("a":0,)") + R"("a":0})", kTooMany},
         {"a few duplicates", R"({"a":0,"b":0,"b":1,"a":1})", R"(duplicate member "b")"},
+        {"the first duplicate met", R"({"b":1,"b":2,"a":{"k":1,"k":2}})",
+         R"(duplicate member "b")"},
+        {"the first duplicate met, inside", R"({"a":{"k":1,"k":2},"b":1,"b":2})",
+         R"(duplicate member "k")"},
+        {"a name three times", R"({"c":0,"a":0,"a":1,"a":2})", R"(duplicate member "a")"},
         {"a duplicate deep down", sample_with_extra(R"([[{"x":{"k":1,"k":2}}]])"),
          R"(duplicate member "k")"},
         {"64 levels", R"({"extra":)" + std::string(63, '[') + std::string(63, ']') + "}",
@@ -182,6 +200,7 @@ TEST(DocumentReader, ReadsBackWhatTheToolWrites) {
     odd.gpuTempLoad = 1e16;
     odd.gpuUsageMax = 1.5e-7;
     odd.cpuThreads = std::numeric_limits<std::int32_t>::min();
+    odd.sessionKeyed = true;
     for (const SubmissionPayload& sent : {sample_submission(), empty, odd}) {
         auto read = read_submission(to_json(sent));
         ASSERT_TRUE(std::holds_alternative<SubmissionPayload>(read)) << to_json(sent);
