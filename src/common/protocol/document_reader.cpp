@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/util/hash.h"
+
 namespace calorimon {
 namespace {
 
@@ -39,15 +41,6 @@ struct Key {
     std::size_t ordinal = 0;
     std::size_t name = 0;
 };
-
-// Returns the FNV-1a hash of the name: it orders keys cheaply; equal names are still compared.
-std::uint64_t name_hash(std::string_view name) {
-    std::uint64_t hash = 0xcbf29ce484222325;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-    }
-    return hash;
-}
 
 // Receives the parser's events: collects each open object's keys and checks them for a member
 // given twice when the object closes, counts values and depth, and keeps the asked-for top-level
@@ -101,7 +94,7 @@ class StrictHandler {
         }
         // Keys after a known duplicate cannot be the second key of an earlier one.
         if (!duplicate_) {
-            open_.back().push_back(Key{name_hash(name), keys_, names_.size()});
+            open_.back().push_back(Key{fnv1a_64(name), keys_, names_.size()});
             names_.push_back(std::move(name));
         }
         return true;
