@@ -163,6 +163,30 @@ TEST(MachineSession, NoRandomBytesLeavesNoFile) {
     EXPECT_FALSE(fs.exists("/s/calorimon/session-key"));
 }
 
+// Stores a key of zeros in the file as another run would, just before giving its own bytes.
+class RacingRandom final : public RandomSource {
+  public:
+    explicit RacingRandom(const testing::TempDir& root) : root_(root) {}
+    std::optional<std::string> bytes(std::size_t count) override {
+        root_.write("s/calorimon/session-key", repeated("00", 32) + "\n", 0600);
+        return std::string(count, '\x01');
+    }
+
+  private:
+    const testing::TempDir& root_;
+};
+
+TEST(MachineSession, TakesTheKeyOfARunThatStoredOneFirst) {
+    const testing::TempDir root;
+    const Filesystem fs(root.path());
+    RacingRandom random(root);
+    const Session session = machine_session(fs, MapEnvironment(Vars{{"XDG_STATE_HOME", "/s"}}),
+                                            random, "abc", std::nullopt);
+    EXPECT_EQ(session.id, "cli-0c8210784d8af5a5");
+    EXPECT_TRUE(session.keyed);
+    EXPECT_EQ(fs.read("/s/calorimon/session-key"), repeated("00", 32) + "\n");
+}
+
 TEST(MachineSession, ReadsAKeyStoredByAnotherRun) {
     const testing::TempDir root;
     root.write("s/calorimon/session-key", repeated("00", 32), 0600);
