@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "server/clock.h"
+#include "common/platform/clock.h"
 
 namespace calorimon::server {
 

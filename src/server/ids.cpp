@@ -4,31 +4,14 @@
 
 #include <cerrno>
 
+#include "common/util/encoding.h"
+
 namespace calorimon::server {
 namespace {
 
-constexpr char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr std::size_t ID_CHARS = (ID_BYTES * 8 + 5) / 6;
 
 }  // namespace
-
-std::string base64url(std::string_view bytes) {
-    std::string out;
-    std::uint32_t bits = 0;
-    int pending = 0;
-    for (char c : bytes) {
-        bits = (bits << 8) | static_cast<unsigned char>(c);
-        pending += 8;
-        while (pending >= 6) {
-            pending -= 6;
-            out.push_back(DIGITS[(bits >> pending) & 0x3F]);
-        }
-    }
-    if (pending > 0) {
-        out.push_back(DIGITS[(bits << (6 - pending)) & 0x3F]);
-    }
-    return out;
-}
 
 std::optional<std::string> new_id() {
     char bytes[ID_BYTES];
@@ -47,15 +30,7 @@ std::optional<std::string> new_id() {
 }
 
 bool looks_like_id(std::string_view text) {
-    if (text.size() != ID_CHARS) {
-        return false;
-    }
-    for (char c : text) {
-        if (std::string_view(DIGITS).find(c) == std::string_view::npos) {
-            return false;
-        }
-    }
-    return true;
+    return text.size() == ID_CHARS && is_base64url(text);
 }
 
 }  // namespace calorimon::server

@@ -10,9 +10,6 @@ namespace calorimon::server {
 // Random bytes taken for one id: 128 bits.
 inline constexpr std::size_t ID_BYTES = 16;
 
-// Returns the bytes in unpadded base64url ("-" and "_" for the last two digits).
-std::string base64url(std::string_view bytes);
-
 // Returns a new unguessable URL-safe id (22 characters) from the kernel's random source, or
 // nothing when that source fails.
 std::optional<std::string> new_id();

@@ -2,7 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <ctime>
+
+#include "common/util/utc_time.h"
 
 namespace calorimon::server {
 namespace {
@@ -27,17 +28,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-std::string utc_time(std::int64_t now_ms) {
-    const std::time_t seconds = static_cast<std::time_t>(now_ms / 1000);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  static_cast<int>(now_ms % 1000));
-    return text;
 }
 
 }  // namespace
@@ -67,8 +57,8 @@ std::string access_line(std::int64_t now_ms, std::string_view client, std::strin
     }
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.1fms", seconds * 1000.0);
-    return utc_time(now_ms) + " " + std::string(client) + " " + std::string(method) + " " + shown +
-           " " + std::to_string(status) + " " + timing + "\n";
+    return utc_time_text(now_ms, TimePrecision::Milliseconds) + " " + std::string(client) + " " +
+           std::string(method) + " " + shown + " " + std::to_string(status) + " " + timing + "\n";
 }
 
 }  // namespace calorimon::server

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <ctime>
+#include "common/util/utc_time.h"
 
 namespace calorimon::server {
 namespace {
@@ -24,15 +24,6 @@ std::string dumped(const Json& json) {
 
 }  // namespace
 
-std::string iso_time(std::int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}
-
 std::string id_json(std::string_view id) {
     return dumped(Json{{"id", std::string(id)}});
 }
@@ -49,7 +40,7 @@ std::string submission_json(const StoredSubmission& stored) {
             out[std::string(name)] = json_value(field);
         }
     });
-    out["receivedAt"] = iso_time(stored.received_ms);
+    out["receivedAt"] = utc_time_text(stored.received_ms);
     out["implausible"] = !stored.implausible_reasons.empty();
     out["implausibleReasons"] = stored.implausible_reasons;
     return dumped(out);
@@ -60,7 +51,7 @@ std::string debug_log_json(const StoredDebugLog& stored) {
     visit_debug_log_members(stored.payload, [&](std::string_view name, const auto& field) {
         out[std::string(name)] = json_value(field);
     });
-    out["receivedAt"] = iso_time(stored.received_ms);
+    out["receivedAt"] = utc_time_text(stored.received_ms);
     return dumped(out);
 }
 

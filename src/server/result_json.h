@@ -20,7 +20,4 @@ std::string submission_json(const StoredSubmission& stored);
 // Returns a stored debug log as its API answer: "id", the document's members and "receivedAt".
 std::string debug_log_json(const StoredDebugLog& stored);
 
-// Returns the time as UTC "YYYY-MM-DDTHH:MM:SSZ".
-std::string iso_time(std::int64_t ms);
-
 }  // namespace calorimon::server

@@ -4,7 +4,8 @@
 
 #include "common/protocol/document_reader.h"
 #include "common/protocol/paths.h"
-#include "server/digest.h"
+#include "common/util/encoding.h"
+#include "common/util/sha256.h"
 #include "server/ids.h"
 #include "server/pages/comparison.h"
 #include "server/pages/page_text.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/clock.h"
 #include "server/answer_cache.h"
-#include "server/clock.h"
 #include "server/http/message.h"
 #include "server/http/router.h"
 #include "server/metrics.h"

@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 
+#include "common/util/encoding.h"
 #include "common/util/text.h"
 #include "server/answer_cache.h"
 #include "server/pages/page_text.h"

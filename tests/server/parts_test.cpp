@@ -4,8 +4,9 @@
 
 #include <set>
 
+#include "common/util/encoding.h"
+#include "common/util/sha256.h"
 #include "server/answer_cache.h"
-#include "server/digest.h"
 #include "server/http/router.h"
 #include "server/ids.h"
 #include "server/metrics.h"

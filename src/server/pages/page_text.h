@@ -42,10 +42,4 @@ std::string_view confidence_word(std::int64_t others);
 // Whether a comparison with that many other results is worth a percentage.
 bool enough_to_compare(std::int64_t others);
 
-// Returns the text as one URL path segment: every byte but A-Z a-z 0-9 - . _ ~ as %XX.
-std::string percent_encode_segment(std::string_view text);
-
-// Returns a path segment with its %XX sequences decoded; nothing when one is malformed.
-std::optional<std::string> percent_decode(std::string_view segment);
-
 }  // namespace calorimon::server

@@ -6,11 +6,12 @@
 #include <map>
 #include <memory>
 
+#include "common/util/encoding.h"
 #include "common/util/text.h"
+#include "common/util/utc_time.h"
 #include "server/pages/assets.h"
 #include "server/pages/histogram.h"
 #include "server/pages/page_text.h"
-#include "server/result_json.h"
 
 namespace calorimon::server {
 namespace {
@@ -44,7 +45,7 @@ std::string shown_or(const std::optional<std::string>& text, std::string_view ab
 }
 
 std::string date_text(std::int64_t ms) {
-    std::string iso = iso_time(ms);
+    std::string iso = utc_time_text(ms);
     return iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC";
 }
 

@@ -288,7 +288,7 @@ std::variant<StoredSubmission, NotFound, StoreFailure> PgStore::find_submission(
     const pqxx::row row = result[0];
     StoredSubmission stored{pg_text(row[0]).value_or(""),
                             parse_number<std::int64_t>(pg_text(row[1])).value_or(0),
-                            split_lines(pg_text(row[2]).value_or("")),
+                            lines_of(pg_text(row[2]).value_or("")),
                             {}};
     read_members(row, 3, stored.payload, SUBMISSION_MEMBERS);
     return stored;

@@ -435,7 +435,7 @@ std::variant<StoredSubmission, NotFound, StoreFailure> SqliteStore::find_submiss
         result = *problem;
     } else if (std::get<bool>(row)) {
         StoredSubmission stored{
-            query.text(0), query.optional_integer(1).value_or(0), split_lines(query.text(2)), {}};
+            query.text(0), query.optional_integer(1).value_or(0), lines_of(query.text(2)), {}};
         read_members(query, 3, stored.payload, SUBMISSION_MEMBERS);
         result = std::move(stored);
     }

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "server/clock.h"
+#include "common/platform/clock.h"
 #include "server/http/listener.h"
 #include "server/service.h"
 #include "server/store/sqlite_store.h"
@@ -11,10 +11,12 @@
 
 namespace calorimon::testing {
 
-// A clock that stands still until a test moves it.
-class FakeClock : public server::Clock {
+// A clock that stands still until a test moves it; safe to read from the service's threads.
+class FakeClock : public Clock {
   public:
+    SteadyTime now() const override { return SteadyTime(std::chrono::milliseconds(now_)); }
     std::int64_t now_ms() const override { return now_; }
+    std::string local_timestamp() const override { return "2023-11-14 22:13:20"; }
     void advance(std::int64_t ms) { now_ += ms; }
 
   private:

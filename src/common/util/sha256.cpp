@@ -1,8 +1,8 @@
-#include "server/digest.h"
+#include "common/util/sha256.h"
 
 #include <vector>
 
-namespace calorimon::server {
+namespace calorimon {
 namespace {
 
 constexpr std::array<std::uint32_t, 64> K = {
@@ -78,4 +78,4 @@ std::string sha256_hex(std::string_view bytes) {
     return out;
 }
 
-}  // namespace calorimon::server
+}  // namespace calorimon
