@@ -6,8 +6,8 @@
 
 #include "server/http/listener.h"
 #include "server/options.h"
-#include "server/store/pg_store.h"
-#include "server/store/sqlite_store.h"
+#include "server/store/pg/pg_store.h"
+#include "server/store/sqlite/sqlite_store.h"
 
 namespace {
 

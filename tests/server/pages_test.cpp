@@ -11,7 +11,8 @@
 
 #include "common/util/encoding.h"
 #include "common/util/text.h"
-#include "server/answer_cache.h"
+#include "server/api/answer_cache.h"
+#include "server/domain/comparison.h"
 #include "server/pages/page_text.h"
 #include "server/support/http_client.h"
 #include "server/support/test_service.h"

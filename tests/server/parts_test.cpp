@@ -6,13 +6,13 @@
 
 #include "common/util/encoding.h"
 #include "common/util/sha256.h"
-#include "server/answer_cache.h"
+#include "server/api/answer_cache.h"
+#include "server/api/metrics.h"
+#include "server/domain/ids.h"
+#include "server/http/request_rules.h"
 #include "server/http/router.h"
-#include "server/ids.h"
-#include "server/metrics.h"
 #include "server/options.h"
-#include "server/rate_limiter.h"
-#include "server/request_rules.h"
+#include "server/store/rate_limiter.h"
 #include "server/support/test_service.h"
 
 namespace calorimon::testing {

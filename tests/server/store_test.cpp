@@ -9,9 +9,9 @@
 #include <set>
 #include <thread>
 
-#include "server/store/pg_store.h"
-#include "server/store/sqlite_db.h"
-#include "server/store/sqlite_store.h"
+#include "server/store/pg/pg_store.h"
+#include "server/store/sqlite/sqlite_db.h"
+#include "server/store/sqlite/sqlite_store.h"
 #include "server/support/test_database.h"
 #include "server/support/test_service.h"
 #include "support/documents.h"

@@ -1,5 +1,5 @@
 // Range rules and plausibility marks of the service.
-#include "server/validation.h"
+#include "server/domain/validation.h"
 
 #include <gtest/gtest.h>
 

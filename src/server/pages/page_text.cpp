@@ -81,19 +81,4 @@ std::string duration_text(std::optional<std::int64_t> seconds) {
            (minutes == 0 ? "" : " " + std::to_string(minutes) + " min");
 }
 
-int cooler_than_percent(std::int64_t greater, std::int64_t others) {
-    return static_cast<int>((200 * greater + others) / (2 * others));
-}
-
-std::string_view confidence_word(std::int64_t others) {
-    if (others < 5) {
-        return "too few to compare";
-    }
-    return others <= 20 ? "rough" : "solid";
-}
-
-bool enough_to_compare(std::int64_t others) {
-    return others >= 5;
-}
-
 }  // namespace calorimon::server

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "common/protocol/paths.h"
 #include "common/util/encoding.h"
 #include "common/util/text.h"
 #include "common/util/utc_time.h"
@@ -32,6 +33,7 @@ std::string page(const std::string& title, const std::string& body) {
     mu::data data;
     data.set("title", title);
     data.set("body", body);
+    data.set("stylesheet", std::string(STYLESHEET_PATH));
     return render("layout", data);
 }
 
@@ -134,7 +136,7 @@ mu::data runs_data(const std::vector<SessionRun>& runs) {
     mu::data list = mu::data::type::list;
     for (const SessionRun& run : runs) {
         mu::data r;
-        r.set("link", percent_encode_segment(run.id));
+        r.set("href", fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)));
         r.set("date", date_text(run.received_ms));
         r.set("test", test_words(shown(run.test_type)));
         r.set("cpu_load", temperature_text(run.cpu_temp_load));
@@ -146,7 +148,7 @@ mu::data runs_data(const std::vector<SessionRun>& runs) {
 
 void set_machine(mu::data& d, const SubmissionPayload& p) {
     d.set("has_cpu_link", p.cpuModel.has_value());
-    d.set("cpu_link", percent_encode_segment(p.cpuModel.value_or("")));
+    d.set("cpu_href", fill_first(CPU_PAGE_PATH, percent_encode_segment(p.cpuModel.value_or(""))));
     d.set("cpu", shown_or(p.cpuModel, NOT_MEASURED));
     d.set("cores", p.cpuCores ? std::to_string(*p.cpuCores) : std::string(NOT_MEASURED));
     d.set("gpu", shown_or(p.gpuModel, NOT_MEASURED));

@@ -11,7 +11,7 @@
 
 #include "common/platform/clock.h"
 #include "common/protocol/documents.h"
-#include "server/rate_limiter.h"
+#include "server/store/rate_limiter.h"
 
 namespace calorimon::server {
 

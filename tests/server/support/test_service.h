@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "common/platform/clock.h"
+#include "server/api/service.h"
 #include "server/http/listener.h"
-#include "server/service.h"
-#include "server/store/sqlite_store.h"
+#include "server/store/sqlite/sqlite_store.h"
 #include "support/fixture.h"
 
 namespace calorimon::testing {

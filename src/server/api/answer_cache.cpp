@@ -1,4 +1,4 @@
-#include "server/answer_cache.h"
+#include "server/api/answer_cache.h"
 
 namespace calorimon::server {
 

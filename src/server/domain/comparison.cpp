@@ -1,13 +1,7 @@
-#include "server/pages/comparison.h"
-
-#include <nlohmann/json.hpp>
-
-#include "server/pages/page_text.h"
+#include "server/domain/comparison.h"
 
 namespace calorimon::server {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct PartValues {
     const std::optional<std::string>& model;
@@ -63,39 +57,6 @@ std::variant<std::optional<PartComparison>, StoreFailure> compare_part(
     return out;
 }
 
-Json standing_json(const Standing& s) {
-    return Json{{"others", s.others},
-                {"confidence", std::string(confidence_word(s.others))},
-                {"coolerThanPercent", s.cooler_than ? Json(*s.cooler_than) : Json(nullptr)}};
-}
-
-Json cohort_json(const CohortView& view) {
-    Json bins = Json::array();
-    for (const HistogramBin& bin : view.bins) {
-        bins.push_back(
-            {{"from", bin.start}, {"to", bin.start + HISTOGRAM_BIN_C}, {"count", bin.count}});
-    }
-    return Json{
-        {"coolingType", view.key.cooling_type ? Json(*view.key.cooling_type) : Json(nullptr)},
-        {"load", standing_json(view.load)},
-        {"rise", view.rise ? standing_json(*view.rise) : Json(nullptr)},
-        {"loadHistogram", bins}};
-}
-
-Json part_json(const std::optional<PartComparison>& part) {
-    if (!part) {
-        return nullptr;
-    }
-    return Json{
-        {"groupedBy", part->all.key.grouping == "laptop" ? "laptopModel" : "model"},
-        {"name", part->all.key.name},
-        {"testType", part->all.key.test_type},
-        {"loadTemp", part->load},
-        {"riseOverRoom", part->rise ? Json(*part->rise) : Json(nullptr)},
-        {"all", cohort_json(part->all)},
-        {"sameCoolingType", part->same_cooling ? cohort_json(*part->same_cooling) : Json(nullptr)}};
-}
-
 }  // namespace
 
 std::optional<CohortKey> cohort_of(const SubmissionPayload& p, const std::string& part) {
@@ -130,12 +91,19 @@ std::variant<Comparison, StoreFailure> compare(Store& store, const StoredSubmiss
     return out;
 }
 
-std::string comparison_json(const StoredSubmission& result, const Comparison& comparison) {
-    Json out{{"id", result.id},
-             {"plausible", result.implausible_reasons.empty()},
-             {"cpu", part_json(comparison.cpu)},
-             {"gpu", part_json(comparison.gpu)}};
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+int cooler_than_percent(std::int64_t greater, std::int64_t others) {
+    return static_cast<int>((200 * greater + others) / (2 * others));
+}
+
+std::string_view confidence_word(std::int64_t others) {
+    if (others < 5) {
+        return "too few to compare";
+    }
+    return others <= 20 ? "rough" : "solid";
+}
+
+bool enough_to_compare(std::int64_t others) {
+    return others >= 5;
 }
 
 }  // namespace calorimon::server

@@ -1,4 +1,4 @@
-#include "server/validation.h"
+#include "server/domain/validation.h"
 
 #include "common/protocol/kinds.h"
 

@@ -1,4 +1,4 @@
-#include "server/store/pg_store.h"
+#include "server/store/pg/pg_store.h"
 
 #include <unistd.h>
 

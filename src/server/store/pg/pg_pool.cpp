@@ -1,4 +1,4 @@
-#include "server/store/pg_pool.h"
+#include "server/store/pg/pg_pool.h"
 
 namespace calorimon::server {
 namespace {

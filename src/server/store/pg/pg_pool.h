@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "server/store/pg_sql.h"
+#include "server/store/pg/pg_sql.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {

@@ -1,4 +1,4 @@
-#include "server/service.h"
+#include "server/api/service.h"
 
 #include <unistd.h>
 
@@ -6,13 +6,14 @@
 #include "common/protocol/paths.h"
 #include "common/util/encoding.h"
 #include "common/util/sha256.h"
-#include "server/ids.h"
-#include "server/pages/comparison.h"
+#include "common/util/text.h"
+#include "server/api/result_json.h"
+#include "server/domain/comparison.h"
+#include "server/domain/ids.h"
+#include "server/domain/validation.h"
+#include "server/http/request_rules.h"
 #include "server/pages/page_text.h"
 #include "server/pages/pages.h"
-#include "server/request_rules.h"
-#include "server/result_json.h"
-#include "server/validation.h"
 
 namespace calorimon::server {
 namespace {
@@ -84,15 +85,19 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
                  bind(&Service::post_submission)});
     router_.add({"POST", std::string(DEBUG_LOGS_PATH), DEBUG_LOG_BODY_LIMIT, true, true,
                  bind(&Service::post_debug_log)});
-    router_.add({"GET", "/api/results/{id}", 0, false, false, bind(&Service::get_result)});
-    router_.add({"GET", "/api/debug-logs/{id}", 0, false, false, bind(&Service::get_debug_log)});
-    router_.add({"GET", "/results/{id}", 0, false, false, bind(&Service::result_page)});
-    router_.add({"GET", "/api/compare/{id}", 0, false, false, bind(&Service::compare)});
-    router_.add({"GET", "/debug/{id}", 0, false, false, bind(&Service::debug_page)});
-    router_.add({"GET", "/cpus/{model}", 0, false, false, bind(&Service::cooler_page)});
-    router_.add({"GET", "/static/style.css", 0, false, false, bind(&Service::style)});
-    router_.add({"GET", "/healthz", 0, false, false, bind(&Service::health)});
-    router_.add({"GET", "/metrics", 0, false, false, bind(&Service::metrics)});
+    const auto get = [&](std::string_view path, std::string_view segment,
+                         void (Service::*handler)(const Request&, Respond) const) {
+        router_.add({"GET", fill_first(path, segment), 0, false, false, bind(handler)});
+    };
+    get(RESULT_API_PATH, "{id}", &Service::get_result);
+    get(DEBUG_LOG_API_PATH, "{id}", &Service::get_debug_log);
+    get(RESULT_PAGE_PATH, "{id}", &Service::result_page);
+    get(COMPARE_API_PATH, "{id}", &Service::compare);
+    get(DEBUG_PAGE_PATH, "{id}", &Service::debug_page);
+    get(CPU_PAGE_PATH, "{model}", &Service::cooler_page);
+    get(STYLESHEET_PATH, "", &Service::style);
+    get(HEALTH_PATH, "", &Service::health);
+    get(METRICS_PATH, "", &Service::metrics);
 }
 
 Admission Service::admit(const RequestHead& head) {
@@ -114,8 +119,7 @@ Admission Service::admit(const RequestHead& head) {
     if (route.json_body && !is_json_content_type(head.content_type)) {
         admission.early = error_response(415, "content type must be application/json");
     } else if (head.content_length && *head.content_length > route.body_limit) {
-        admission.early =
-            error_response(413, "body larger than " + std::to_string(route.body_limit) + " bytes");
+        admission.early = body_too_large(route.body_limit);
     } else if (route.rate_limited) {
         const std::string client =
             client_address(head.peer, head.forwarded_for, options_.trusted_proxy);
@@ -126,6 +130,10 @@ Admission Service::admit(const RequestHead& head) {
         }
     }
     return admission;
+}
+
+Response Service::body_too_large(std::size_t limit) const {
+    return error_response(413, "body larger than " + std::to_string(limit) + " bytes");
 }
 
 void Service::handle(const Admission& admission, Request request, Respond done) const {

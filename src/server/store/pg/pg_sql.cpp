@@ -1,5 +1,5 @@
 // The SQL of the PostgreSQL store, all in one place.
-#include "server/store/pg_sql.h"
+#include "server/store/pg/pg_sql.h"
 
 #include <cstdint>
 #include <optional>

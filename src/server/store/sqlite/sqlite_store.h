@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "server/store/sqlite_db.h"
+#include "server/store/sqlite/sqlite_db.h"
 #include "server/store/store.h"
 #include "server/store/write_queue.h"
 

@@ -1,4 +1,4 @@
-#include "server/ids.h"
+#include "server/domain/ids.h"
 
 #include <sys/random.h>
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -58,10 +59,18 @@ std::optional<CohortKey> cohort_of(const SubmissionPayload& payload, const std::
 // of them (it is plausible).
 Standing standing(const ValueCounts& counts, bool counted);
 
+// Returns the share of other results that are strictly hotter, in percent:
+// 100 * greater / others rounded to the nearest integer, halves up. `others` must be positive.
+int cooler_than_percent(std::int64_t greater, std::int64_t others);
+
+// Returns how far a comparison with that many other results can be trusted: "too few to
+// compare" below 5, "rough" from 5 to 20, "solid" above 20.
+std::string_view confidence_word(std::int64_t others);
+
+// Whether a comparison with that many other results is worth a percentage.
+bool enough_to_compare(std::int64_t others);
+
 // Compares a stored result with its cohorts, counting in the store.
 std::variant<Comparison, StoreFailure> compare(Store& store, const StoredSubmission& result);
-
-// Returns the comparison as the JSON answer of /api/compare/{id}.
-std::string comparison_json(const StoredSubmission& result, const Comparison& comparison);
 
 }  // namespace calorimon::server

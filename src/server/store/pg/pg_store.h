@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "server/store/pg_pool.h"
+#include "server/store/pg/pg_pool.h"
 #include "server/store/store.h"
 #include "server/store/write_queue.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/domain/comparison.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {
@@ -19,5 +20,8 @@ std::string submission_json(const StoredSubmission& stored);
 
 // Returns a stored debug log as its API answer: "id", the document's members and "receivedAt".
 std::string debug_log_json(const StoredDebugLog& stored);
+
+// Returns the comparison as the JSON answer of a result's comparison.
+std::string comparison_json(const StoredSubmission& result, const Comparison& comparison);
 
 }  // namespace calorimon::server

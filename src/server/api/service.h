@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "common/platform/clock.h"
-#include "server/answer_cache.h"
-#include "server/http/message.h"
+#include "server/api/answer_cache.h"
+#include "server/api/metrics.h"
+#include "server/http/handler.h"
 #include "server/http/router.h"
-#include "server/metrics.h"
-#include "server/rate_limiter.h"
+#include "server/store/rate_limiter.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {
@@ -34,26 +34,20 @@ struct ServiceOptions {
     bool access_log = true;                    // one line per request on standard error
 };
 
-// What to do after a request's head: answer `early` at once, or read a body of at most
-// `body_limit` bytes and hand the request to Service::handle.
-struct Admission {
-    std::optional<Response> early;
-    RouteMatch match;
-    std::size_t body_limit = 0;
-    std::string label = "unmatched";  // the route pattern, for metrics
-};
-
 // The service's routes, their handlers and the request policies, without any sockets.
-class Service {
+class Service final : public Handler {
   public:
     Service(Store& store, const Clock& clock, ServiceOptions options);
 
     // Decides from the head alone: 404, 405, 415, 413 and 429 are answered here.
-    Admission admit(const RequestHead& head);
+    Admission admit(const RequestHead& head) override;
     // Serves an admitted request; `done` may be called later, on another thread.
-    void handle(const Admission& admission, Request request, Respond done) const;
+    void handle(const Admission& admission, Request request, Respond done) const override;
     // Counts an answered request and writes its access-log line.
-    void finished(const RequestHead& head, std::string_view label, int status, double seconds);
+    void finished(const RequestHead& head, std::string_view label, int status,
+                  double seconds) override;
+    // Returns 413 naming the limit.
+    Response body_too_large(std::size_t limit) const override;
 
   private:
     void post_submission(const Request& request, Respond done) const;
