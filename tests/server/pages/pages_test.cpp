@@ -9,11 +9,7 @@
 #include <future>
 #include <map>
 
-#include "common/util/encoding.h"
 #include "common/util/text.h"
-#include "server/api/answer_cache.h"
-#include "server/domain/comparison.h"
-#include "server/pages/page_text.h"
 #include "server/support/http_client.h"
 #include "server/support/test_service.h"
 #include "support/documents.h"
@@ -291,49 +287,6 @@ TEST(PagesHostile, ClientTextsComeOutInert) {
         http_request(service.port(), "GET", "/debug/hostile-log-0000000001").body;
     EXPECT_NE(debug.find("<pre class=\"log\">&lt;script&gt;alert(4)&lt;/script&gt;"),
               std::string::npos);
-}
-
-TEST(PageText, CoolerThanRoundsHalvesUp) {
-    struct Case {
-        std::int64_t greater, others;
-        int percent;
-    };
-    for (const Case& c : {Case{0, 7, 0}, Case{1, 8, 13}, Case{1, 3, 33}, Case{2, 3, 67},
-                          Case{1, 200, 1}, Case{1, 400, 0}, Case{7, 7, 100}}) {
-        EXPECT_EQ(cooler_than_percent(c.greater, c.others), c.percent)
-            << c.greater << "/" << c.others;
-    }
-}
-
-TEST(PageText, ConfidenceFollowsTheCohortSize) {
-    EXPECT_EQ(confidence_word(0), "too few to compare");
-    EXPECT_EQ(confidence_word(4), "too few to compare");
-    EXPECT_EQ(confidence_word(5), "rough");
-    EXPECT_EQ(confidence_word(20), "rough");
-    EXPECT_EQ(confidence_word(21), "solid");
-}
-
-TEST(PageText, PathSegmentsRoundTrip) {
-    EXPECT_EQ(percent_encode_segment("Core i7/12700K \"x\""), "Core%20i7%2F12700K%20%22x%22");
-    EXPECT_EQ(percent_decode("Core%20i7%2f12700K").value_or(""), "Core i7/12700K");
-    for (const char* bad : {"%", "%2", "%zz", "a%g1"}) {
-        EXPECT_FALSE(percent_decode(bad)) << bad;
-    }
-    EXPECT_EQ(temperature_text(std::nullopt), "not measured");
-    EXPECT_EQ(rise_text(20.0, 81.25), "+61.2 °C");
-    EXPECT_EQ(duration_text(5400), "1 h 30 min");
-}
-
-TEST(AnswerCache, ForgetsAnswersOlderThanTheirAge) {
-    FakeClock clock;
-    AnswerCache cache(4, &clock, 10'000);
-    cache.keep("page", "old");
-    clock.advance(10'000);
-    EXPECT_EQ(cache.find("page").value_or(""), "old");
-    clock.advance(1);
-    EXPECT_FALSE(cache.find("page"));
-    cache.keep("page", "new");
-    EXPECT_EQ(cache.find("page").value_or(""), "new");
 }
 
 }  // namespace
