@@ -112,4 +112,75 @@ bool Filesystem::exists(std::string_view path) const {
     return ::stat(resolve(path).c_str(), &st) == 0;
 }
 
+namespace {
+
+FileError error_of(int error) {
+    return FileError{std::generic_category().message(error)};
+}
+
+// Writes all of the text to the open file.
+std::optional<FileError> write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return error_of(errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FileError> Filesystem::make_directories(std::string_view path, unsigned mode) const {
+    const std::string real = resolve(path);
+    for (std::size_t end = real.find('/', 1);; end = real.find('/', end + 1)) {
+        const std::string prefix = real.substr(0, end);
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), static_cast<mode_t>(mode)) != 0 &&
+            errno != EEXIST) {
+            return error_of(errno);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+    }
+    struct stat st {};
+    if (::stat(real.c_str(), &st) != 0) {
+        return error_of(errno);
+    }
+    return S_ISDIR(st.st_mode) ? std::nullopt : std::optional<FileError>(error_of(ENOTDIR));
+}
+
+std::optional<FileError> Filesystem::write_new_file(std::string_view path, std::string_view text,
+                                                    unsigned mode) const {
+    const std::string real = resolve(path);
+    const std::size_t slash = real.rfind('/');
+    const std::string hidden = real.substr(0, slash + 1) + "." + real.substr(slash + 1) + ".part";
+    const int fd =
+        ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        return error_of(errno);
+    }
+    std::optional<FileError> error = write_all(fd, text);
+    if (::close(fd) != 0 && !error) {
+        error = error_of(errno);
+    }
+    // link() refuses to replace a file that appeared meanwhile, where rename() would not.
+    if (!error && ::link(hidden.c_str(), real.c_str()) != 0) {
+        error = error_of(errno);
+    }
+    ::unlink(hidden.c_str());
+    return error;
+}
+
+std::optional<FileError> Filesystem::remove_file(std::string_view path) const {
+    if (::unlink(resolve(path).c_str()) != 0) {
+        return error_of(errno);
+    }
+    return std::nullopt;
+}
+
 }  // namespace calorimon

@@ -18,8 +18,14 @@ struct FileRead {
     std::string error;  // the system's description when Failed (such as "Permission denied")
 };
 
-// Read-only access to the machine's files below a root directory: "/" in production, a fixture
-// tree in tests. Paths are absolute ("/proc/stat") and are resolved below the root.
+// A file operation that did not succeed: the system's description (such as "Permission denied").
+struct FileError {
+    std::string description;
+};
+
+// Access to the machine's files below a root directory: "/" in production, a fixture tree in
+// tests. Paths are absolute ("/proc/stat") and are resolved below the root. The object holds only
+// the root, so writing through a const one is allowed.
 class Filesystem {
   public:
     static constexpr std::size_t kMaxRead = 1024 * 1024;
@@ -45,6 +51,18 @@ class Filesystem {
 
     // Returns the real path of a machine path: the root joined with it.
     std::string resolve(std::string_view path) const;
+
+    // Creates the directory and any missing parents, new ones with the mode; nullopt when it
+    // exists afterwards.
+    std::optional<FileError> make_directories(std::string_view path, unsigned mode) const;
+
+    // Writes a new file holding the text, with the mode, replacing nothing: the text goes to a
+    // hidden file beside it first and is renamed into place once whole.
+    std::optional<FileError> write_new_file(std::string_view path, std::string_view text,
+                                            unsigned mode) const;
+
+    // Removes the file.
+    std::optional<FileError> remove_file(std::string_view path) const;
 
   private:
     std::string root_;
