@@ -188,7 +188,7 @@ TEST_F(DiagnosticRun, LogsEverythingItSawOnAMachineWithoutVendorTools) {
         "\n  CPU Idle: 45.0°C\n  CPU Load: 47.0°C\n  CPU Max Usage: 97%\n  GPU Max Usage: 0%\n" +
         rule() + "\n\n  ⚠ Results will NOT be saved to the main database.\n" +
         "\n  ▸ Submitting debug log...\n" +
-        "  ✓ Debug log available at: http://127.0.0.1:9/debug/d-42\n" +
+        "  ✓ Debug log available at:\n    http://127.0.0.1:9/debug/d-42\n" +
         "  → Opening results in your browser...\n" + "\nDone!\n";
     EXPECT_EQ(console.out_text(), expected_out);
     EXPECT_EQ(console.err_text(), "");
@@ -255,7 +255,7 @@ TEST_F(DiagnosticRun, UploadsToTheLocalServerWhenProductionCannotBeReached) {
     EXPECT_EQ(http.posts[1].second, http.posts[0].second);
     const std::string& out = console.out_text();
     EXPECT_NE(out.find("  ▸ Submitting debug log...\n"
-                       "  ✓ Debug log available at: http://localhost:3000/debug/abc\n"
+                       "  ✓ Debug log available at:\n    http://localhost:3000/debug/abc\n"
                        "  → Opening results in your browser...\n\nDone!\n"),
               std::string::npos)
         << out;
