@@ -67,13 +67,12 @@ Measurements measure(const RunSettings& settings, const Messages& messages, cons
     console.out(stress_announcement(console, settings, messages));
     {
         const std::unique_ptr<StopRequest> stop = world.catch_interrupts();
-        const SteadyTime began = platform.clock.now();
+        std::chrono::nanoseconds ran{0};
         m.stress =
             world.stress(settings.duration_secs, settings.test_type, stress_messages(messages),
-                         platform, StressContext{*stop, warnings});
+                         platform, StressContext{*stop, warnings, ran});
         if (stop->requested()) {
-            m.stopped_after_secs =
-                seconds_run(platform.clock.now() - began, settings.duration_secs);
+            m.stopped_after_secs = seconds_run(ran, settings.duration_secs);
         }
     }
 

@@ -211,7 +211,7 @@ void sample_until_done(std::uint64_t duration_secs, SteadyTime start, Sampling& 
 StressResult run_load(std::uint64_t duration_secs, TestType test_type,
                       const StressMessages& messages, const Platform& platform,
                       const StressLoads& loads, const StopRequest* stop,
-                      TemperatureWarnings& warnings) {
+                      TemperatureWarnings& warnings, std::chrono::nanoseconds& ran) {
     const RunningFlag running = std::make_shared<std::atomic<bool>>(true);
     StressResult peaks;
     ProgressBar bar(duration_secs, platform.console, platform.clock);
@@ -234,6 +234,7 @@ StressResult run_load(std::uint64_t duration_secs, TestType test_type,
     ToolSampling tools(platform.fs, platform.commands);
     Sampling sampling{sampler, tools, warnings, {}};
     sample_until_done(duration_secs, start, sampling, platform, bar, peaks, stop);
+    ran = platform.clock.now() - start;
 
     running->store(false, std::memory_order_seq_cst);
     if (stop != nullptr && stop->requested()) {
@@ -270,14 +271,15 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads) {
     TemperatureWarnings warnings;
-    return run_load(duration_secs, test_type, messages, platform, loads, nullptr, warnings);
+    std::chrono::nanoseconds ran{0};
+    return run_load(duration_secs, test_type, messages, platform, loads, nullptr, warnings, ran);
 }
 
 StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads, const StressContext& context) {
     return run_load(duration_secs, test_type, messages, platform, loads, &context.stop,
-                    context.warnings);
+                    context.warnings, context.ran);
 }
 
 }  // namespace calorimon

@@ -41,6 +41,7 @@ struct StressMessages {
 struct StressContext {
     const StopRequest& stop;        // ends the load before its time when it comes
     TemperatureWarnings& warnings;  // each temperature warning shown once in the whole run
+    std::chrono::nanoseconds& ran;  // set to how long the load ran, its set-up included
 };
 
 // A GPU load that is set up and ready for its thread.

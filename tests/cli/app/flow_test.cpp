@@ -391,7 +391,7 @@ TEST_F(Flow, CtrlCDuringTheLoadSubmitsWhatRanWithTheSecondsRun) {
                           const StressContext& context) {
         EXPECT_EQ(texts.stress_stopped, "Stopped early.");
         EXPECT_FALSE(context.stop.requested());
-        clock.advance(milliseconds(10'400));
+        context.ran = milliseconds(10'400);
         stop_given->store(true);
         StressResult peaks;
         peaks.max_cpu_usage = 99.0;
