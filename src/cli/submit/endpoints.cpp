@@ -34,7 +34,7 @@ std::string submissions_url(std::string_view api_url) {
     }
     const std::size_t host_start = scheme_end + 3;
     const std::size_t path_start = api_url.find_first_of("/?#", host_start);
-    if (path_start == host_start) {
+    if (path_start == host_start || host_start == api_url.size()) {
         return std::string(api_url);
     }
     const std::string_view rest =

@@ -73,5 +73,33 @@ TEST(FilesystemRead, TellsMissingFromUnreadableAndReadsOnlyRegularFiles) {
     }
 }
 
+TEST(FilesystemWrite, MakesFoldersWritesNewFilesAndRemovesThem) {
+    const testing::TempDir root;
+    const Filesystem fs(root.path());
+    EXPECT_EQ(fs.make_directories("/a/b/c", 0700), std::nullopt);
+    EXPECT_EQ(fs.make_directories("/a/b/c", 0700), std::nullopt);  // already there
+    struct stat st {};
+    ASSERT_EQ(::stat((root.path() + "/a/b/c").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700U);
+
+    EXPECT_EQ(fs.write_new_file("/a/b/c/doc.json", "{\"x\":1}", 0600), std::nullopt);
+    EXPECT_EQ(fs.read("/a/b/c/doc.json"), "{\"x\":1}");
+    ASSERT_EQ(::stat((root.path() + "/a/b/c/doc.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600U);
+    EXPECT_EQ(fs.list("/a/b/c"), std::vector<std::string>{"doc.json"});  // nothing left beside it
+
+    const std::optional<FileError> again = fs.write_new_file("/a/b/c/doc.json", "other", 0600);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->description, "File exists");
+    EXPECT_EQ(fs.read("/a/b/c/doc.json"), "{\"x\":1}");
+
+    EXPECT_EQ(fs.remove_file("/a/b/c/doc.json"), std::nullopt);
+    EXPECT_FALSE(fs.exists("/a/b/c/doc.json"));
+    EXPECT_TRUE(fs.remove_file("/a/b/c/doc.json").has_value());
+
+    root.write("file", "x");
+    EXPECT_TRUE(fs.make_directories("/file/sub", 0700).has_value());
+}
+
 }  // namespace
 }  // namespace calorimon
