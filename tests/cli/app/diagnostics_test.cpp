@@ -66,7 +66,8 @@ class DiagnosticRun : public ::testing::Test, protected testing::FakeMachine {
     // Runs the diagnosis; the stress step returns `peaks` after writing `post_cpu` to the sensor.
     void run(const std::optional<std::string>& api_url = kApiUrl) {
         const DiagnosticStress stress = [this](std::uint64_t duration, TestType type,
-                                               const StressMessages& texts, const Platform&) {
+                                               const StressMessages& texts, const Platform&,
+                                               const StressContext&) {
             stress_calls.push_back({duration, type, std::string(texts.stress_complete)});
             if (post_cpu) {
                 set_cpu_millidegrees(*post_cpu);
@@ -183,7 +184,8 @@ TEST_F(DiagnosticRun, LogsEverythingItSawOnAMachineWithoutVendorTools) {
         on_screen(section(kWholeLog, "  CPU: 45.0", "Stress test complete.")) +
         "\n  ▸ Starting 30-second diagnostic stress test...\n"
         "  ⚠ Results will NOT be saved to the main database.\n" +
-        kGpuWarning + on_screen(section(kWholeLog, "Stress test complete.", "")) + "\n" + rule() +
+        // The warning of the idle reading is not repeated after the load.
+        on_screen(section(kWholeLog, "Stress test complete.", "")) + "\n" + rule() +
         "\n  DIAGNOSTIC RESULTS (not saved to main database)\n" + rule() +
         "\n  CPU Idle: 45.0°C\n  CPU Load: 47.0°C\n  CPU Max Usage: 97%\n  GPU Max Usage: 0%\n" +
         rule() + "\n\n  ⚠ Results will NOT be saved to the main database.\n" +
