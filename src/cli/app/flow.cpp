@@ -93,7 +93,7 @@ std::string info_line(const Console& console, std::string_view text) {
 std::string resend_command(const std::string& api_url) {
     std::string command = "calorimon --resend";
     if (api_url != PRODUCTION_API_URL) {
-        command += " --api-url '" + api_url + "'";
+        command += " --api-url '" + terminal_text(api_url) + "'";
     }
     return command;
 }

@@ -303,8 +303,13 @@ std::uint64_t prompt_duration(Console& console, const Messages& messages) {
     if (choice->custom) {
         const std::string entry = "  " + std::string(messages.duration_seconds_prompt) + " ";
         console.out(entry);
-        custom = read_usable(console, entry, custom_duration_for_answer, refusal)
-                     .value_or(CustomDuration{});
+        const std::optional<CustomDuration> entered =
+            read_usable(console, entry, custom_duration_for_answer, refusal);
+        if (!entered) {
+            console.out(warning_line(console, messages.answer_default_used));
+            return kDefaultDuration;
+        }
+        custom = *entered;
     }
     if (custom.raised_to_minimum) {
         console.out(warning_line(console, messages.duration_minimum));

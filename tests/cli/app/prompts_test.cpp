@@ -290,6 +290,18 @@ TEST_F(PromptOutput, DurationCustomUnusableIsAskedAgain) {
                                       "  Enter duration in seconds: ");
 }
 
+TEST_F(PromptOutput, DurationCustomWithoutAUsableAnswerTakesTheDefault) {
+    for (const char* answer : {"5", "soon", "1e3", "-1", "86401"}) {
+        console.add_input(answer);
+    }
+    EXPECT_EQ(prompt_duration(console, en), 120U);
+    const std::string& out = console.out_text();
+    EXPECT_NE(out.find("  ⚠ '86401' is not a duration from 1 to 86400 seconds.\n"
+                       "  ⚠ No usable answer; using the default.\n"),
+              std::string::npos)
+        << out;
+}
+
 TEST_F(PromptOutput, DurationMenuTakesSecondsAndRefusesTooLong) {
     console.add_input("86401");
     console.add_input("600");
