@@ -188,4 +188,19 @@ bool Filesystem::exists(std::string_view path) const {
     return ::stat(resolve(path).c_str(), &st) == 0;
 }
 
+namespace {
+
+FileError error_of(int error) {
+    return FileError{std::generic_category().message(error)};
+}
+
+}  // namespace
+
+std::optional<FileError> Filesystem::remove_file(std::string_view path) const {
+    if (::unlink(resolve(path).c_str()) != 0) {
+        return error_of(errno);
+    }
+    return std::nullopt;
+}
+
 }  // namespace calorimon

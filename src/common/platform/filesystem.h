@@ -28,9 +28,14 @@ struct Creation {
     std::string error;  // the system's description when Failed
 };
 
+// A file operation that did not succeed: the system's description (such as "Permission denied").
+struct FileError {
+    std::string description;
+};
+
 // Access to the machine's files below a root directory: "/" in production, a fixture tree in
 // tests. Paths are absolute ("/proc/stat") and are resolved below the root. Reads never change
-// anything; the only writes create what is missing and never replace a file.
+// anything; the writes create what is missing, never replacing a file, and remove a file.
 class Filesystem {
   public:
     static constexpr std::size_t kMaxRead = 1024 * 1024;
@@ -65,6 +70,14 @@ class Filesystem {
 
     // Returns the real path of a machine path: the root joined with it.
     std::string resolve(std::string_view path) const;
+
+    // Writes a new file holding the text, with the mode, replacing nothing: the text goes to a
+    // hidden file beside it first and is renamed into place once whole.
+    std::optional<FileError> write_new_file(std::string_view path, std::string_view text,
+                                            unsigned mode) const;
+
+    // Removes the file.
+    std::optional<FileError> remove_file(std::string_view path) const;
 
   private:
     std::string root_;

@@ -65,11 +65,11 @@ TEST(SubmitBinary, PostsTheDocumentAndOpensTheResultPage) {
     const BinaryRun run = run_calorimon(
         {"--test", "cpu", "--duration", "1", "--api-url", api_url, "--cooling-type", "air",
          "--cooling-model", "Noctua \"NH-D15\" \\ Ü", "--ambient-temp", "21.75"},
-        {Input::Closed, "", {}});
+        {Input::Closed, "", {"DISPLAY=:99"}});
 
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string link = server.url("/results/r-42");
-    EXPECT_NE(run.out.find("\n▸ Submitting results...\n  ✓ Submitted! View at: " + link +
+    EXPECT_NE(run.out.find("\n▸ Submitting results...\n  ✓ Submitted! View at:\n    " + link +
                            "\n  → Opening results in your browser...\n\nDone!\n"),
               std::string::npos)
         << run.out;

@@ -111,5 +111,16 @@ TEST(FilesystemCreate, CreatesAFileWholeAndNeverReplacesOne) {
     EXPECT_EQ(missing.error, "No such file or directory");
 }
 
+TEST(FilesystemCreate, RemovesAFile) {
+    const testing::TempDir root;
+    root.write("doc.json", "{}");
+    const Filesystem fs(root.path());
+    EXPECT_EQ(fs.remove_file("/doc.json"), std::nullopt);
+    EXPECT_FALSE(fs.exists("/doc.json"));
+    const std::optional<FileError> again = fs.remove_file("/doc.json");
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->description, "No such file or directory");
+}
+
 }  // namespace
 }  // namespace calorimon
