@@ -18,7 +18,7 @@ seconds=${2:-8}
 build="$here/build/server"
 work="$here/build/pg-pages-bench"
 cluster="$here/tests/server/pg/cluster.sh"
-migrations="$here/src/server/store/migrations/postgresql"
+migrations="$here/src/server/store/pg/migrations"
 
 # shellcheck source=bench/server/common.sh
 . "$here/bench/server/common.sh"

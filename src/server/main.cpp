@@ -6,8 +6,8 @@
 
 #include "server/http/listener.h"
 #include "server/options.h"
-#include "server/store/pg_store.h"
-#include "server/store/sqlite_store.h"
+#include "server/store/pg/pg_store.h"
+#include "server/store/sqlite/sqlite_store.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int serve(const ServerOptions& options) {
         return 1;
     }
     Store& store = *std::get<std::unique_ptr<Store>>(opened);
-    SystemClock clock;
+    calorimon::SystemClock clock;
     Service service(store, clock, options.service);
     HttpServer http(service, options.limits);
     auto started = http.start(options.address, options.port);

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "server/store/pg_store.h"
+#include "server/store/pg/pg_store.h"
 
 namespace calorimon::server {
 namespace {

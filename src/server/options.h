@@ -6,8 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "server/api/service.h"
 #include "server/http/listener.h"
-#include "server/service.h"
 #include "server/store/write_queue.h"
 
 namespace calorimon::server {

@@ -8,7 +8,7 @@ namespace {
 
 using MemberValue =
     std::variant<std::string, std::optional<std::string>, std::optional<std::int32_t>,
-                 std::optional<std::int64_t>, std::optional<double>>;
+                 std::optional<std::int64_t>, std::optional<double>, bool>;
 
 // Returns the document's member values in member order.
 template <class Document, class Visit>
@@ -60,7 +60,7 @@ bool same_members(const SubmissionPayload& a, const SubmissionPayload& b) {
     };
     return member_values(a, SUBMISSION) == member_values(b, SUBMISSION) &&
            a.cpuSensor == b.cpuSensor && a.gpuSensor == b.gpuSensor &&
-           record_text(a) == record_text(b);
+           record_text(a) == record_text(b) && a.sessionKeyed == b.sessionKeyed;
 }
 
 LoadRecord sample_record(std::size_t points, std::int64_t interval) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,12 @@ namespace calorimon {
 class FakeClock final : public Clock, public Sleeper {
   public:
     SteadyTime now() const override { return now_.load(); }
+    // Wall-clock time moves with the monotonic clock from a fixed instant.
+    std::int64_t now_ms() const override {
+        return WALL_START_MS +
+               std::chrono::duration_cast<std::chrono::milliseconds>(now_.load().time_since_epoch())
+                   .count();
+    }
     std::string local_timestamp() const override { return timestamp_; }
     void sleep_for(std::chrono::nanoseconds duration) override;
     // Moves the clock forward without recording a sleep.
@@ -23,6 +30,7 @@ class FakeClock final : public Clock, public Sleeper {
     const std::vector<std::chrono::nanoseconds>& sleeps() const { return sleeps_; }
 
   private:
+    static constexpr std::int64_t WALL_START_MS = 1'700'000'000'000;
     std::atomic<SteadyTime> now_{SteadyTime{}};
     std::string timestamp_ = "2025-03-14 09:26:53";
     std::vector<std::chrono::nanoseconds> sleeps_;

@@ -1,13 +1,15 @@
 #include "cli/app/cli.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <sstream>
 #include <utility>
 
 #include "cli/submit/endpoints.h"
+#include "common/protocol/paths.h"
+#include "common/protocol/ranges.h"
 #include "common/util/number_text.h"
-#include "common/util/numbers.h"
 
 namespace calorimon {
 namespace {
@@ -18,11 +20,20 @@ constexpr const char* kLongAbout =
     "Detects your hardware, runs CPU/GPU stress tests, reads real temperatures\n"
     "via system APIs, and submits results to Calorimon for community comparison.";
 
+const std::string kDurationRange =
+    std::to_string(DURATION_RANGE_SECS.low) + " to " + std::to_string(DURATION_RANGE_SECS.high);
+const std::string kAmbientRange =
+    fmt::format("{:g} to {:g}", AMBIENT_RANGE_C.low, AMBIENT_RANGE_C.high);
+
 std::string duration_problem(const std::string& text) {
-    if (parse_u64(text)) {
-        return {};
+    const std::optional<std::uint64_t> seconds = parse_u64(text);
+    if (!seconds) {
+        return "'" + text + "' is not a whole number of seconds (digits only)";
     }
-    return "'" + text + "' is not a whole number of seconds (digits only, at most 64 bits)";
+    if (!DURATION_RANGE_SECS.contains(*seconds)) {
+        return "'" + text + "' is outside the accepted duration of " + kDurationRange + " seconds";
+    }
+    return {};
 }
 
 std::string room_temperature_problem(const std::string& text) {
@@ -30,22 +41,29 @@ std::string room_temperature_problem(const std::string& text) {
     if (!celsius) {
         return "'" + text + "' is not a decimal number";
     }
-    if (!plausible_room_temperature(*celsius)) {
-        return "'" + text + "' is not a room temperature from -50 to 60 °C";
+    if (!AMBIENT_RANGE_C.contains(*celsius)) {
+        return "'" + text + "' is outside the accepted room temperature of " + kAmbientRange +
+               " °C";
     }
     return {};
 }
 
 // Declares every field of `cli` on the parser.
 void declare_options(CLI::App& app, Cli& cli) {
-    app.add_option("-t,--test", cli.test, "Test type: cpu, gpu, or both (interactive if omitted)")
+    app.add_option("-t,--test", cli.test,
+                   "Test type: cpu, gpu, or both (interactive if omitted); debug runs the "
+                   "diagnostics instead")
         ->type_name("TEST");
     app.add_option_function<std::string>(
            "-d,--duration", [&cli](const std::string& text) { cli.duration = parse_u64(text); },
-           "Stress test duration in seconds (interactive if omitted)")
+           "Stress test duration in seconds (interactive if omitted), " + kDurationRange)
         ->type_name("DURATION")
         ->check(duration_problem);
-    app.add_option("--api-url", cli.api_url, "API endpoint URL (override for local dev)")
+    app.add_option_function<std::string>(
+           "--api-url", [&cli](const std::string& text) { cli.api_url = submissions_url(text); },
+           "API endpoint URL (override for local dev); a URL without a path is the service's "
+           "base, and results go to its " +
+               std::string(SUBMISSIONS_PATH))
         ->type_name("API_URL");
     app.add_flag("--no-submit", cli.no_submit, "Skip submitting results (just display locally)")
         ->disable_flag_override();
@@ -59,13 +77,16 @@ void declare_options(CLI::App& app, Cli& cli) {
     app.add_option_function<std::string>(
            "--ambient-temp",
            [&cli](const std::string& text) { cli.ambient_temp = parse_decimal(text); },
-           "Ambient room temperature in °C")
+           "Ambient room temperature in °C, " + kAmbientRange)
         ->type_name("AMBIENT_TEMP")
         ->check(room_temperature_problem);
     app.add_option("--lang", cli.lang,
                    "Language override: en, fr, es, de, pt, tr, ru, ko, ar (auto-detected from OS "
                    "if omitted)")
         ->type_name("LANG");
+    app.add_flag("--resend", cli.resend,
+                 "Send the results kept while the service could not be reached, then exit")
+        ->disable_flag_override();
 }
 
 }  // namespace

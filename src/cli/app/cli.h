@@ -19,6 +19,7 @@ struct Cli {
     std::optional<std::string> cooling_model;
     std::optional<double> ambient_temp;
     std::optional<std::string> lang;
+    bool resend = false;  // send the results kept while the service could not be reached
 };
 
 // What the parser printed when it ended the run itself (help, version or a usage error).
@@ -29,7 +30,8 @@ struct ParserExit {
 };
 
 // Returns the options of the arguments (without the program name), or the parser's own text and
-// exit status: 0 for help and version, 2 for a usage error.
+// exit status: 0 for help and version, 2 for a usage error (a duration or room temperature
+// outside its accepted range included). An --api-url with no path means the service's base.
 std::variant<Cli, ParserExit> parse_command_line(const std::vector<std::string>& args);
 
 }  // namespace calorimon

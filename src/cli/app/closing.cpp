@@ -35,4 +35,29 @@ void open_results_page(std::string_view link, const Messages& messages, const Pl
     static_cast<void>(platform.commands.start_detached({"xdg-open", std::string(link)}));
 }
 
+namespace {
+
+bool display_set(const Environment& env) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const std::optional<std::string> value = env.get(name);
+        if (value && !value->empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void open_results_page(std::string_view link, const Messages& messages, const Platform& platform,
+                       const Environment& env) {
+    Console& console = platform.console;
+    const std::string arrow = console.paint(Stream::Out, kArrow, styles::dim);
+    if (display_set(env) && platform.commands.start_detached({"xdg-open", std::string(link)})) {
+        console.out("  " + arrow + " " + std::string(messages.opening_browser) + "\n");
+        return;
+    }
+    console.out("  " + arrow + " " + std::string(messages.open_link_yourself) + "\n");
+}
+
 }  // namespace calorimon

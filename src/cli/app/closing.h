@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/i18n/messages.h"
+#include "common/platform/environment.h"
 #include "common/platform/platform.h"
 
 namespace calorimon {
@@ -18,5 +19,11 @@ void closing_countdown(const Messages& messages, const Platform& platform);
 // Prints the "Opening results in your browser..." line and starts `xdg-open link` without waiting;
 // a failure to start it is ignored.
 void open_results_page(std::string_view link, const Messages& messages, const Platform& platform);
+
+// Starts `xdg-open link` when a display is set (DISPLAY or WAYLAND_DISPLAY, not empty) and prints
+// the "Opening results in your browser..." line once it started; otherwise prints a line asking
+// to open the link in a browser.
+void open_results_page(std::string_view link, const Messages& messages, const Platform& platform,
+                       const Environment& env);
 
 }  // namespace calorimon

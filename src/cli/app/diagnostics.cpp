@@ -82,17 +82,20 @@ class Diagnosis {
         log(method_log("nvidia-smi (hotspot)", tool(vendor_tools::kNvidiaHotspot), messages_));
         log(method_log("nvidia-smi (core)", tool(vendor_tools::kNvidiaCoreTemp), messages_));
         log({"Method: Composite (normal code path)"});
-        const Temperatures idle = read_temperatures(platform_);
+        const Temperatures idle = read_temperatures(platform_, warnings_);
         log(composite_log(idle));
         return idle;
     }
 
     const DebugLog& debug_log() const { return log_; }
+    // The temperature warnings shown so far in the run.
+    TemperatureWarnings& warnings() { return warnings_; }
 
   private:
     const Messages& messages_;
     const Platform& platform_;
     DebugLog log_;
+    TemperatureWarnings warnings_;
 };
 
 // The stress run's peaks and the load values they give with the reading after it.
@@ -106,9 +109,12 @@ StressOutcome stress_test(const DiagnosticStress& stress, Diagnosis& diagnosis,
     diagnosis.log({"=== 30-SECOND DIAGNOSTIC STRESS TEST ==="});
     platform.console.out(stress_start_text(platform.console, messages));
     StressOutcome outcome;
-    outcome.peaks = stress(kStressSeconds, TestType::Both, stress_messages(messages), platform);
+    const NeverStop never;
+    std::chrono::nanoseconds ran{0};
+    outcome.peaks = stress(kStressSeconds, TestType::Both, stress_messages(messages), platform,
+                           {never, diagnosis.warnings(), ran});
     platform.sleeper.sleep_for(kSettlePause);
-    outcome.load = combine_loads(read_temperatures(platform), outcome.peaks);
+    outcome.load = combine_loads(read_temperatures(platform, diagnosis.warnings()), outcome.peaks);
     return outcome;
 }
 
@@ -156,8 +162,9 @@ void run_diagnostics_with(const DiagnosticStress& stress, const std::optional<st
 void run_diagnostics(const std::optional<std::string>& api_url, const HardwareInfo& hardware,
                      const Messages& messages, const Platform& platform, HttpClient& http) {
     const DiagnosticStress real = [](std::uint64_t duration_secs, TestType test_type,
-                                     const StressMessages& texts, const Platform& on) {
-        return run_stress_test(duration_secs, test_type, texts, on);
+                                     const StressMessages& texts, const Platform& on,
+                                     const StressContext& context) {
+        return run_stress_test(duration_secs, test_type, texts, on, StressLoads{}, context);
     };
     run_diagnostics_with(real, api_url, hardware, messages, platform, http);
 }

@@ -14,9 +14,10 @@
 
 namespace calorimon {
 
-// The stress step of a diagnostic run: duration, test type, texts and platform; returns the peaks.
-using DiagnosticStress =
-    std::function<StressResult(std::uint64_t, TestType, const StressMessages&, const Platform&)>;
+// The stress step of a diagnostic run: duration, test type, texts, platform and what it shares with
+// the run (never a stop request: Ctrl+C keeps its default action here); returns the peaks.
+using DiagnosticStress = std::function<StressResult(std::uint64_t, TestType, const StressMessages&,
+                                                    const Platform&, const StressContext&)>;
 
 // Runs the diagnostic checks and the fixed 30-second stress test, prints the verdicts and uploads
 // the debug log to the endpoint derived from `api_url` (without one: says the upload is skipped and

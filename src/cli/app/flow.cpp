@@ -1,5 +1,6 @@
 #include "cli/app/flow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -12,6 +13,11 @@
 #include "cli/hardware/vendor_tools.h"
 #include "cli/i18n/catalog.h"
 #include "cli/submit/endpoints.h"
+#include "cli/submit/outcome.h"
+#include "cli/submit/outcome_lines.h"
+#include "cli/submit/unsent.h"
+#include "common/protocol/ranges.h"
+#include "common/util/terminal_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -32,6 +38,7 @@ struct Measurements {
     Temperatures idle;
     StressResult stress;
     LoadValues load;
+    std::optional<std::uint64_t> stopped_after_secs;  // when Ctrl+C ended the load early
 };
 
 std::string stress_announcement(const Console& console, const RunSettings& settings,
@@ -53,28 +60,78 @@ Measurements measure(const RunSettings& settings, const Messages& messages, cons
     Console& console = platform.console;
     console.out(reading_heading(console, messages.phase_idle) + "\n");
     Measurements m;
-    m.idle = read_temperatures(platform);
+    TemperatureWarnings warnings;
+    m.idle = read_temperatures(platform, warnings);
     print_temperatures(console, m.idle, messages.phase_idle, messages.not_available);
 
     console.out(stress_announcement(console, settings, messages));
-    m.stress = world.stress(settings.duration_secs, settings.test_type, stress_messages(messages),
-                            platform);
+    {
+        const std::unique_ptr<StopRequest> stop = world.catch_interrupts();
+        std::chrono::nanoseconds ran{0};
+        m.stress =
+            world.stress(settings.duration_secs, settings.test_type, stress_messages(messages),
+                         platform, StressContext{*stop, warnings, ran});
+        if (stop->requested()) {
+            m.stopped_after_secs = seconds_run(ran, settings.duration_secs);
+        }
+    }
 
     console.out("\n" + reading_heading(console, messages.phase_load) + "\n");
     platform.sleeper.sleep_for(std::chrono::milliseconds(500));
-    const Temperatures post = read_temperatures(platform);
+    const Temperatures post = read_temperatures(platform, warnings);
     print_temperatures(console, post, messages.phase_load, messages.not_available);
     m.load = combine_loads(post, m.stress);
     return m;
 }
 
+std::string info_line(const Console& console, std::string_view text) {
+    return "  " + console.paint(Stream::Out, kInfoSign, styles::cyan) + " " + std::string(text) +
+           "\n";
+}
+
+// Returns the command that sends the kept results to the endpoint this run used.
+std::string resend_command(const std::string& api_url) {
+    std::string command = "calorimon --resend";
+    if (api_url != PRODUCTION_API_URL) {
+        command += " --api-url '" + terminal_text(api_url) + "'";
+    }
+    return command;
+}
+
+// Keeps the document of a result that could not be delivered and says how to send it later.
+void keep_unsent(const std::string& document, const std::string& api_url, const Messages& messages,
+                 const World& world) {
+    Console& console = world.platform.console;
+    const std::optional<std::string> folder = unsent_folder(world.env);
+    if (!folder) {
+        console.err("  " +
+                    fill_first(messages.result_not_kept, "HOME and XDG_STATE_HOME are not set") +
+                    "\n");
+        return;
+    }
+    const UnsentResults unsent(world.platform.fs, *folder);
+    const auto kept = unsent.keep(document, world.platform.clock.local_timestamp());
+    if (const auto* error = std::get_if<FileError>(&kept)) {
+        console.err("  " +
+                    fill_first(messages.result_not_kept,
+                               terminal_text(*folder) + ": " + error->description) +
+                    "\n");
+        return;
+    }
+    console.out(info_line(console, fill_first(messages.result_kept,
+                                              terminal_text(std::get<std::string>(kept)))) +
+                info_line(console, fill_first(messages.resend_hint, resend_command(api_url))));
+}
+
 void submit(const Cli& cli, const SubmissionPayload& payload, const Messages& messages,
             World& world) {
     print_section(world.platform.console, messages.submitting);
-    const std::optional<std::string> link =
+    const Delivery delivery =
         world.deliver(world.http, world.platform.console, messages, cli.api_url, payload);
-    if (link) {
-        open_results_page(*link, messages, world.platform);
+    if (delivery.link) {
+        open_results_page(*delivery.link, messages, world.platform, world.env);
+    } else if (delivery.worth_keeping) {
+        keep_unsent(to_json(payload), cli.api_url, messages, world);
     }
 }
 
@@ -89,16 +146,21 @@ int stress_road(const Cli& cli, TestType test_type, const HardwareInfo& hardware
                 const Messages& messages, World& world) {
     const Platform& platform = world.platform;
     Console& console = platform.console;
-    const RunSettings settings = settle_run_settings(cli, test_type, hardware, messages, console);
+    RunSettings settings = settle_run_settings(cli, test_type, hardware, messages, console);
     const Measurements m = measure(settings, messages, world);
+    if (m.stopped_after_secs) {
+        settings.planned_secs = settings.duration_secs;
+        settings.duration_secs = *m.stopped_after_secs;
+    }
     print_results_summary(console, messages, m.idle, m.load, m.stress, settings);
     if (cli.no_submit) {
         console.out("\n  " + console.paint(Stream::Out, messages.skipped_no_submit, styles::dim) +
                     "\n");
     } else {
-        const std::string session_id = compute_session_id(world.host_name, hardware.cpu_model);
-        submit(cli, build_payload(settings, hardware, m.idle, m.load, m.stress, session_id),
-               messages, world);
+        const Session session = machine_session(platform.fs, world.env, world.random,
+                                                world.host_name, hardware.cpu_model);
+        submit(cli, build_payload(settings, hardware, m.idle, m.load, m.stress, session), messages,
+               world);
     }
     return finish(messages, platform);
 }
@@ -175,7 +237,7 @@ RunSettings settle_run_settings(const Cli& cli, TestType test_type, const Hardwa
 
 SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo& hardware,
                                 const Temperatures& idle, const LoadValues& load,
-                                const StressResult& stress, const std::string& session_id) {
+                                const StressResult& stress, const Session& session) {
     constexpr auto kLongest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     SubmissionPayload payload;
     payload.testType = std::string(text_of(settings.test_type));
@@ -200,11 +262,62 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
     payload.gpuUsageMax = stress.max_gpu_usage;
     payload.testDuration = static_cast<std::int64_t>(std::min(settings.duration_secs, kLongest));
     payload.cliVersion = std::string(CLI_VERSION);
-    payload.sessionId = session_id;
+    payload.sessionId = session.id;
     payload.cpuSensor = stress.cpu_sensor;
     payload.gpuSensor = stress.gpu_sensor;
     payload.record = stress.record;
+    payload.sessionKeyed = session.keyed;
     return payload;
+}
+
+std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_secs) {
+    const auto rounded = std::chrono::round<std::chrono::seconds>(ran).count();
+    const std::uint64_t secs = rounded > 0 ? static_cast<std::uint64_t>(rounded) : 0;
+    return std::max(DURATION_RANGE_SECS.low, std::min(secs, planned_secs));
+}
+
+namespace {
+
+// Sends one kept result and reports it; returns whether it stays kept.
+bool resend_one(const std::string& path, const std::string& api_url, const Messages& messages,
+                World& world) {
+    Console& console = world.platform.console;
+    const std::string name = terminal_text(path.substr(path.rfind('/') + 1));
+    const std::optional<std::string> document = world.platform.fs.read(path);
+    const SubmitOutcome outcome = document ? world.http.post_document(api_url, *document)
+                                           : SubmitOutcome{Failed{"the file cannot be read"}};
+    if (const auto* accepted = std::get_if<Accepted>(&outcome)) {
+        static_cast<void>(world.platform.fs.remove_file(path));
+        console.out(success_line(console, fill_first(messages.resend_sent, name),
+                                 results_url(api_url, accepted->id)));
+        return false;
+    }
+    if (is_refusal(outcome)) {
+        static_cast<void>(world.platform.fs.remove_file(path));
+        console.err(rejected_line(console, fill_first(messages.resend_refused, name),
+                                  std::get<Rejected>(outcome)));
+        return false;
+    }
+    console.err(
+        failure_line(console, fill_first(messages.resend_failed, name), display_form(outcome)));
+    return true;
+}
+
+}  // namespace
+
+int resend_kept_results(const std::string& api_url, const Messages& messages, World& world) {
+    const std::optional<std::string> folder = unsent_folder(world.env);
+    const std::vector<std::string> kept =
+        folder ? UnsentResults(world.platform.fs, *folder).kept() : std::vector<std::string>{};
+    if (kept.empty()) {
+        world.platform.console.out("  " + std::string(messages.resend_nothing) + "\n");
+        return 0;
+    }
+    bool any_left = false;
+    for (const std::string& path : kept) {
+        any_left = resend_one(path, api_url, messages, world) || any_left;
+    }
+    return any_left ? 1 : 0;
 }
 
 int run_flow(const std::vector<std::string>& args, World& world) {
@@ -218,8 +331,15 @@ int run_flow(const std::vector<std::string>& args, World& world) {
     }
     const Cli& cli = std::get<Cli>(parsed);
     const Messages& messages = messages_for(select_language(cli.lang, world.env));
+    if (cli.lang && !named_language(*cli.lang)) {
+        console.err("  " + console.paint(Stream::Err, kWarningSign, styles::yellow) + " " +
+                    fill_all(messages.lang_unknown, terminal_text(*cli.lang)) + "\n");
+    }
     if (!validate_options(cli, messages, platform)) {
         return 1;
+    }
+    if (cli.resend) {
+        return resend_kept_results(cli.api_url, messages, world);
     }
     // A tool that hangs once is not waited for again in this run.
     GiveUpAfterTimeout tools(platform.commands, console, messages.tool_timed_out);
@@ -229,7 +349,9 @@ int run_flow(const std::vector<std::string>& args, World& world) {
                   world.host_name,
                   world.stress,
                   world.diagnose,
-                  world.deliver};
+                  world.deliver,
+                  world.random,
+                  world.catch_interrupts};
     return run_checked(cli, messages, guarded);
 }
 

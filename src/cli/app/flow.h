@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "cli/app/cli.h"
 #include "cli/app/diagnostics.h"
 #include "cli/app/report.h"
+#include "cli/app/session.h"
 #include "cli/app/settings.h"
 #include "cli/hardware/hardware.h"
 #include "cli/hardware/temperatures.h"
@@ -19,7 +22,9 @@
 #include "cli/submit/payload.h"
 #include "common/platform/environment.h"
 #include "common/platform/http_client.h"
+#include "common/platform/interrupts.h"
 #include "common/platform/platform.h"
+#include "common/platform/random.h"
 
 namespace calorimon {
 
@@ -27,13 +32,17 @@ namespace calorimon {
 // client.
 using DiagnosticsRun = std::function<void(const std::optional<std::string>&, const HardwareInfo&,
                                           const Messages&, const Platform&, HttpClient&)>;
-// The submission: posts the payload, prints the outcome lines and returns the accepted link.
-using ResultDelivery = std::function<std::optional<std::string>(
-    HttpClient&, Console&, const Messages&, const std::string&, const SubmissionPayload&)>;
+// The submission: posts the payload, prints the outcome lines and returns what came of it.
+using ResultDelivery = std::function<Delivery(HttpClient&, Console&, const Messages&,
+                                              const std::string&, const SubmissionPayload&)>;
 
-// The stress run: duration, test type, texts and platform; returns the peaks.
-using StressRun =
-    std::function<StressResult(std::uint64_t, TestType, const StressMessages&, const Platform&)>;
+// The stress run: duration, test type, texts, platform and what it shares with the whole run;
+// returns the peaks.
+using StressRun = std::function<StressResult(std::uint64_t, TestType, const StressMessages&,
+                                             const Platform&, const StressContext&)>;
+
+// Catches Ctrl+C for as long as the returned request lives (the length of the load).
+using InterruptCatching = std::function<std::unique_ptr<StopRequest>()>;
 
 // Everything one run talks to outside itself.
 struct World {
@@ -42,14 +51,18 @@ struct World {
     HttpClient& http;
     std::string host_name;
     StressRun stress = [](std::uint64_t duration_secs, TestType test_type,
-                          const StressMessages& messages, const Platform& platform) {
-        return run_stress_test(duration_secs, test_type, messages, platform);
+                          const StressMessages& messages, const Platform& platform,
+                          const StressContext& context) {
+        return run_stress_test(duration_secs, test_type, messages, platform, StressLoads{},
+                               context);
     };
     DiagnosticsRun diagnose = run_diagnostics;
     ResultDelivery deliver = [](HttpClient& client, Console& console, const Messages& messages,
                                 const std::string& api_url, const SubmissionPayload& payload) {
         return deliver_results(client, console, messages, api_url, payload);
     };
+    RandomSource& random = system_random();
+    InterruptCatching catch_interrupts = [] { return std::make_unique<InterruptCatcher>(); };
 };
 
 // Returns the option error text (the catalog text with every "{}" filled) of the first invalid
@@ -68,7 +81,15 @@ RunSettings settle_run_settings(const Cli& cli, TestType test_type, const Hardwa
 // Returns the document posted for a finished run.
 SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo& hardware,
                                 const Temperatures& idle, const LoadValues& load,
-                                const StressResult& stress, const std::string& session_id);
+                                const StressResult& stress, const Session& session);
+
+// Returns the whole seconds a load stopped early has run: the time rounded, from the accepted
+// range's bottom up to the planned duration.
+std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_secs);
+
+// Sends every result kept unsent to api_url, removing each one accepted or refused, and prints
+// each outcome; returns 0 when none stays kept, else 1.
+int resend_kept_results(const std::string& api_url, const Messages& messages, World& world);
 
 // Runs the whole program for the arguments (without the program name); returns the exit status.
 int run_flow(const std::vector<std::string>& args, World& world);

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <iterator>
 
 #include "cli/app/style.h"
+#include "common/protocol/ranges.h"
 #include "common/util/number_text.h"
 #include "common/util/numbers.h"
+#include "common/util/terminal_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -54,53 +57,87 @@ std::optional<int> single_key_choice(std::string_view answer, std::string_view d
     return static_cast<int>(at) + 1;
 }
 
-TestChoice test_choice_for_answer(std::string_view answer) {
-    switch (single_key_choice(answer, "1234").value_or(3)) {
-        case 1:
-            return TestType::Cpu;
-        case 2:
-            return TestType::Gpu;
-        case 4:
-            return DebugRun{};
-        default:
-            return TestType::Both;
+namespace {
+
+// Returns the answer in lower case with "-" and spaces read as "_", for comparing with a word.
+std::string as_word(std::string_view answer) {
+    std::string word = ascii_lower(answer);
+    for (char& c : word) {
+        if (c == '-' || c == ' ') {
+            c = '_';
+        }
     }
+    return word;
 }
 
-DurationChoice duration_for_answer(std::string_view answer) {
-    switch (single_key_choice(answer, "12345").value_or(2)) {
-        case 1:
-            return {60, false};
-        case 3:
-            return {180, false};
-        case 4:
-            return {300, false};
-        case 5:
-            return {kDefaultDuration, true};
-        default:
-            return {kDefaultDuration, false};
-    }
-}
-
-CustomDuration custom_duration_for_answer(std::string_view answer) {
+// Returns the whole seconds of a menu or custom answer within the accepted range, below 30
+// raised to 30 (0 included); nullopt for anything else.
+std::optional<CustomDuration> seconds_in_range(std::string_view answer) {
     const std::optional<std::uint64_t> seconds = parse_u64(answer);
-    if (!seconds) {
-        return {kDefaultDuration, false};
-    }
-    if (*seconds < kMinimumDuration) {
-        return {kMinimumDuration, true};
-    }
-    return {*seconds, false};
-}
-
-std::optional<CoolingType> cooling_type_for_answer(std::string_view answer) {
-    // The menu lists the cooling types in their table's order.
-    static_assert(std::size(kCoolingTypeTexts) == 6);
-    const std::optional<int> choice = single_key_choice(answer, "123456");
-    if (!choice) {
+    if (!seconds || *seconds > DURATION_RANGE_SECS.high) {
         return std::nullopt;
     }
-    return kCoolingTypeTexts[static_cast<std::size_t>(*choice - 1)].first;
+    if (*seconds < kMinimumDuration) {
+        return CustomDuration{kMinimumDuration, true};
+    }
+    return CustomDuration{*seconds, false};
+}
+
+}  // namespace
+
+std::optional<TestChoice> test_choice_for_answer(std::string_view answer) {
+    if (answer.empty()) {
+        return TestType::Both;
+    }
+    const std::string word = as_word(answer);
+    if (word == kDebugRunText || single_key_choice(answer, "4")) {
+        return DebugRun{};
+    }
+    if (const std::optional<int> n = single_key_choice(answer, "123")) {
+        return kTestTypeTexts[static_cast<std::size_t>(*n - 1)].first;
+    }
+    if (const std::optional<TestType> type = parse_test_type(word)) {
+        return *type;
+    }
+    return std::nullopt;
+}
+
+std::optional<DurationChoice> duration_for_answer(std::string_view answer) {
+    constexpr std::uint64_t kListed[] = {60, kDefaultDuration, 180, 300};
+    if (answer.empty()) {
+        return DurationChoice{};
+    }
+    if (const std::optional<int> n = single_key_choice(answer, "12345")) {
+        if (*n == 5) {
+            return DurationChoice{kDefaultDuration, true, false};
+        }
+        return DurationChoice{kListed[*n - 1], false, false};
+    }
+    if (const std::optional<CustomDuration> seconds = seconds_in_range(answer)) {
+        return DurationChoice{seconds->seconds, false, seconds->raised_to_minimum};
+    }
+    return std::nullopt;
+}
+
+std::optional<CustomDuration> custom_duration_for_answer(std::string_view answer) {
+    if (answer.empty()) {
+        return CustomDuration{};
+    }
+    return seconds_in_range(answer);
+}
+
+std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer) {
+    // The menu lists the cooling types in their table's order.
+    static_assert(std::size(kCoolingTypeTexts) == 6);
+    std::optional<CoolingAnswer> usable;
+    if (answer.empty()) {
+        usable.emplace();
+    } else if (const std::optional<int> n = single_key_choice(answer, "123456")) {
+        usable.emplace(CoolingAnswer{kCoolingTypeTexts[static_cast<std::size_t>(*n - 1)].first});
+    } else if (const std::optional<CoolingType> type = parse_cooling_type(as_word(answer))) {
+        usable.emplace(CoolingAnswer{type});
+    }
+    return usable;
 }
 
 std::optional<std::string> free_text(std::string_view answer) {
@@ -112,55 +149,136 @@ std::optional<std::string> free_text(std::string_view answer) {
 
 namespace {
 
-// Returns the number in an answer; a single "," counts as the point where the language writes a
-// decimal comma.
-std::optional<double> answer_number(std::string_view text, std::string_view decimal_separator) {
+// Returns the number in an answer: "." or a single "," as the decimal point, finite only.
+std::optional<double> answer_number(std::string_view text) {
     std::string number(text);
     const std::size_t comma = number.find(',');
-    if (decimal_separator == "," && comma != std::string::npos &&
-        number.find(',', comma + 1) == std::string::npos) {
+    if (comma != std::string::npos && number.find_first_of(",.", comma + 1) == std::string::npos &&
+        number.find('.') == std::string::npos) {
         number[comma] = '.';
     }
-    return parse_decimal(number);
+    const std::optional<double> value = parse_decimal(number);
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
-AmbientAnswer checked(AmbientAnswer answer) {
-    if (answer.celsius && !plausible_room_temperature(*answer.celsius)) {
-        return {AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
+// Returns the text without the unit at its end when it has it, trimmed; nullopt otherwise.
+std::optional<std::string_view> without_unit(std::string_view text, std::string_view unit) {
+    if (text.size() < unit.size() || text.substr(text.size() - unit.size()) != unit) {
+        return std::nullopt;
+    }
+    return trim(text.substr(0, text.size() - unit.size()));
+}
+
+AmbientAnswer in_range(AmbientAnswer answer) {
+    if (!AMBIENT_RANGE_C.contains(*answer.celsius)) {
+        answer.kind = AmbientAnswer::Kind::OutOfRange;
     }
     return answer;
 }
 
+constexpr AmbientAnswer kUnreadable{AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
+
 }  // namespace
 
-AmbientAnswer ambient_for_answer(std::string_view answer, std::string_view decimal_separator) {
-    const std::string lower = ascii_lower(answer);
+AmbientAnswer ambient_for_answer(std::string_view answer) {
+    const std::string lower = ascii_lower(trim(answer));
     if (lower.empty()) {
         return {};
     }
-    if (lower.back() == 'f') {
-        const std::string_view number = trim(std::string_view(lower).substr(0, lower.size() - 1));
-        const std::optional<double> fahrenheit = answer_number(number, decimal_separator);
-        if (!fahrenheit) {
-            return {AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
+    for (const std::string_view unit : {"°f", "f"}) {
+        if (const auto number = without_unit(lower, unit)) {
+            const std::optional<double> fahrenheit = answer_number(*number);
+            if (!fahrenheit) {
+                return kUnreadable;
+            }
+            const double celsius = round_one_decimal((*fahrenheit - 32.0) * 5.0 / 9.0);
+            return in_range({AmbientAnswer::Kind::Fahrenheit, celsius, *fahrenheit});
         }
-        const double celsius = round_one_decimal((*fahrenheit - 32.0) * 5.0 / 9.0);
-        return checked({AmbientAnswer::Kind::Fahrenheit, celsius, *fahrenheit});
     }
-    const std::optional<double> value = answer_number(lower, decimal_separator);
+    std::string_view number = lower;
+    for (const std::string_view unit : {"°c", "c", "°"}) {
+        if (const auto bare = without_unit(lower, unit)) {
+            number = *bare;
+            break;
+        }
+    }
+    const std::optional<double> value = answer_number(number);
     if (!value) {
-        return {AmbientAnswer::Kind::Unreadable, std::nullopt, 0.0};
+        return kUnreadable;
     }
-    return checked({AmbientAnswer::Kind::Celsius, round_one_decimal(*value), 0.0});
+    return in_range({AmbientAnswer::Kind::Celsius, round_one_decimal(*value), 0.0});
 }
+
+namespace {
+
+// Reads answers to the question until `read` can use one. After an unusable answer the line
+// `refusal` gives for it is printed and the prompt shown again, at most kAskAgainLimit times;
+// nullopt when no usable answer came.
+template <class Read, class Refusal>
+auto read_usable(Console& console, std::string_view prompt, Read read, Refusal refusal)
+    -> decltype(read(std::string_view())) {
+    for (int asked = 0;; ++asked) {
+        const std::string answer = read_answer(console);
+        auto value = read(answer);
+        if (value) {
+            return value;
+        }
+        console.out(refusal(answer));
+        if (asked == kAskAgainLimit) {
+            return std::nullopt;
+        }
+        console.out(prompt);
+    }
+}
+
+std::string quoted_answer(std::string_view text, std::string_view answer) {
+    return fill_first(text, terminal_text(answer));
+}
+
+// Returns why a duration answer cannot be used: not a menu choice, or not seconds in range.
+std::string duration_refusal(const Messages& messages, std::string_view answer) {
+    const std::string shown = quoted_answer(messages.duration_out_of_range, answer);
+    return fill_first(fill_first(shown, std::to_string(DURATION_RANGE_SECS.low)),
+                      std::to_string(DURATION_RANGE_SECS.high));
+}
+
+// Returns why a room-temperature answer cannot be used: unreadable, or outside the range.
+std::string ambient_refusal(const Messages& messages, std::string_view answer) {
+    const AmbientAnswer read = ambient_for_answer(answer);
+    if (read.kind != AmbientAnswer::Kind::OutOfRange) {
+        return quoted_answer(messages.ambient_not_readable, answer);
+    }
+    std::string text =
+        fill_first(messages.ambient_out_of_range, fmt::format("{:.1f}", *read.celsius));
+    text = fill_first(text, fmt::format("{:g}", AMBIENT_RANGE_C.low));
+    return fill_first(text, fmt::format("{:g}", AMBIENT_RANGE_C.high));
+}
+
+std::string default_prompt(const Console& console, std::string_view text,
+                           std::string_view default_choice) {
+    return "  " + std::string(text) + " [" +
+           console.paint(Stream::Out, default_choice, styles::yellow) + "]: ";
+}
+
+}  // namespace
 
 TestChoice prompt_test_choice(Console& console, const Messages& messages) {
     print_section(console, messages.test_question);
     print_choices(console, {messages.test_cpu_only, messages.test_gpu_only, messages.test_cpu_gpu,
                             messages.test_debug_mode});
-    console.out("\n  " + std::string(messages.test_choice_prompt) + " [" +
-                console.paint(Stream::Out, "3", styles::yellow) + "]: ");
-    return test_choice_for_answer(read_answer(console));
+    const std::string prompt = default_prompt(console, messages.test_choice_prompt, "3");
+    console.out("\n" + prompt);
+    const std::optional<TestChoice> choice =
+        read_usable(console, prompt, test_choice_for_answer, [&](std::string_view answer) {
+            return warning_line(console, quoted_answer(messages.answer_not_a_choice, answer));
+        });
+    if (!choice) {
+        console.out(warning_line(console, messages.answer_default_used));
+    }
+    return choice.value_or(TestType::Both);
 }
 
 std::uint64_t prompt_duration(Console& console, const Messages& messages) {
@@ -170,14 +288,29 @@ std::uint64_t prompt_duration(Console& console, const Messages& messages) {
                 std::string(messages.duration_advice_2) + "\n\n");
     print_choices(console, {messages.duration_60, messages.duration_120, messages.duration_180,
                             messages.duration_300, messages.duration_custom});
-    console.out("\n  " + std::string(messages.duration_choice_prompt) + " [" +
-                console.paint(Stream::Out, "2", styles::yellow) + "]: ");
-    const DurationChoice choice = duration_for_answer(read_answer(console));
-    if (!choice.custom) {
-        return choice.seconds;
+    const std::string prompt = default_prompt(console, messages.duration_choice_prompt, "2");
+    console.out("\n" + prompt);
+    const auto refusal = [&](std::string_view answer) {
+        return warning_line(console, duration_refusal(messages, answer));
+    };
+    const std::optional<DurationChoice> choice =
+        read_usable(console, prompt, duration_for_answer, refusal);
+    if (!choice) {
+        console.out(warning_line(console, messages.answer_default_used));
+        return kDefaultDuration;
     }
-    console.out("  " + std::string(messages.duration_seconds_prompt) + " ");
-    const CustomDuration custom = custom_duration_for_answer(read_answer(console));
+    CustomDuration custom{choice->seconds, choice->raised_to_minimum};
+    if (choice->custom) {
+        const std::string entry = "  " + std::string(messages.duration_seconds_prompt) + " ";
+        console.out(entry);
+        const std::optional<CustomDuration> entered =
+            read_usable(console, entry, custom_duration_for_answer, refusal);
+        if (!entered) {
+            console.out(warning_line(console, messages.answer_default_used));
+            return kDefaultDuration;
+        }
+        custom = *entered;
+    }
     if (custom.raised_to_minimum) {
         console.out(warning_line(console, messages.duration_minimum));
     }
@@ -198,8 +331,17 @@ std::optional<CoolingType> prompt_cooling_type(Console& console, const Messages&
                    messages.cooling_custom_loop, messages.cooling_passive, messages.cooling_other});
     console.out("  " + console.paint(Stream::Out, "[Enter]", styles::dim) + " " +
                 std::string(messages.cooling_skip) + "\n");
-    console.out("\n  " + std::string(messages.cooling_choice_prompt) + " ");
-    return cooling_type_for_answer(read_answer(console));
+    const std::string prompt = "  " + std::string(messages.cooling_choice_prompt) + " ";
+    console.out("\n" + prompt);
+    const std::optional<CoolingAnswer> choice =
+        read_usable(console, prompt, cooling_type_for_answer, [&](std::string_view answer) {
+            return warning_line(console, quoted_answer(messages.answer_not_a_choice, answer));
+        });
+    if (!choice) {
+        console.out(warning_line(console, messages.answer_default_used));
+        return std::nullopt;
+    }
+    return choice->type;
 }
 
 std::optional<std::string> prompt_cooler_model(Console& console, const Messages& messages) {
@@ -211,24 +353,30 @@ std::optional<std::string> prompt_cooler_model(Console& console, const Messages&
 
 std::optional<double> prompt_ambient_temp(Console& console, const Messages& messages) {
     print_section(console, messages.ambient_question);
-    console.out(dim_line(console, messages.ambient_hint) + "  " +
-                std::string(messages.ambient_prompt) + " ");
-    const AmbientAnswer answer =
-        ambient_for_answer(read_answer(console), messages.decimal_separator);
-    switch (answer.kind) {
-        case AmbientAnswer::Kind::Unreadable:
-            console.out(warning_line(console, messages.ambient_parse_failed));
-            break;
-        case AmbientAnswer::Kind::Fahrenheit:
-            console.out(fmt::format("  {} {:.1f}°F → {:.1f}°C\n",
-                                    console.paint(Stream::Out, kArrow, styles::dim),
-                                    answer.fahrenheit, *answer.celsius));
-            break;
-        case AmbientAnswer::Kind::Skipped:
-        case AmbientAnswer::Kind::Celsius:
-            break;
+    const std::string prompt = "  " + std::string(messages.ambient_prompt) + " ";
+    console.out(dim_line(console, messages.ambient_hint) + prompt);
+    const auto usable = [](std::string_view text) -> std::optional<AmbientAnswer> {
+        const AmbientAnswer answer = ambient_for_answer(text);
+        if (answer.kind == AmbientAnswer::Kind::Unreadable ||
+            answer.kind == AmbientAnswer::Kind::OutOfRange) {
+            return std::nullopt;
+        }
+        return answer;
+    };
+    const std::optional<AmbientAnswer> answer =
+        read_usable(console, prompt, usable, [&](std::string_view text) {
+            return warning_line(console, ambient_refusal(messages, text));
+        });
+    if (!answer) {
+        console.out(warning_line(console, messages.ambient_parse_failed));
+        return std::nullopt;
     }
-    return answer.celsius;
+    if (answer->kind == AmbientAnswer::Kind::Fahrenheit) {
+        console.out(fmt::format("  {} {:.1f}°F → {:.1f}°C\n",
+                                console.paint(Stream::Out, kArrow, styles::dim), answer->fahrenheit,
+                                *answer->celsius));
+    }
+    return answer->celsius;
 }
 
 }  // namespace calorimon

@@ -20,17 +20,24 @@ std::string read_answer(Console& console);
 // that one byte; nullopt otherwise.
 std::optional<int> single_key_choice(std::string_view answer, std::string_view digits);
 
-// Returns the choice of a first-question answer: CPU, GPU, the diagnostic run or, by default, both.
-TestChoice test_choice_for_answer(std::string_view answer);
+// How many times an unusable answer is said so and its question asked again; after that the
+// question's default is taken.
+inline constexpr int kAskAgainLimit = 3;
+
+// Returns the choice of a first-question answer: its number (1 to 4) or its word (cpu, gpu, both,
+// debug; any letter case); both for an empty answer; nullopt when it cannot be used.
+std::optional<TestChoice> test_choice_for_answer(std::string_view answer);
 
 // The duration question's answer before any custom entry.
 struct DurationChoice {
     std::uint64_t seconds = 120;
-    bool custom = false;  // the custom entry follows
+    bool custom = false;             // the custom entry follows
+    bool raised_to_minimum = false;  // a number below 30 was raised to 30
 };
 
-// Returns the duration of a duration-menu answer; 120 for anything but 1 to 5.
-DurationChoice duration_for_answer(std::string_view answer);
+// Returns the duration of a duration-menu answer: a choice number 1 to 5, or whole seconds in the
+// accepted range (below 30 raised to 30); 120 for an empty answer; nullopt when it cannot be used.
+std::optional<DurationChoice> duration_for_answer(std::string_view answer);
 
 // A custom duration entry as read.
 struct CustomDuration {
@@ -38,29 +45,43 @@ struct CustomDuration {
     bool raised_to_minimum = false;  // a valid number below 30 was raised to 30
 };
 
-// Returns the custom duration of an answer: the number when it is 30 or more, 30 below that,
-// 120 when it is not a plain unsigned decimal number.
-CustomDuration custom_duration_for_answer(std::string_view answer);
+// Returns the custom duration of an answer: the number when it is from 30 to the range's top, 30
+// below that, 120 for an empty answer; nullopt when it is not a plain unsigned decimal number or
+// lies above the accepted range.
+std::optional<CustomDuration> custom_duration_for_answer(std::string_view answer);
 
-// Returns the cooling type of a cooling-menu answer; nullopt for anything but 1 to 6.
-std::optional<CoolingType> cooling_type_for_answer(std::string_view answer);
+// A usable cooling-menu answer.
+struct CoolingAnswer {
+    std::optional<CoolingType> type;  // nullopt: skipped
+    friend bool operator==(const CoolingAnswer& a, const CoolingAnswer& b) {
+        return a.type == b.type;
+    }
+};
+
+// Returns the cooling type of a cooling-menu answer: its number (1 to 6) or its word (stock, air,
+// aio, custom_loop, passive, other; any letter case, "-" or a space for "_"); skipped for an empty
+// answer; nullopt when it cannot be used.
+std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer);
 
 // Returns a non-empty answer as it stands; nullopt for an empty one.
 std::optional<std::string> free_text(std::string_view answer);
 
 // A room-temperature answer as read.
 struct AmbientAnswer {
-    enum class Kind { Skipped, Celsius, Fahrenheit, Unreadable };
+    enum class Kind { Skipped, Celsius, Fahrenheit, Unreadable, OutOfRange };
     Kind kind = Kind::Skipped;
-    std::optional<double> celsius;  // the answer, one decimal
+    std::optional<double> celsius;  // the answer, one decimal (also when out of range)
     double fahrenheit = 0.0;        // the typed value, for Kind::Fahrenheit
 };
 
-// Returns the room temperature of an answer: degrees Celsius, or Fahrenheit with a trailing "f";
-// rounded to one decimal, halves away from zero. With the decimal separator "," a single comma
-// is read as the decimal point (the point is read in every language). Unreadable also when the
-// result is not from -50 to 60 degrees Celsius.
-AmbientAnswer ambient_for_answer(std::string_view answer, std::string_view decimal_separator = ".");
+// Returns the room temperature of an answer: a number with "." or a single "," as its decimal
+// point, in degrees Celsius, with "°C", "C" or "°" after it, or in Fahrenheit with "°F" or "F"
+// (any letter case, spaces between allowed); rounded to one decimal, halves away from zero.
+// OutOfRange when the result lies outside the accepted room temperatures.
+AmbientAnswer ambient_for_answer(std::string_view answer);
+
+// Each question below asks again after an unusable answer, saying why, at most kAskAgainLimit
+// times, and then takes its default.
 
 // Asks what to test; returns a test type or the diagnostic run.
 TestChoice prompt_test_choice(Console& console, const Messages& messages);
@@ -77,7 +98,8 @@ std::optional<CoolingType> prompt_cooling_type(Console& console, const Messages&
 // Asks for the cooler model; returns nullopt when skipped.
 std::optional<std::string> prompt_cooler_model(Console& console, const Messages& messages);
 
-// Asks for the room temperature; returns degrees Celsius, or nullopt when skipped or unreadable.
+// Asks for the room temperature; returns degrees Celsius, or nullopt when skipped or no usable
+// answer came.
 std::optional<double> prompt_ambient_temp(Console& console, const Messages& messages);
 
 }  // namespace calorimon

@@ -199,6 +199,13 @@ std::string summary_text(const Console& console, const Messages& messages, const
     add_line(block, messages.summary_laptop, settings.laptop_model);
     add_line(block, messages.summary_cooler, settings.cooler_model);
     add_line(block, messages.summary_ambient, as_celsius(settings.ambient_c));
+    if (settings.planned_secs) {
+        block += "  " +
+                 fill_first(fill_first(messages.summary_stopped_early,
+                                       std::to_string(settings.duration_secs)),
+                            std::to_string(*settings.planned_secs)) +
+                 "\n";
+    }
     if (stress.record) {
         block += record_lines(messages, record_figures(*stress.record, settings.ambient_c));
     }

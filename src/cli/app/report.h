@@ -67,7 +67,8 @@ std::string record_lines(const Messages& messages, const RecordFigures& figures)
 // Returns the summary display name of a cooling type.
 std::string_view cooling_display_name(CoolingType cooling_type, const Messages& messages);
 
-// Returns the results summary block; each value line only when its value is present.
+// Returns the results summary block; each value line only when its value is present, and a line
+// with the seconds run when the load was stopped early.
 std::string summary_text(const Console& console, const Messages& messages, const Temperatures& idle,
                          const LoadValues& load, const StressResult& stress,
                          const RunSettings& settings);

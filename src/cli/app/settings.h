@@ -16,6 +16,8 @@ struct RunSettings {
     std::optional<CoolingType> cooling_type;
     std::optional<std::string> cooler_model;
     std::optional<double> ambient_c;
+    std::optional<std::uint64_t> planned_secs;  // set when the load was stopped early: the duration
+                                                // asked for (duration_secs is then the time run)
 };
 
 }  // namespace calorimon

@@ -276,12 +276,28 @@ Temperatures read_temperatures_quietly(const Filesystem& fs, CommandRunner& comm
 }
 
 Temperatures read_temperatures(const Platform& platform) {
-    const Temperatures reading = read_temperatures_quietly(platform.fs, platform.commands);
-    if (!reading.cpu_temp) {
-        platform.console.out(cpu_temp_warning(platform.console));
+    TemperatureWarnings warnings;
+    return read_temperatures(platform, warnings);
+}
+
+std::string TemperatureWarnings::lines_for(const Temperatures& reading, const Console& console) {
+    std::string lines;
+    if (!reading.cpu_temp && !cpu_shown_) {
+        lines += cpu_temp_warning(console);
+        cpu_shown_ = true;
     }
-    if (!reading.gpu_temp) {
-        platform.console.out(gpu_temp_warning(platform.console));
+    if (!reading.gpu_temp && !gpu_shown_) {
+        lines += gpu_temp_warning(console);
+        gpu_shown_ = true;
+    }
+    return lines;
+}
+
+Temperatures read_temperatures(const Platform& platform, TemperatureWarnings& warnings) {
+    const Temperatures reading = read_temperatures_quietly(platform.fs, platform.commands);
+    const std::string lines = warnings.lines_for(reading, platform.console);
+    if (!lines.empty()) {
+        platform.console.out(lines);
     }
     return reading;
 }

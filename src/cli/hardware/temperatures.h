@@ -37,6 +37,21 @@ std::string sensor_name(SensorKind kind, std::string_view detail);
 // output and is absent.
 Temperatures read_temperatures(const Platform& platform);
 
+// The temperature warnings of one run, each shown at most once.
+class TemperatureWarnings {
+  public:
+    // Returns the warning lines of the halves missing from the reading that were not shown yet,
+    // and counts them as shown.
+    std::string lines_for(const Temperatures& reading, const Console& console);
+
+  private:
+    bool cpu_shown_ = false;
+    bool gpu_shown_ = false;
+};
+
+// Returns a reading like read_temperatures, printing only the warnings not shown yet in the run.
+Temperatures read_temperatures(const Platform& platform, TemperatureWarnings& warnings);
+
 // Returns the same reading without printing anything.
 Temperatures read_temperatures_quietly(const Filesystem& fs, CommandRunner& commands);
 

@@ -18,7 +18,7 @@ constexpr Messages arabic() {
     m.test_cpu_only = "المعالج فقط";
     m.test_gpu_only = "بطاقة الرسوميات فقط";
     m.test_cpu_gpu = "المعالج + بطاقة الرسوميات (موصى به)";
-    m.test_choice_prompt = "أدخل اختيارك (1/2/3)";
+    m.test_choice_prompt = "أدخل اختيارك (1/2/3/4)";
     m.duration_question = "كم من الوقت يجب أن يستمر اختبار الإجهاد؟";
     m.duration_advice_1 = "نوصي بـ 120 ثانية على الأقل حتى يتسنى لأنظمة التبريد";
     m.duration_advice_2 = "العمل بكامل طاقتها وإعطاء درجات حرارة مستقرة واقعية.";
@@ -102,6 +102,22 @@ constexpr Messages arabic() {
     m.decimal_separator = ".";
     m.tool_timed_out = "لم يستجب {} في الوقت المحدد ولن يُستدعى مرة أخرى في هذا التشغيل.";
     m.debug_log_skipped = "تم تخطي إرسال سجل التصحيح (الخيار --no-submit).";
+    m.answer_not_a_choice = "'{}' ليس من الخيارات. اكتب رقمه أو اسمه.";
+    m.answer_default_used = "لا توجد إجابة صالحة؛ يتم استخدام القيمة الافتراضية.";
+    m.duration_out_of_range = "'{}' ليست مدة من {} إلى {} ثانية.";
+    m.ambient_not_readable = "'{}' ليست درجة حرارة. اكتب مثلاً 22 أو 22.5 أو 22°C أو 72F.";
+    m.ambient_out_of_range = "{}°C خارج النطاق المقبول من {} إلى {}°C.";
+    m.lang_unknown = "لغة غير معروفة '{}'، يتم استخدام الإنجليزية.";
+    m.stress_stopped = "تم الإيقاف مبكراً.";
+    m.summary_stopped_early = "تم الإيقاف مبكراً بعد {} ثانية من {} ثانية.";
+    m.result_kept = "تم حفظ النتيجة في {}";
+    m.resend_hint = "أرسلها لاحقاً باستخدام: {}";
+    m.result_not_kept = "تعذر حفظ النتيجة: {}";
+    m.resend_nothing = "لا توجد نتائج محفوظة للإرسال.";
+    m.resend_sent = "تم إرسال {}. عرض على:";
+    m.resend_failed = "تعذر إرسال {}، وتبقى محفوظة:";
+    m.resend_refused = "تم رفض {} وسيتم حذفها:";
+    m.open_link_yourself = "افتح الرابط أعلاه في متصفحك لرؤية النتيجة.";
     m.power_needs_root =
         "لا تُسجَّل قدرة CPU: هذه النواة لا تسمح بقراءة عدّاد طاقة RAPL إلا للمستخدم root. شغّل "
         "calorimon بصلاحيات root ‏(sudo calorimon) لتسجيلها.";

@@ -19,7 +19,7 @@ constexpr Messages german() {
     m.test_cpu_only = "Nur CPU";
     m.test_gpu_only = "Nur GPU";
     m.test_cpu_gpu = "CPU + GPU (empfohlen)";
-    m.test_choice_prompt = "Bitte wählen Sie (1/2/3)";
+    m.test_choice_prompt = "Bitte wählen Sie (1/2/3/4)";
     m.duration_question = "Wie lange soll der Stresstest laufen?";
     m.duration_advice_1 =
         "Wir empfehlen mindestens 120 Sekunden, damit Kühlsysteme genug Zeit haben,";
@@ -109,6 +109,24 @@ constexpr Messages german() {
     m.tool_timed_out =
         "{} hat nicht rechtzeitig geantwortet und wird in diesem Lauf nicht mehr abgefragt.";
     m.debug_log_skipped = "Übermittlung des Debug-Protokolls übersprungen (Option --no-submit).";
+    m.answer_not_a_choice =
+        "'{}' ist keine der Auswahlmöglichkeiten. Geben Sie die Nummer oder den Namen ein.";
+    m.answer_default_used = "Keine verwendbare Antwort; der Standardwert wird verwendet.";
+    m.duration_out_of_range = "'{}' ist keine Dauer von {} bis {} Sekunden.";
+    m.ambient_not_readable =
+        "'{}' ist keine Temperatur. Geben Sie z. B. 22, 22,5, 22°C oder 72F ein.";
+    m.ambient_out_of_range = "{}°C liegt außerhalb des zulässigen Bereichs von {} bis {}°C.";
+    m.lang_unknown = "Unbekannte Sprache '{}', Englisch wird verwendet.";
+    m.stress_stopped = "Vorzeitig beendet.";
+    m.summary_stopped_early = "Nach {}s von {}s vorzeitig beendet.";
+    m.result_kept = "Das Ergebnis wird aufbewahrt in {}";
+    m.resend_hint = "Senden Sie es später mit: {}";
+    m.result_not_kept = "Das Ergebnis konnte nicht aufbewahrt werden: {}";
+    m.resend_nothing = "Keine aufbewahrten Ergebnisse zu senden.";
+    m.resend_sent = "{} gesendet. Ansehen unter:";
+    m.resend_failed = "{} konnte nicht gesendet werden und bleibt aufbewahrt:";
+    m.resend_refused = "{} wurde abgelehnt und wird entfernt:";
+    m.open_link_yourself = "Öffnen Sie den obigen Link in Ihrem Browser, um das Ergebnis zu sehen.";
     m.power_needs_root =
         "Die CPU-Leistung wird nicht aufgezeichnet: Dieser Kernel lässt nur root den "
         "RAPL-Energiezähler lesen. Starten Sie calorimon als root (sudo calorimon), um sie "

@@ -18,7 +18,7 @@ constexpr Messages english() {
     m.test_cpu_only = "CPU only";
     m.test_gpu_only = "GPU only";
     m.test_cpu_gpu = "CPU + GPU (recommended)";
-    m.test_choice_prompt = "Enter choice (1/2/3)";
+    m.test_choice_prompt = "Enter choice (1/2/3/4)";
     m.duration_question = "How long should the stress test run?";
     m.duration_advice_1 = "We recommend at least 120 seconds so cooling systems have time to";
     m.duration_advice_2 = "fully engage and give realistic sustained temperatures.";
@@ -102,6 +102,22 @@ constexpr Messages english() {
     m.decimal_separator = ".";
     m.tool_timed_out = "{} did not answer in time and is not asked again in this run.";
     m.debug_log_skipped = "Debug log upload skipped (--no-submit flag).";
+    m.answer_not_a_choice = "'{}' is not one of the choices. Type its number or its name.";
+    m.answer_default_used = "No usable answer; using the default.";
+    m.duration_out_of_range = "'{}' is not a duration from {} to {} seconds.";
+    m.ambient_not_readable = "'{}' is not a temperature. Type e.g. 22, 22.5, 22°C or 72F.";
+    m.ambient_out_of_range = "{}°C is outside the accepted range of {} to {}°C.";
+    m.lang_unknown = "Unknown language '{}', using English.";
+    m.stress_stopped = "Stopped early.";
+    m.summary_stopped_early = "Stopped early after {}s of {}s.";
+    m.result_kept = "The result is kept in {}";
+    m.resend_hint = "Send it later with: {}";
+    m.result_not_kept = "The result could not be kept: {}";
+    m.resend_nothing = "No kept results to send.";
+    m.resend_sent = "Sent {}. View at:";
+    m.resend_failed = "Could not send {}, it stays kept:";
+    m.resend_refused = "{} was refused and is removed:";
+    m.open_link_yourself = "Open the link above in your browser to see the result.";
     m.power_needs_root =
         "CPU power is not recorded: this kernel lets only root read the RAPL energy counter. Run "
         "calorimon as root (sudo calorimon) to record it.";

@@ -18,7 +18,7 @@ constexpr Messages spanish() {
     m.test_cpu_only = "Solo CPU";
     m.test_gpu_only = "Solo GPU";
     m.test_cpu_gpu = "CPU + GPU (recomendado)";
-    m.test_choice_prompt = "Introduzca una opción (1/2/3)";
+    m.test_choice_prompt = "Introduzca una opción (1/2/3/4)";
     m.duration_question = "¿Cuánto tiempo debe durar la prueba de estrés?";
     m.duration_advice_1 =
         "Recomendamos al menos 120 segundos para que los sistemas de refrigeración tengan tiempo "
@@ -108,6 +108,22 @@ constexpr Messages spanish() {
     m.decimal_separator = ",";
     m.tool_timed_out = "{} no respondió a tiempo y no se volverá a consultar en esta ejecución.";
     m.debug_log_skipped = "Envío del registro de depuración omitido (opción --no-submit).";
+    m.answer_not_a_choice = "'{}' no es una de las opciones. Escriba su número o su nombre.";
+    m.answer_default_used = "Ninguna respuesta válida; se usa el valor predeterminado.";
+    m.duration_out_of_range = "'{}' no es una duración de {} a {} segundos.";
+    m.ambient_not_readable = "'{}' no es una temperatura. Escriba p. ej. 22, 22,5, 22°C o 72F.";
+    m.ambient_out_of_range = "{}°C está fuera del rango aceptado de {} a {}°C.";
+    m.lang_unknown = "Idioma desconocido '{}', se usa inglés.";
+    m.stress_stopped = "Detenido antes de tiempo.";
+    m.summary_stopped_early = "Detenido antes de tiempo tras {}s de {}s.";
+    m.result_kept = "El resultado se guarda en {}";
+    m.resend_hint = "Envíelo más tarde con: {}";
+    m.result_not_kept = "No se pudo guardar el resultado: {}";
+    m.resend_nothing = "No hay resultados guardados para enviar.";
+    m.resend_sent = "{} enviado. Ver en:";
+    m.resend_failed = "No se pudo enviar {}, sigue guardado:";
+    m.resend_refused = "{} fue rechazado y se elimina:";
+    m.open_link_yourself = "Abra el enlace de arriba en su navegador para ver el resultado.";
     m.power_needs_root =
         "La potencia de la CPU no se registra: este núcleo solo deja a root leer el contador de "
         "energía RAPL. Ejecute calorimon como root (sudo calorimon) para registrarla.";

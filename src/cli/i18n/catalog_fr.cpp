@@ -19,7 +19,7 @@ constexpr Messages french() {
     m.test_cpu_only = "CPU uniquement";
     m.test_gpu_only = "GPU uniquement";
     m.test_cpu_gpu = "CPU + GPU (recommandé)";
-    m.test_choice_prompt = "Entrez votre choix (1/2/3)";
+    m.test_choice_prompt = "Entrez votre choix (1/2/3/4)";
     m.duration_question = "Combien de temps le test de stress doit-il durer ?";
     m.duration_advice_1 =
         "Nous recommandons au moins 120 secondes pour laisser au refroidissement le temps";
@@ -111,6 +111,22 @@ constexpr Messages french() {
     m.tool_timed_out =
         "{} n'a pas répondu à temps et ne sera plus interrogé pendant cette exécution.";
     m.debug_log_skipped = "Envoi du journal de débogage ignoré (option --no-submit).";
+    m.answer_not_a_choice = "'{}' ne fait pas partie des choix. Tapez son numéro ou son nom.";
+    m.answer_default_used = "Aucune réponse utilisable ; valeur par défaut utilisée.";
+    m.duration_out_of_range = "'{}' n'est pas une durée de {} à {} secondes.";
+    m.ambient_not_readable = "'{}' n'est pas une température. Tapez par ex. 22, 22,5, 22°C ou 72F.";
+    m.ambient_out_of_range = "{}°C est hors de la plage acceptée de {} à {}°C.";
+    m.lang_unknown = "Langue inconnue '{}', l'anglais est utilisé.";
+    m.stress_stopped = "Arrêté plus tôt.";
+    m.summary_stopped_early = "Arrêté plus tôt après {}s sur {}s.";
+    m.result_kept = "Le résultat est conservé dans {}";
+    m.resend_hint = "Envoyez-le plus tard avec : {}";
+    m.result_not_kept = "Le résultat n'a pas pu être conservé : {}";
+    m.resend_nothing = "Aucun résultat conservé à envoyer.";
+    m.resend_sent = "{} envoyé. Voir sur :";
+    m.resend_failed = "Impossible d'envoyer {}, il reste conservé :";
+    m.resend_refused = "{} a été refusé et est supprimé :";
+    m.open_link_yourself = "Ouvrez le lien ci-dessus dans votre navigateur pour voir le résultat.";
     m.power_needs_root =
         "La puissance du CPU n'est pas enregistrée : ce noyau ne laisse que root lire le compteur "
         "d'énergie RAPL. Lancez calorimon en root (sudo calorimon) pour l'enregistrer.";

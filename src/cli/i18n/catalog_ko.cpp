@@ -18,7 +18,7 @@ constexpr Messages korean() {
     m.test_cpu_only = "CPU만";
     m.test_gpu_only = "GPU만";
     m.test_cpu_gpu = "CPU + GPU (권장)";
-    m.test_choice_prompt = "번호를 입력하세요 (1/2/3)";
+    m.test_choice_prompt = "번호를 입력하세요 (1/2/3/4)";
     m.duration_question = "스트레스 테스트를 얼마나 실행할까요?";
     m.duration_advice_1 = "쿨링 시스템이 완전히 작동하여 실제와 같은 지속 온도를 보여 줄 수 있도록";
     m.duration_advice_2 = "최소 120초를 권장합니다.";
@@ -102,6 +102,22 @@ constexpr Messages korean() {
     m.decimal_separator = ".";
     m.tool_timed_out = "{}이(가) 제때 응답하지 않아 이번 실행에서는 더 이상 호출하지 않습니다.";
     m.debug_log_skipped = "디버그 로그 제출을 건너뜁니다 (--no-submit 플래그).";
+    m.answer_not_a_choice = "'{}'은(는) 선택지에 없습니다. 번호나 이름을 입력하세요.";
+    m.answer_default_used = "사용할 수 있는 답이 없어 기본값을 사용합니다.";
+    m.duration_out_of_range = "'{}'은(는) {}~{}초 사이의 시간이 아닙니다.";
+    m.ambient_not_readable = "'{}'은(는) 온도가 아닙니다. 예: 22, 22.5, 22°C, 72F";
+    m.ambient_out_of_range = "{}°C는 허용 범위 {}~{}°C를 벗어납니다.";
+    m.lang_unknown = "알 수 없는 언어 '{}', 영어를 사용합니다.";
+    m.stress_stopped = "조기 중지됨.";
+    m.summary_stopped_early = "조기 중지됨: {}초 / {}초.";
+    m.result_kept = "결과가 보관된 위치: {}";
+    m.resend_hint = "나중에 다음 명령으로 보내세요: {}";
+    m.result_not_kept = "결과를 보관할 수 없습니다: {}";
+    m.resend_nothing = "보낼 보관된 결과가 없습니다.";
+    m.resend_sent = "{} 전송됨. 보기:";
+    m.resend_failed = "{}을(를) 보낼 수 없어 계속 보관합니다:";
+    m.resend_refused = "{}이(가) 거부되어 삭제됩니다:";
+    m.open_link_yourself = "결과를 보려면 위 링크를 브라우저에서 여세요.";
     m.power_needs_root =
         "CPU 전력은 기록되지 않습니다: 이 커널은 root만 RAPL 에너지 카운터를 읽을 수 있습니다. "
         "기록하려면 calorimon을 root로 실행하세요 (sudo calorimon).";

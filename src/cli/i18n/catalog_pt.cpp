@@ -18,7 +18,7 @@ constexpr Messages portuguese() {
     m.test_cpu_only = "Apenas CPU";
     m.test_gpu_only = "Apenas GPU";
     m.test_cpu_gpu = "CPU + GPU (recomendado)";
-    m.test_choice_prompt = "Digite sua escolha (1/2/3)";
+    m.test_choice_prompt = "Digite sua escolha (1/2/3/4)";
     m.duration_question = "Por quanto tempo o teste de estresse deve rodar?";
     m.duration_advice_1 =
         "Recomendamos pelo menos 120 segundos para que os sistemas de refrigeração tenham tempo de";
@@ -105,6 +105,22 @@ constexpr Messages portuguese() {
     m.decimal_separator = ",";
     m.tool_timed_out = "{} não respondeu a tempo e não será mais consultado nesta execução.";
     m.debug_log_skipped = "Envio do log de depuração ignorado (opção --no-submit).";
+    m.answer_not_a_choice = "'{}' não é uma das opções. Digite o número ou o nome.";
+    m.answer_default_used = "Nenhuma resposta utilizável; usando o padrão.";
+    m.duration_out_of_range = "'{}' não é uma duração de {} a {} segundos.";
+    m.ambient_not_readable = "'{}' não é uma temperatura. Digite p. ex. 22, 22,5, 22°C ou 72F.";
+    m.ambient_out_of_range = "{}°C está fora da faixa aceita de {} a {}°C.";
+    m.lang_unknown = "Idioma desconhecido '{}', usando inglês.";
+    m.stress_stopped = "Interrompido antes do fim.";
+    m.summary_stopped_early = "Interrompido após {}s de {}s.";
+    m.result_kept = "O resultado foi guardado em {}";
+    m.resend_hint = "Envie-o mais tarde com: {}";
+    m.result_not_kept = "Não foi possível guardar o resultado: {}";
+    m.resend_nothing = "Nenhum resultado guardado para enviar.";
+    m.resend_sent = "{} enviado. Veja em:";
+    m.resend_failed = "Não foi possível enviar {}, ele continua guardado:";
+    m.resend_refused = "{} foi recusado e será removido:";
+    m.open_link_yourself = "Abra o link acima no seu navegador para ver o resultado.";
     m.power_needs_root =
         "A potência da CPU não é registada: este kernel só deixa o root ler o contador de energia "
         "RAPL. Execute o calorimon como root (sudo calorimon) para a registar.";

@@ -19,7 +19,7 @@ constexpr Messages russian() {
     m.test_cpu_only = "Только CPU";
     m.test_gpu_only = "Только GPU";
     m.test_cpu_gpu = "CPU + GPU (рекомендуется)";
-    m.test_choice_prompt = "Введите номер (1/2/3)";
+    m.test_choice_prompt = "Введите номер (1/2/3/4)";
     m.duration_question = "Сколько должен длиться стресс-тест?";
     m.duration_advice_1 = "Рекомендуем не менее 120 секунд, чтобы системы охлаждения успели";
     m.duration_advice_2 =
@@ -105,6 +105,23 @@ constexpr Messages russian() {
     m.decimal_separator = ",";
     m.tool_timed_out = "{} не ответил вовремя и больше не будет опрашиваться в этом запуске.";
     m.debug_log_skipped = "Отправка журнала отладки пропущена (флаг --no-submit).";
+    m.answer_not_a_choice = "'{}' нет среди вариантов. Введите номер или название.";
+    m.answer_default_used = "Нет подходящего ответа; используется значение по умолчанию.";
+    m.duration_out_of_range = "'{}' не является длительностью от {} до {} секунд.";
+    m.ambient_not_readable =
+        "'{}' не является температурой. Введите, например, 22, 22,5, 22°C или 72F.";
+    m.ambient_out_of_range = "{}°C вне допустимого диапазона от {} до {}°C.";
+    m.lang_unknown = "Неизвестный язык '{}', используется английский.";
+    m.stress_stopped = "Остановлено досрочно.";
+    m.summary_stopped_early = "Остановлено досрочно через {}с из {}с.";
+    m.result_kept = "Результат сохранён в {}";
+    m.resend_hint = "Отправьте его позже командой: {}";
+    m.result_not_kept = "Не удалось сохранить результат: {}";
+    m.resend_nothing = "Нет сохранённых результатов для отправки.";
+    m.resend_sent = "{} отправлен. Смотрите:";
+    m.resend_failed = "Не удалось отправить {}, он остаётся сохранённым:";
+    m.resend_refused = "{} отклонён и удаляется:";
+    m.open_link_yourself = "Откройте ссылку выше в браузере, чтобы увидеть результат.";
     m.power_needs_root =
         "Мощность CPU не записывается: это ядро разрешает читать счётчик энергии RAPL только root. "
         "Запустите calorimon от root (sudo calorimon), чтобы записать её.";

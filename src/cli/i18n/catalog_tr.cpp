@@ -18,7 +18,7 @@ constexpr Messages turkish() {
     m.test_cpu_only = "Yalnızca CPU";
     m.test_gpu_only = "Yalnızca GPU";
     m.test_cpu_gpu = "CPU + GPU (önerilen)";
-    m.test_choice_prompt = "Seçiminizi girin (1/2/3)";
+    m.test_choice_prompt = "Seçiminizi girin (1/2/3/4)";
     m.duration_question = "Stres testi ne kadar sürsün?";
     m.duration_advice_1 =
         "Soğutma sistemlerinin tam olarak devreye girip gerçekçi sürekli sıcaklıklar";
@@ -104,6 +104,22 @@ constexpr Messages turkish() {
     m.decimal_separator = ",";
     m.tool_timed_out = "{} zamanında yanıt vermedi; bu çalıştırmada bir daha sorgulanmayacak.";
     m.debug_log_skipped = "Hata ayıklama günlüğü gönderimi atlanıyor (--no-submit seçeneği).";
+    m.answer_not_a_choice = "'{}' seçeneklerden biri değil. Numarasını veya adını yazın.";
+    m.answer_default_used = "Kullanılabilir yanıt yok; varsayılan kullanılıyor.";
+    m.duration_out_of_range = "'{}', {} ile {} saniye arasında bir süre değil.";
+    m.ambient_not_readable = "'{}' bir sıcaklık değil. Örn. 22, 22,5, 22°C veya 72F yazın.";
+    m.ambient_out_of_range = "{}°C, kabul edilen {} ile {}°C aralığının dışında.";
+    m.lang_unknown = "Bilinmeyen dil '{}', İngilizce kullanılıyor.";
+    m.stress_stopped = "Erken durduruldu.";
+    m.summary_stopped_early = "Erken durduruldu: {}s / {}s.";
+    m.result_kept = "Sonuç şurada saklandı: {}";
+    m.resend_hint = "Daha sonra şununla gönderin: {}";
+    m.result_not_kept = "Sonuç saklanamadı: {}";
+    m.resend_nothing = "Gönderilecek saklı sonuç yok.";
+    m.resend_sent = "{} gönderildi. Görüntüle:";
+    m.resend_failed = "{} gönderilemedi, saklı kalıyor:";
+    m.resend_refused = "{} reddedildi ve siliniyor:";
+    m.open_link_yourself = "Sonucu görmek için yukarıdaki bağlantıyı tarayıcınızda açın.";
     m.power_needs_root =
         "CPU gücü kaydedilmiyor: bu çekirdek RAPL enerji sayacını yalnızca root kullanıcısına "
         "okutuyor. Kaydetmek için calorimon'u root olarak çalıştırın (sudo calorimon).";

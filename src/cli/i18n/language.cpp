@@ -80,18 +80,22 @@ std::string_view lang_code(Lang lang) {
     return "en";
 }
 
-Lang language_code(std::string_view candidate) {
+std::optional<Lang> named_language(std::string_view candidate) {
     // Lower-casing neither makes nor removes "_" or "-", so the cut can come first.
     const auto primary = ascii_lower_case(candidate.substr(0, candidate.find_first_of("_-")));
     if (!primary || primary->size() != 2) {
-        return Lang::En;
+        return std::nullopt;
     }
     for (const auto& [lang, code] : kCodes) {
         if (code == *primary) {
             return lang;
         }
     }
-    return Lang::En;
+    return std::nullopt;
+}
+
+Lang language_code(std::string_view candidate) {
+    return named_language(candidate).value_or(Lang::En);
 }
 
 Lang select_language(const std::optional<std::string>& option, const Environment& env) {

@@ -37,4 +37,7 @@ Lang select_language(const std::optional<std::string>& option, const Environment
 // Returns the language that a candidate text names; English when it names none.
 Lang language_code(std::string_view candidate);
 
+// Returns the language that a candidate text names ("en" included); nullopt when it names none.
+std::optional<Lang> named_language(std::string_view candidate);
+
 }  // namespace calorimon

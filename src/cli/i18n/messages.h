@@ -101,6 +101,22 @@ namespace calorimon {
     X(decimal_separator)          \
     X(tool_timed_out)             \
     X(debug_log_skipped)          \
+    X(answer_not_a_choice)        \
+    X(answer_default_used)        \
+    X(duration_out_of_range)      \
+    X(ambient_not_readable)       \
+    X(ambient_out_of_range)       \
+    X(lang_unknown)               \
+    X(stress_stopped)             \
+    X(summary_stopped_early)      \
+    X(result_kept)                \
+    X(resend_hint)                \
+    X(result_not_kept)            \
+    X(resend_nothing)             \
+    X(resend_sent)                \
+    X(resend_failed)              \
+    X(resend_refused)             \
+    X(open_link_yourself)         \
     X(power_needs_root)           \
     X(summary_cpu_plateau)        \
     X(summary_gpu_plateau)        \

@@ -174,23 +174,38 @@ class ToolSampling {
 struct Sampling {
     UsageSampler& usage;
     ToolSampling& tools;
+    TemperatureWarnings& warnings;
     ToolSample last;  // the latest finished tool sample
-    bool cpu_warned = false;
-    bool gpu_warned = false;
     bool power_warned = false;
     std::vector<RecordSample> record{};
 };
 
-// Prints each temperature warning the first time its half is missing.
+// Prints each temperature warning the first time its half is missing in the run.
 void warn_once(Sampling& sampling, Console& console) {
-    if (!sampling.last.temps.cpu_temp && !sampling.cpu_warned) {
-        console.out(cpu_temp_warning(console));
-        sampling.cpu_warned = true;
+    const std::string lines = sampling.warnings.lines_for(sampling.last.temps, console);
+    if (!lines.empty()) {
+        console.out(lines);
     }
-    if (!sampling.last.temps.gpu_temp && !sampling.gpu_warned) {
-        console.out(gpu_temp_warning(console));
-        sampling.gpu_warned = true;
+}
+
+// How often a wait between samples looks for a stop request.
+constexpr std::chrono::milliseconds kStopCheck{100};
+
+// Waits one second, in short steps when a stop request may cut it short; returns false when the
+// request came.
+bool wait_one_second(Sleeper& sleeper, const StopRequest* stop) {
+    if (stop == nullptr) {
+        sleeper.sleep_for(std::chrono::seconds(1));
+        return true;
     }
+    for (std::chrono::milliseconds waited{0}; waited < std::chrono::seconds(1);
+         waited += kStopCheck) {
+        if (stop->requested()) {
+            return false;
+        }
+        sleeper.sleep_for(kStopCheck);
+    }
+    return !stop->requested();
 }
 
 // Prints the line saying CPU power needs root the first time a sample finds it so.
@@ -246,38 +261,27 @@ void sample_tick(std::uint64_t duration_secs, SteadyTime start, Sampling& sampli
                format_bar_message(cpu, temps.cpu_temp, peaks.max_gpu_usage, temps.gpu_temp));
 }
 
-// Samples once a second until `duration_secs` whole seconds have passed since `start`, keeping the
-// peaks; lines written meanwhile go above the bar.
+// Samples once a second until `duration_secs` whole seconds have passed since `start` or a stop
+// request came, keeping the peaks; lines written meanwhile go above the bar.
 void sample_until_done(std::uint64_t duration_secs, SteadyTime start, Sampling& sampling,
                        const Platform& platform, ProgressBar& bar, StressResult& peaks,
-                       std::string_view power_needs_root) {
+                       std::string_view power_needs_root, const StopRequest* stop) {
     BarSafeConsole bar_safe(platform.console, bar);
     const Platform on_screen{platform.fs, platform.commands, bar_safe, platform.clock,
                              platform.sleeper};
     while (whole_seconds(platform.clock.now() - start) < duration_secs) {
-        platform.sleeper.sleep_for(std::chrono::seconds(1));
+        if (!wait_one_second(platform.sleeper, stop)) {
+            break;
+        }
         sample_tick(duration_secs, start, sampling, on_screen, bar, peaks, power_needs_root);
         bar_safe.flush();
     }
 }
 
-}  // namespace
-
-std::optional<double> next_peak(std::optional<double> peak, double sample) {
-    if (std::isnan(sample)) {
-        return peak;
-    }
-    return peak ? std::max(sample, *peak) : sample;
-}
-
-StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
-                             const StressMessages& messages, const Platform& platform) {
-    return run_stress_test(duration_secs, test_type, messages, platform, StressLoads{});
-}
-
-StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
-                             const StressMessages& messages, const Platform& platform,
-                             const StressLoads& loads) {
+StressResult run_load(std::uint64_t duration_secs, TestType test_type,
+                      const StressMessages& messages, const Platform& platform,
+                      const StressLoads& loads, const StopRequest* stop,
+                      TemperatureWarnings& warnings, std::chrono::nanoseconds& ran) {
     const RunningFlag running = std::make_shared<std::atomic<bool>>(true);
     StressResult peaks;
     ProgressBar bar(duration_secs, platform.console, platform.clock);
@@ -298,14 +302,20 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
     static_cast<void>(read_cpu_usage(sampler));
     // Ends after the load threads: it waits for a sample under way, which must not delay the stop.
     ToolSampling tools(platform.fs, platform.commands, platform.clock);
-    Sampling sampling{sampler, tools, {}};
+    Sampling sampling{sampler, tools, warnings, {}};
     sample_until_done(duration_secs, start, sampling, platform, bar, peaks,
-                      messages.power_needs_root);
+                      messages.power_needs_root, stop);
+    ran = platform.clock.now() - start;
     peaks.record = build_record(sampling.record, duration_secs);
 
     running->store(false, std::memory_order_seq_cst);
-    bar.finish(platform.console.paint(Stream::Err, messages.stress_complete,
-                                      fmt::fg(fmt::terminal_color::green)));
+    if (stop != nullptr && stop->requested()) {
+        bar.finish_here(platform.console.paint(Stream::Err, messages.stress_stopped,
+                                               fmt::fg(fmt::terminal_color::yellow)));
+    } else {
+        bar.finish(platform.console.paint(Stream::Err, messages.stress_complete,
+                                          fmt::fg(fmt::terminal_color::green)));
+    }
     for (std::thread& thread : cpu_threads) {
         thread.join();
     }
@@ -313,6 +323,35 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
         thread.join();
     }
     return peaks;
+}
+
+}  // namespace
+
+std::optional<double> next_peak(std::optional<double> peak, double sample) {
+    if (std::isnan(sample)) {
+        return peak;
+    }
+    return peak ? std::max(sample, *peak) : sample;
+}
+
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
+                             const StressMessages& messages, const Platform& platform) {
+    return run_stress_test(duration_secs, test_type, messages, platform, StressLoads{});
+}
+
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
+                             const StressMessages& messages, const Platform& platform,
+                             const StressLoads& loads) {
+    TemperatureWarnings warnings;
+    std::chrono::nanoseconds ran{0};
+    return run_load(duration_secs, test_type, messages, platform, loads, nullptr, warnings, ran);
+}
+
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
+                             const StressMessages& messages, const Platform& platform,
+                             const StressLoads& loads, const StressContext& context) {
+    return run_load(duration_secs, test_type, messages, platform, loads, &context.stop,
+                    context.warnings, context.ran);
 }
 
 }  // namespace calorimon

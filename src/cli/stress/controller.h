@@ -8,7 +8,9 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/hardware/temperatures.h"
 #include "cli/stress/cpu/cpu_workers.h"
+#include "common/platform/interrupts.h"
 #include "common/platform/platform.h"
 #include "common/protocol/documents.h"
 #include "common/protocol/kinds.h"
@@ -37,7 +39,15 @@ struct StressMessages {
     std::string_view
         gpu_unavailable_fallback;       // "WebGPU not available ({}), using CPU-based FP stress"
     std::string_view stress_complete;   // "Complete!"
+    std::string_view stress_stopped;    // "Stopped early."
     std::string_view power_needs_root;  // the line saying CPU power needs root, shown once
+};
+
+// What a stress run shares with the run around it.
+struct StressContext {
+    const StopRequest& stop;        // ends the load before its time when it comes
+    TemperatureWarnings& warnings;  // each temperature warning shown once in the whole run
+    std::chrono::nanoseconds& ran;  // set to how long the load ran, its set-up included
 };
 
 // A GPU load that is set up and ready for its thread.
@@ -73,5 +83,12 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
 StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads);
+
+// The same run within a whole run: when the stop request comes, the load ends at once (the wait
+// between samples is cut short), the bar stays where it is with "Stopped early." and the peaks
+// so far are returned. Temperature warnings already shown in the run are not shown again.
+StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
+                             const StressMessages& messages, const Platform& platform,
+                             const StressLoads& loads, const StressContext& context);
 
 }  // namespace calorimon

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "common/util/text.h"
+
 namespace calorimon {
 
 namespace {
@@ -150,6 +152,15 @@ std::string cut_to_columns(std::string_view text, std::size_t columns) {
     return out;
 }
 
+namespace {
+
+// Returns the tick message written shorter: no colons after the labels, "°" for "°C".
+std::string short_message(std::string_view message) {
+    return replace_all(replace_all(message, ": ", " "), "°C", "°");
+}
+
+}  // namespace
+
 std::string fit_progress_line(const ProgressView& view, const Console& console, std::size_t width) {
     const std::size_t room = width > 1 ? width - 1 : 0;
     const std::string full = format_progress_line(view, console);
@@ -158,6 +169,9 @@ std::string fit_progress_line(const ProgressView& view, const Console& console, 
     }
     const std::string count =
         std::to_string(view.position) + "/" + std::to_string(view.length) + "s";
+    if (room < kBarCells + count.size() + 4) {
+        return cut_to_columns("  " + count + " " + view.message, room);
+    }
     const BarCells cells = bar_cells(view.position, view.length);
     std::string bar;
     if (cells.filled + cells.current > 0) {
@@ -172,7 +186,7 @@ std::string fit_progress_line(const ProgressView& view, const Console& console, 
     if (display_columns(without_time) <= room) {
         return without_time;
     }
-    return cut_to_columns("  " + count + " " + view.message, room);
+    return cut_to_columns("  " + bar + " " + count + " " + short_message(view.message), room);
 }
 
 std::string format_bar_message(double cpu_usage, std::optional<double> cpu_temp,
@@ -215,11 +229,19 @@ void ProgressBar::update(std::uint64_t position, std::string message) {
 }
 
 void ProgressBar::finish(std::string message) {
+    finish_at(length_, std::move(message));
+}
+
+void ProgressBar::finish_here(std::string message) {
+    finish_at(position_, std::move(message));
+}
+
+void ProgressBar::finish_at(std::uint64_t position, std::string message) {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (finished_) {
         return;
     }
-    position_ = length_;
+    position_ = position;
     message_ = std::move(message);
     draw();
     if (enabled_) {

@@ -44,8 +44,8 @@ BarCells bar_cells(std::uint64_t position, std::uint64_t length);
 std::string format_progress_line(const ProgressView& view, const Console& console);
 
 // Returns the bar line fitted to a terminal `width` columns wide without reaching its last column:
-// when the whole line does not fit, the elapsed time goes first, then the 40 cells, then the
-// message is cut.
+// when the whole line does not fit, the elapsed time goes first, then the message is written
+// shorter ("CPU 97% 78° | GPU 99% 66°") and cut; the cells and the count stay while they fit.
 std::string fit_progress_line(const ProgressView& view, const Console& console, std::size_t width);
 
 // Returns the columns a text takes on a terminal: escape sequences take none, East Asian wide
@@ -71,6 +71,8 @@ class ProgressBar {
     void update(std::uint64_t position, std::string message);
     // Jumps to the full length with the message, draws once more and ends the line.
     void finish(std::string message);
+    // Stays at the position it has with the message, draws once more and ends the line.
+    void finish_here(std::string message);
     // Returns whether the bar line is on the screen and may be redrawn.
     bool on_screen() const;
     // Writes the text to the stream of `inner`; while the bar is on screen, its line is cleared
@@ -79,6 +81,7 @@ class ProgressBar {
 
   private:
     bool showing() const { return drawn_ && !finished_; }
+    void finish_at(std::uint64_t position, std::string message);
     void draw();
     void draw_line();
 

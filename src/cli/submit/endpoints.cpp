@@ -27,4 +27,22 @@ std::string page_base(const std::string& api_url, const ServiceEndpoints& endpoi
     return std::string(base);
 }
 
+std::string submissions_url(std::string_view api_url) {
+    const std::size_t scheme_end = api_url.find("://");
+    if (scheme_end == std::string_view::npos || scheme_end == 0) {
+        return std::string(api_url);
+    }
+    const std::size_t host_start = scheme_end + 3;
+    const std::size_t path_start = api_url.find_first_of("/?#", host_start);
+    if (path_start == host_start || host_start == api_url.size()) {
+        return std::string(api_url);
+    }
+    const std::string_view rest =
+        path_start == std::string_view::npos ? std::string_view() : api_url.substr(path_start);
+    if (!rest.empty() && rest != "/") {
+        return std::string(api_url);
+    }
+    return std::string(api_url.substr(0, path_start)) + std::string(SUBMISSIONS_PATH);
+}
+
 }  // namespace calorimon

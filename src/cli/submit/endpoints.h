@@ -31,4 +31,8 @@ ServiceEndpoints default_endpoints();
 // removed.
 std::string page_base(const std::string& api_url, const ServiceEndpoints& endpoints);
 
+// Returns the submissions endpoint an --api-url value names: a URL with no path (or the path "/")
+// is the service's base, followed by "/api/submissions"; any other text is the endpoint itself.
+std::string submissions_url(std::string_view api_url);
+
 }  // namespace calorimon

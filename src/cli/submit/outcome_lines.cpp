@@ -19,7 +19,8 @@ std::string cross(const Console& console) {
 std::string success_line(const Console& console, std::string_view label, std::string_view link) {
     const std::string shown =
         console.paint(Stream::Out, terminal_text(link), fmt::fg(fmt::terminal_color::cyan));
-    return "  " + check_mark(console) + " " + std::string(label) + " " + shown + "\n";
+    // A line of its own, so that a narrow terminal does not break the link inside it.
+    return "  " + check_mark(console) + " " + std::string(label) + "\n    " + shown + "\n";
 }
 
 std::string failure_line(const Console& console, std::string_view label, std::string_view text) {

@@ -11,7 +11,8 @@ namespace calorimon {
 // The lines that report a delivery. Texts from the service (links, messages, errors) are shown
 // as terminal_text: control characters made visible, cut after 300 characters.
 
-// Returns "  ✓ {label} {link}\n" for standard output, the link in cyan.
+// Returns "  ✓ {label}\n" and the link on a line of its own, "    {link}\n", for standard output,
+// the link in cyan.
 std::string success_line(const Console& console, std::string_view label, std::string_view link);
 
 // Returns "  ✗ {label} {text}\n" for standard error.

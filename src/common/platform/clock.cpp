@@ -9,6 +9,12 @@ SteadyTime SystemClock::now() const {
     return std::chrono::steady_clock::now();
 }
 
+std::int64_t SystemClock::now_ms() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string SystemClock::local_timestamp() const {
     const std::time_t t = std::time(nullptr);
     std::tm local{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,12 +10,14 @@ namespace calorimon {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
-// The monotonic clock and the local wall-clock time.
+// The monotonic clock and the wall-clock time. Safe to call from several threads.
 class Clock {
   public:
     virtual ~Clock() = default;
     // Returns the current monotonic instant.
     virtual SteadyTime now() const = 0;
+    // Returns the wall-clock time in milliseconds since the Unix epoch.
+    virtual std::int64_t now_ms() const = 0;
     // Returns the local date and time as "%Y-%m-%d %H:%M:%S".
     virtual std::string local_timestamp() const = 0;
 };
@@ -30,6 +33,7 @@ class Sleeper {
 class SystemClock final : public Clock {
   public:
     SteadyTime now() const override;
+    std::int64_t now_ms() const override;
     std::string local_timestamp() const override;
 };
 

@@ -57,6 +57,7 @@ struct MemberWriter {
     void operator()(std::string_view name, const std::optional<LoadRecord>& value) {
         json.json(name, value ? record_json(*value) : "null");
     }
+    void operator()(std::string_view name, bool value) { json.boolean(name, value); }
 };
 
 }  // namespace

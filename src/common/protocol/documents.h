@@ -75,6 +75,8 @@ struct SubmissionPayload {
     std::optional<std::string> cpuSensor;
     std::optional<std::string> gpuSensor;
     std::optional<LoadRecord> record;
+    // Whether sessionId came from the machine's stored random key rather than its host and CPU.
+    bool sessionKeyed = false;
 };
 
 // Calls visit(name, field) for every member of the document, in the order it is written.
@@ -105,12 +107,14 @@ void visit_submission_members(Payload& p, Visit&& visit) {
 }
 
 // Calls visit(name, field) for every member appended after "sessionId", in the order written; a
-// reader takes each of them as absent when the document leaves it out.
+// reader takes each of them as absent (or false) when the document leaves it out, as documents of
+// earlier tools do.
 template <class Payload, class Visit>
 void visit_appended_submission_members(Payload& p, Visit&& visit) {
     visit("cpuSensor", p.cpuSensor);
     visit("gpuSensor", p.gpuSensor);
     visit("record", p.record);
+    visit("sessionKeyed", p.sessionKeyed);
 }
 
 // The diagnostic log upload.

@@ -154,4 +154,10 @@ JsonObjectWriter& JsonObjectWriter::json(std::string_view member_name, std::stri
     return *this;
 }
 
+JsonObjectWriter& JsonObjectWriter::boolean(std::string_view member_name, bool value) {
+    name(member_name);
+    text_ += value ? "true" : "false";
+    return *this;
+}
+
 }  // namespace calorimon

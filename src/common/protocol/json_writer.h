@@ -25,6 +25,7 @@ class JsonObjectWriter {
     JsonObjectWriter& number(std::string_view name, std::optional<double> value);
     // Adds a member whose value is JSON text already written.
     JsonObjectWriter& json(std::string_view name, std::string_view value);
+    JsonObjectWriter& boolean(std::string_view name, bool value);
     // Returns the object text, "{...}" without white space.
     std::string finish() const { return text_ + "}"; }
 

@@ -12,5 +12,19 @@ inline constexpr std::string_view DEBUG_LOGS_PATH = "/api/debug-logs";
 inline constexpr std::string_view RESULT_PAGE_PATH = "/results/{}";
 // The debug-log page of an id, below a base.
 inline constexpr std::string_view DEBUG_PAGE_PATH = "/debug/{}";
+// The API answer of a stored result, by id.
+inline constexpr std::string_view RESULT_API_PATH = "/api/results/{}";
+// The API answer of a stored debug log, by id.
+inline constexpr std::string_view DEBUG_LOG_API_PATH = "/api/debug-logs/{}";
+// A result compared with its cohorts, by id.
+inline constexpr std::string_view COMPARE_API_PATH = "/api/compare/{}";
+// The cooler leaderboard of a CPU model, by its name as one percent-encoded segment.
+inline constexpr std::string_view CPU_PAGE_PATH = "/cpus/{}";
+// The pages' stylesheet.
+inline constexpr std::string_view STYLESHEET_PATH = "/static/style.css";
+// Whether the service and its store answer.
+inline constexpr std::string_view HEALTH_PATH = "/healthz";
+// The service's counters, in Prometheus text.
+inline constexpr std::string_view METRICS_PATH = "/metrics";
 
 }  // namespace calorimon

@@ -30,10 +30,10 @@ void ConnectionRegistry::leave(const Connection* connection) {
     changed.notify_all();
 }
 
-Connection::Connection(net::ip::tcp::socket socket, Service& service,
+Connection::Connection(net::ip::tcp::socket socket, Handler& handler,
                        const ConnectionLimits& limits, std::shared_ptr<ConnectionRegistry> registry)
     : stream_(std::move(socket)),
-      service_(service),
+      handler_(handler),
       limits_(limits),
       registry_(std::move(registry)) {
     beast::error_code ec;
@@ -92,7 +92,7 @@ void Connection::on_head(beast::error_code ec) {
     started_ = std::chrono::steady_clock::now();
     head_ = head_of(parser_->get());
     body_unread_ = head_.chunked || head_.content_length.value_or(0) > 0;
-    admission_ = service_.admit(head_);
+    admission_ = handler_.admit(head_);
     if (admission_.early) {
         return write(std::move(*admission_.early), !body_unread_);
     }
@@ -106,9 +106,7 @@ void Connection::on_head(beast::error_code ec) {
 
 void Connection::on_body(beast::error_code ec) {
     if (ec == http::error::body_limit) {
-        return write(error_response(413, "body larger than " +
-                                             std::to_string(admission_.body_limit) + " bytes"),
-                     false);
+        return write(handler_.body_too_large(admission_.body_limit), false);
     }
     if (ec) {
         return close();
@@ -116,7 +114,7 @@ void Connection::on_body(beast::error_code ec) {
     body_unread_ = false;
     stream_.expires_never();  // the handler may wait for a commit
     Request request{head_, std::move(parser_->get().body()), {}};
-    service_.handle(admission_, std::move(request), [self = shared_from_this()](Response response) {
+    handler_.handle(admission_, std::move(request), [self = shared_from_this()](Response response) {
         self->deliver(std::move(response));
     });
 }
@@ -142,7 +140,7 @@ void Connection::write(Response response, bool keep_alive) {
     response_->keep_alive(keep_alive);
     response_->prepare_payload();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
-    service_.finished(head_, admission_.label, response.status, took.count());
+    handler_.finished(head_, admission_.label, response.status, took.count());
     stream_.expires_after(limits_.write_time);
     http::async_write(stream_, *response_,
                       [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {

@@ -34,7 +34,7 @@ struct ConnectionRegistry {
 // writes their answers.
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
-    Connection(boost::asio::ip::tcp::socket socket, Service& service,
+    Connection(boost::asio::ip::tcp::socket socket, Handler& handler,
                const ConnectionLimits& limits, std::shared_ptr<ConnectionRegistry> registry);
     ~Connection();
 
@@ -59,7 +59,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<Parser> parser_;
-    Service& service_;
+    Handler& handler_;
     const ConnectionLimits& limits_;
     std::shared_ptr<ConnectionRegistry> registry_;
     std::string peer_;

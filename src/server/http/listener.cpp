@@ -14,7 +14,7 @@ using net::ip::tcp;
 // One event loop per thread, each running alone (no locking between threads inside a loop); a
 // connection lives on one loop for its whole life, so its handlers never run concurrently.
 struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
-    State(Service& s, ConnectionLimits l) : service(s), limits(l) {
+    State(Handler& h, ConnectionLimits l) : handler(h), limits(l) {
         const int count = std::max(1, limits.threads);
         for (int i = 0; i < count; ++i) {
             loops.push_back(std::make_unique<net::io_context>(1));
@@ -39,13 +39,13 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
 
     void open(tcp::socket socket) {
         auto connection =
-            std::make_shared<Connection>(std::move(socket), service, limits, registry);
+            std::make_shared<Connection>(std::move(socket), handler, limits, registry);
         if (registry->enter(connection, limits.max_connections)) {
             connection->start();
         }
     }
 
-    Service& service;
+    Handler& handler;
     ConnectionLimits limits;
     std::vector<std::unique_ptr<net::io_context>> loops;
     std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
@@ -55,8 +55,8 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
     std::vector<std::thread> threads;
 };
 
-HttpServer::HttpServer(Service& service, ConnectionLimits limits)
-    : state_(std::make_shared<State>(service, limits)) {}
+HttpServer::HttpServer(Handler& handler, ConnectionLimits limits)
+    : state_(std::make_shared<State>(handler, limits)) {}
 
 HttpServer::~HttpServer() {
     stop(std::chrono::milliseconds(0));

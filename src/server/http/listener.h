@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "server/service.h"
+#include "server/http/handler.h"
 
 namespace calorimon::server {
 
@@ -19,11 +19,11 @@ struct ConnectionLimits {
     int threads = 2;                                // I/O threads
 };
 
-// The HTTP/1.1 front of a Service: accepts connections, reads requests under the limits, answers
+// The HTTP/1.1 front of a Handler: accepts connections, reads requests under the limits, answers
 // them with keep-alive, and stops gracefully.
 class HttpServer {
   public:
-    HttpServer(Service& service, ConnectionLimits limits);
+    HttpServer(Handler& handler, ConnectionLimits limits);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -13,19 +13,6 @@ std::string one_decimal(double value, const char* format) {
     return text;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::string temperature_text(std::optional<double> celsius) {
@@ -92,58 +79,6 @@ std::string duration_text(std::optional<std::int64_t> seconds) {
     const std::int64_t minutes = (s % 3600) / 60;
     return std::to_string(s / 3600) + " h" +
            (minutes == 0 ? "" : " " + std::to_string(minutes) + " min");
-}
-
-int cooler_than_percent(std::int64_t greater, std::int64_t others) {
-    return static_cast<int>((200 * greater + others) / (2 * others));
-}
-
-std::string_view confidence_word(std::int64_t others) {
-    if (others < 5) {
-        return "too few to compare";
-    }
-    return others <= 20 ? "rough" : "solid";
-}
-
-bool enough_to_compare(std::int64_t others) {
-    return others >= 5;
-}
-
-std::string percent_encode_segment(std::string_view text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out.push_back(c);
-        } else {
-            out += {'%', HEX[byte >> 4], HEX[byte & 15]};
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> percent_decode(std::string_view segment) {
-    std::string out;
-    for (std::size_t i = 0; i < segment.size(); ++i) {
-        if (segment[i] != '%') {
-            out.push_back(segment[i]);
-            continue;
-        }
-        if (i + 2 >= segment.size()) {
-            return std::nullopt;
-        }
-        const int high = hex_digit(segment[i + 1]);
-        const int low = hex_digit(segment[i + 2]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    return out;
 }
 
 }  // namespace calorimon::server

@@ -31,21 +31,4 @@ std::string test_words(std::string_view test_type);
 // Returns "120 s", "5 min" or "1 h 30 min", or "not measured".
 std::string duration_text(std::optional<std::int64_t> seconds);
 
-// Returns the share of other results that are strictly hotter, in percent:
-// 100 * greater / others rounded to the nearest integer, halves up. `others` must be positive.
-int cooler_than_percent(std::int64_t greater, std::int64_t others);
-
-// Returns how far a comparison with that many other results can be trusted: "too few to
-// compare" below 5, "rough" from 5 to 20, "solid" above 20.
-std::string_view confidence_word(std::int64_t others);
-
-// Whether a comparison with that many other results is worth a percentage.
-bool enough_to_compare(std::int64_t others);
-
-// Returns the text as one URL path segment: every byte but A-Z a-z 0-9 - . _ ~ as %XX.
-std::string percent_encode_segment(std::string_view text);
-
-// Returns a path segment with its %XX sequences decoded; nothing when one is malformed.
-std::optional<std::string> percent_decode(std::string_view segment);
-
 }  // namespace calorimon::server

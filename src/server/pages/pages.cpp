@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 
+#include "common/protocol/paths.h"
+#include "common/util/encoding.h"
 #include "common/util/text.h"
+#include "common/util/utc_time.h"
 #include "server/pages/assets.h"
 #include "server/pages/histogram.h"
 #include "server/pages/page_text.h"
-#include "server/result_json.h"
 
 namespace calorimon::server {
 namespace {
@@ -31,6 +33,7 @@ std::string page(const std::string& title, const std::string& body) {
     mu::data data;
     data.set("title", title);
     data.set("body", body);
+    data.set("stylesheet", std::string(STYLESHEET_PATH));
     return render("layout", data);
 }
 
@@ -44,7 +47,7 @@ std::string shown_or(const std::optional<std::string>& text, std::string_view ab
 }
 
 std::string date_text(std::int64_t ms) {
-    std::string iso = iso_time(ms);
+    std::string iso = utc_time_text(ms);
     return iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC";
 }
 
@@ -133,7 +136,7 @@ mu::data runs_data(const std::vector<SessionRun>& runs) {
     mu::data list = mu::data::type::list;
     for (const SessionRun& run : runs) {
         mu::data r;
-        r.set("link", percent_encode_segment(run.id));
+        r.set("href", fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)));
         r.set("date", date_text(run.received_ms));
         r.set("test", test_words(shown(run.test_type)));
         r.set("cpu_load", temperature_text(run.cpu_temp_load));
@@ -145,7 +148,7 @@ mu::data runs_data(const std::vector<SessionRun>& runs) {
 
 void set_machine(mu::data& d, const SubmissionPayload& p) {
     d.set("has_cpu_link", p.cpuModel.has_value());
-    d.set("cpu_link", percent_encode_segment(p.cpuModel.value_or("")));
+    d.set("cpu_href", fill_first(CPU_PAGE_PATH, percent_encode_segment(p.cpuModel.value_or(""))));
     d.set("cpu", shown_or(p.cpuModel, NOT_MEASURED));
     d.set("cores", p.cpuCores ? std::to_string(*p.cpuCores) : std::string(NOT_MEASURED));
     d.set("gpu", shown_or(p.gpuModel, NOT_MEASURED));

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/pages/comparison.h"
+#include "server/domain/comparison.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {

@@ -1,7 +1,8 @@
 #include "server/store/columns.h"
 
 #include <cctype>
-#include <sstream>
+
+#include "common/util/text.h"
 
 namespace calorimon::server {
 namespace {
@@ -63,13 +64,9 @@ std::string joined_lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
+std::vector<std::string> lines_of(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines(text);
+    return {lines.begin(), lines.end()};
 }
 
 }  // namespace calorimon::server

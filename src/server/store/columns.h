@@ -22,7 +22,7 @@ int debug_log_member_count();
 // Returns the implausibility reasons as kept in one column, one per line.
 std::string joined_lines(const std::vector<std::string>& lines);
 // Returns the reasons back from their column.
-std::vector<std::string> split_lines(const std::string& text);
+std::vector<std::string> lines_of(std::string_view text);
 
 // Calls visit(name, field) for each member of the result document.
 inline constexpr auto SUBMISSION_MEMBERS = [](auto& p, auto&& visit) {

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "common/platform/clock.h"
 #include "common/protocol/documents.h"
-#include "server/clock.h"
-#include "server/rate_limiter.h"
+#include "server/store/rate_limiter.h"
 
 namespace calorimon::server {
 

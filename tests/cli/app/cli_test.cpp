@@ -54,10 +54,10 @@ TEST(CommandLine, EveryOptionIsTaken) {
 }
 
 TEST(CommandLine, LongFormsWithEqualsSign) {
-    const Cli cli = parsed({"--test=cpu", "--duration=+7", "--ambient-temp=-3.5"});
+    const Cli cli = parsed({"--test=cpu", "--duration=+7", "--ambient-temp=3.5"});
     EXPECT_EQ(cli.test, "cpu");
     EXPECT_EQ(cli.duration, 7U);
-    EXPECT_EQ(cli.ambient_temp, -3.5);
+    EXPECT_EQ(cli.ambient_temp, 3.5);
 }
 
 TEST(CommandLine, TextValuesAreNotCheckedByTheParser) {
@@ -73,10 +73,13 @@ TEST(CommandLine, DurationForms) {
     };
     const std::vector<Case> cases = {
         {"5", 5},
-        {"0", 0},
+        {"1", 1},
         {"010", 10},
         {"+45", 45},
-        {"18446744073709551615", std::numeric_limits<std::uint64_t>::max()},
+        {"86400", 86400},
+        {"0", std::nullopt},
+        {"86401", std::nullopt},
+        {"18446744073709551615", std::nullopt},
         {"18446744073709551616", std::nullopt},
         {"-5", std::nullopt},
         {"0x10", std::nullopt},
@@ -109,7 +112,7 @@ TEST(CommandLine, AmbientForms) {
     };
     const std::vector<Case> cases = {
         {"21.75", 21.75},
-        {"-5", -5.0},
+        {"-5", std::nullopt},
         {"+3", 3.0},
         {"22.", 22.0},
         {".5", 0.5},
@@ -121,8 +124,10 @@ TEST(CommandLine, AmbientForms) {
         {"1e308", std::nullopt},
         {"-300", std::nullopt},
         {"60.5", std::nullopt},
-        {"-50", -50.0},
-        {"60", 60.0},
+        {"0", 0.0},
+        {"50", 50.0},
+        {"50.01", std::nullopt},
+        {"-0.1", std::nullopt},
         {"72f", std::nullopt},
         {"0x10", std::nullopt},
         {"", std::nullopt},

@@ -66,7 +66,8 @@ class DiagnosticRun : public ::testing::Test, protected testing::FakeMachine {
     // Runs the diagnosis; the stress step returns `peaks` after writing `post_cpu` to the sensor.
     void run(const std::optional<std::string>& api_url = kApiUrl) {
         const DiagnosticStress stress = [this](std::uint64_t duration, TestType type,
-                                               const StressMessages& texts, const Platform&) {
+                                               const StressMessages& texts, const Platform&,
+                                               const StressContext&) {
             stress_calls.push_back({duration, type, std::string(texts.stress_complete)});
             if (post_cpu) {
                 set_cpu_millidegrees(*post_cpu);
@@ -185,12 +186,13 @@ TEST_F(DiagnosticRun, LogsEverythingItSawOnAMachineWithoutVendorTools) {
         on_screen(section(kWholeLog, "  CPU: 45.0", "Stress test complete.")) +
         "\n  ▸ Starting 30-second diagnostic stress test...\n"
         "  ⚠ Results will NOT be saved to the main database.\n" +
-        kGpuWarning + on_screen(section(kWholeLog, "Stress test complete.", "")) + "\n" + rule() +
+        // The warning of the idle reading is not repeated after the load.
+        on_screen(section(kWholeLog, "Stress test complete.", "")) + "\n" + rule() +
         "\n  DIAGNOSTIC RESULTS (not saved to main database)\n" + rule() +
         "\n  CPU Idle: 45.0°C\n  CPU Load: 47.0°C\n  CPU Max Usage: 97%\n  GPU Max Usage: 0%\n" +
         rule() + "\n\n  ⚠ Results will NOT be saved to the main database.\n" +
         "\n  ▸ Submitting debug log...\n" +
-        "  ✓ Debug log available at: http://127.0.0.1:9/debug/d-42\n" +
+        "  ✓ Debug log available at:\n    http://127.0.0.1:9/debug/d-42\n" +
         "  → Opening results in your browser...\n" + "\nDone!\n";
     EXPECT_EQ(console.out_text(), expected_out);
     EXPECT_EQ(console.err_text(), "");
@@ -257,7 +259,7 @@ TEST_F(DiagnosticRun, UploadsToTheLocalServerWhenProductionCannotBeReached) {
     EXPECT_EQ(http.posts[1].second, http.posts[0].second);
     const std::string& out = console.out_text();
     EXPECT_NE(out.find("  ▸ Submitting debug log...\n"
-                       "  ✓ Debug log available at: http://localhost:3000/debug/abc\n"
+                       "  ✓ Debug log available at:\n    http://localhost:3000/debug/abc\n"
                        "  → Opening results in your browser...\n\nDone!\n"),
               std::string::npos)
         << out;

@@ -1,14 +1,18 @@
 #include "cli/app/flow.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/text_checks.h"
 
 #include "cli/app/session.h"
 #include "cli/i18n/catalog.h"
+#include "cli/submit/unsent.h"
 #include "common/util/text.h"
 #include "support/fake_clock.h"
 #include "support/fake_command_runner.h"
+#include "support/fake_stop.h"
 #include "support/fixture.h"
 #include "support/map_environment.h"
 #include "support/recording_console.h"
@@ -54,7 +58,7 @@ class Flow : public ::testing::Test {
   protected:
     void SetUp() override {
         world.stress = [this](std::uint64_t duration, TestType type, const StressMessages& texts,
-                              const Platform&) {
+                              const Platform&, const StressContext&) {
             stress_calls.push_back({duration, type});
             EXPECT_EQ(texts.stress_complete, "Complete!");
             return stress_answer;
@@ -66,11 +70,14 @@ class Flow : public ::testing::Test {
         world.deliver = [this](HttpClient&, Console&, const Messages&, const std::string& api_url,
                                const SubmissionPayload& payload) {
             deliveries.push_back({api_url, payload});
-            return delivered_link;
+            return Delivery{delivered_link, keep_delivery};
         };
     }
 
-    int run(std::vector<std::string> args) { return run_flow(args, world); }
+    int run(std::vector<std::string> args) {
+        world.catch_interrupts = [this] { return std::make_unique<FakeStop>(stop_given); };
+        return run_flow(args, world);
+    }
 
     std::size_t count(std::string_view needle) const {
         std::size_t n = 0;
@@ -90,11 +97,13 @@ class Flow : public ::testing::Test {
     MapEnvironment env;
     RecordingHttp http;
     World world{Platform{fs, commands, console, clock, clock}, env, http, "testhost"};
+    std::shared_ptr<std::atomic<bool>> stop_given = std::make_shared<std::atomic<bool>>(false);
 
     StressResult stress_answer;
     std::vector<StressCall> stress_calls;
     std::vector<std::string> diagnosed;
     std::optional<std::string> delivered_link;
+    bool keep_delivery = false;
     std::vector<DeliveryCall> deliveries;
 };
 
@@ -105,7 +114,8 @@ TEST_F(Flow, AToolThatTimesOutIsAskedOnceInTheWholeRun) {
     timed_out.status = CommandResult::Status::TimedOut;
     commands.set({"nvidia-smi", "--query-gpu=memory.total", "--format=csv,noheader,nounits"},
                  timed_out);
-    world.stress = [](std::uint64_t, TestType, const StressMessages&, const Platform& platform) {
+    world.stress = [](std::uint64_t, TestType, const StressMessages&, const Platform& platform,
+                      const StressContext&) {
         platform.commands.run({"nvidia-smi", "--query-gpu=utilization.gpu"});
         return StressResult{};
     };
@@ -271,11 +281,11 @@ TEST_F(Flow, CpuRunWithoutSubmission) {
 
 TEST_F(Flow, StressAnnouncementInColour) {
     console.colour_out = true;
-    EXPECT_EQ(run({"--test", "gpu", "--duration", "0", "--no-submit", "--cooling-type", "aio",
+    EXPECT_EQ(run({"--test", "gpu", "--duration", "1", "--no-submit", "--cooling-type", "aio",
                    "--cooling-model", "x", "--ambient-temp", "20"}),
               0);
     EXPECT_NE(console.out_text().find("\n\x1b[1m\x1b[36m▸\x1b[0m \x1b[1m\x1b[33mRunning GPU stress "
-                                      "test for 0s...\x1b[0m\n  \x1b[2mPress Ctrl+C to stop "
+                                      "test for 1s...\x1b[0m\n  \x1b[2mPress Ctrl+C to stop "
                                       "early.\x1b[0m\n"),
               std::string::npos);
 }
@@ -284,7 +294,7 @@ TEST_F(Flow, EndOfInputRunsOnDefaultsWithoutWaiting) {
     EXPECT_EQ(run({}), 0);
     const std::string& out = console.out_text();
     expect_in_order(out, {"What would you like to test?",
-                          "Enter choice (1/2/3) [3]: ", "How long should the stress test run?",
+                          "Enter choice (1/2/3/4) [3]: ", "How long should the stress test run?",
                           "Enter choice (1-5) [2]: ", "What type of CPU cooling do you use?",
                           "What cooler model do you have? (optional)",
                           "What’s your ambient room temperature? (optional)",
@@ -305,6 +315,7 @@ TEST_F(Flow, EndOfInputRunsOnDefaultsWithoutWaiting) {
 }
 
 TEST_F(Flow, AcceptedSubmissionOpensTheReturnedLink) {
+    env = MapEnvironment(std::map<std::string, std::string>{{"DISPLAY", ":0"}});
     delivered_link = "http://127.0.0.1:9/results/r1";
     stress_answer.max_gpu_temp = 71.0;
     stress_answer.max_gpu_usage = 93.0;
@@ -326,7 +337,9 @@ TEST_F(Flow, AcceptedSubmissionOpensTheReturnedLink) {
     EXPECT_EQ(p.testDuration, 60);
     EXPECT_EQ(p.cliVersion, "1.2.6");
     EXPECT_EQ(p.cpuThreads, std::nullopt);
+    // Without HOME or XDG_STATE_HOME there is no key: the host-and-CPU id, marked so.
     EXPECT_EQ(p.sessionId, compute_session_id("testhost", p.cpuModel));
+    EXPECT_FALSE(p.sessionKeyed);
     EXPECT_EQ(
         commands.detached(),
         (std::vector<std::vector<std::string>>{{"xdg-open", "http://127.0.0.1:9/results/r1"}}));
@@ -346,6 +359,7 @@ TEST_F(Flow, UnsuccessfulSubmissionStillEndsNormally) {
 }
 
 TEST_F(Flow, RealDeliveryPostsToTheEndpointAndTheFlowOpensItsLink) {
+    env = MapEnvironment(std::map<std::string, std::string>{{"WAYLAND_DISPLAY", "wayland-0"}});
     world.deliver = World{Platform{fs, commands, console, clock, clock}, env, http, ""}.deliver;
     http.answer = Accepted{"r1"};
     EXPECT_EQ(run({"--test", "cpu", "--duration", "1", "--cooling-type", "stock", "--cooling-model",
@@ -360,6 +374,169 @@ TEST_F(Flow, RealDeliveryPostsToTheEndpointAndTheFlowOpensItsLink) {
     EXPECT_EQ(
         commands.detached(),
         (std::vector<std::vector<std::string>>{{"xdg-open", "http://127.0.0.1:9/results/r1"}}));
+}
+
+TEST_F(Flow, WithoutADisplayTheLinkIsLeftToTheUser) {
+    env = MapEnvironment(std::map<std::string, std::string>{{"DISPLAY", ""}});
+    delivered_link = "http://127.0.0.1:9/results/r1";
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "1", "--cooling-type", "stock", "--cooling-model",
+                   "x", "--ambient-temp", "20"}),
+              0);
+    EXPECT_TRUE(commands.detached().empty());
+    expect_none_of(console.out_text(), {kEnglish.opening_browser});
+    expect_in_order(console.out_text(),
+                    {"  → Open the link above in your browser to see the result.\n", "\nDone!\n"});
+}
+
+TEST_F(Flow, CtrlCDuringTheLoadSubmitsWhatRanWithTheSecondsRun) {
+    world.stress = [this](std::uint64_t, TestType, const StressMessages& texts, const Platform&,
+                          const StressContext& context) {
+        EXPECT_EQ(texts.stress_stopped, "Stopped early.");
+        EXPECT_FALSE(context.stop.requested());
+        context.ran = milliseconds(10'400);
+        stop_given->store(true);
+        StressResult peaks;
+        peaks.max_cpu_usage = 99.0;
+        return peaks;
+    };
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "60", "--cooling-type", "stock",
+                   "--cooling-model", "x", "--ambient-temp", "20"}),
+              0);
+    ASSERT_EQ(deliveries.size(), 1U);
+    EXPECT_EQ(deliveries[0].payload.testDuration, 10);
+    EXPECT_EQ(deliveries[0].payload.cpuUsageMax, 99.0);
+    expect_in_order(console.out_text(), {"Running CPU stress test for 60s...", "RESULTS SUMMARY",
+                                         "  CPU Max Usage: 99%\n", "  Ambient: 20.0°C\n",
+                                         "  Stopped early after 10s of 60s.\n", "\nDone!\n"});
+}
+
+TEST(SecondsRun, RoundedAndKeptWithinTheRangeAndThePlan) {
+    EXPECT_EQ(seconds_run(milliseconds(10'400), 60), 10U);
+    EXPECT_EQ(seconds_run(milliseconds(10'600), 60), 11U);
+    EXPECT_EQ(seconds_run(milliseconds(200), 60), 1U);
+    EXPECT_EQ(seconds_run(seconds(61), 60), 60U);
+}
+
+TEST_F(Flow, AnUnknownLanguageIsSaidOnceAndEnglishFollows) {
+    EXPECT_EQ(run({"--lang", "xx", "--detect-only"}), 0);
+    EXPECT_EQ(console.err_text(), "  ⚠ Unknown language 'xx', using English.\n");
+    expect_in_order(console.out_text(), {"Detecting hardware...", "Goodbye!"});
+}
+
+TEST_F(Flow, KnownLanguagesAreTakenWithoutAWord) {
+    for (const char* lang : {"en", "EN_us", "fr"}) {
+        RecordingConsole quiet;
+        World w{Platform{fs, commands, quiet, clock, clock}, env, http, "testhost"};
+        EXPECT_EQ(run_flow({"--lang", lang, "--detect-only"}, w), 0);
+        EXPECT_EQ(quiet.err_text(), "") << lang;
+    }
+}
+
+TEST_F(Flow, EachTemperatureWarningOnceInTheRun) {
+    world.stress = [](std::uint64_t, TestType, const StressMessages&, const Platform& platform,
+                      const StressContext& context) {
+        platform.console.out(context.warnings.lines_for({}, platform.console));
+        return StressResult{};
+    };
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "1", "--no-submit", "--cooling-type", "air",
+                   "--cooling-model", "x", "--ambient-temp", "22"}),
+              0);
+    EXPECT_EQ(count("Could not read CPU temperature"), 1U);
+    EXPECT_EQ(count("Could not read GPU temperature"), 1U);
+}
+
+class Unsent : public Flow {
+  protected:
+    void SetUp() override {
+        Flow::SetUp();
+        env = MapEnvironment(
+            std::map<std::string, std::string>{{"XDG_STATE_HOME", "/state"}, {"HOME", "/home/u"}});
+    }
+    std::string folder() const { return root.path() + "/state/calorimon/unsent"; }
+    std::vector<std::string> kept() const {
+        return UnsentResults(fs, "/state/calorimon/unsent").kept();
+    }
+};
+
+TEST_F(Unsent, AResultThatCouldNotBeDeliveredIsKeptWithTheWayToSendIt) {
+    keep_delivery = true;
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "5", "--cooling-type", "air", "--cooling-model",
+                   "x", "--ambient-temp", "22", "--api-url", "http://127.0.0.1:9"}),
+              0);
+    ASSERT_EQ(deliveries.size(), 1U);
+    EXPECT_EQ(deliveries[0].api_url, "http://127.0.0.1:9/api/submissions");
+    const std::vector<std::string> files = kept();
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(files[0], "/state/calorimon/unsent/result-20250314-092653-001.json");
+    EXPECT_EQ(fs.read(files[0]), to_json(deliveries[0].payload));
+    struct stat st {};
+    ASSERT_EQ(::stat(fs.resolve(files[0]).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600U);
+    ASSERT_EQ(::stat(folder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700U);
+    expect_in_order(console.out_text(), {"  ℹ The result is kept in " + files[0] + "\n",
+                                         "  ℹ Send it later with: calorimon --resend --api-url "
+                                         "'http://127.0.0.1:9/api/submissions'\n",
+                                         "\nDone!\n"});
+}
+
+TEST_F(Unsent, ARefusedResultIsNotKept) {
+    EXPECT_EQ(run({"--test", "cpu", "--duration", "5", "--cooling-type", "air", "--cooling-model",
+                   "x", "--ambient-temp", "22"}),
+              0);
+    EXPECT_TRUE(kept().empty());
+    expect_none_of(console.out_text(), {"kept in"});
+}
+
+TEST_F(Unsent, AtMostFiftyAreKeptTheOldestDropped) {
+    const UnsentResults unsent(fs, "/state/calorimon/unsent");
+    for (int i = 0; i < 52; ++i) {
+        const std::string stamp = fmt::format("2025-03-14 09:{:02}:00", i);
+        ASSERT_TRUE(std::holds_alternative<std::string>(unsent.keep("{}", stamp)));
+    }
+    const std::vector<std::string> files = kept();
+    ASSERT_EQ(files.size(), 50U);
+    EXPECT_EQ(files.front(), "/state/calorimon/unsent/result-20250314-090200-001.json");
+    EXPECT_EQ(files.back(), "/state/calorimon/unsent/result-20250314-095100-001.json");
+    ASSERT_TRUE(std::holds_alternative<std::string>(unsent.keep("{}", "2025-03-14 09:51:00")));
+    EXPECT_EQ(kept().back(), "/state/calorimon/unsent/result-20250314-095100-002.json");
+}
+
+TEST_F(Unsent, ResendSendsEachAndRemovesWhatWasAccepted) {
+    const UnsentResults unsent(fs, "/state/calorimon/unsent");
+    unsent.keep("{\"a\":1}", "2025-03-14 09:00:00");
+    unsent.keep("{\"b\":2}", "2025-03-14 09:00:01");
+    http.answer = Accepted{"r9"};
+    EXPECT_EQ(run({"--resend", "--api-url", "http://127.0.0.1:9/"}), 0);
+    ASSERT_EQ(http.posts.size(), 2U);
+    EXPECT_EQ(http.posts[0], std::make_pair(std::string("http://127.0.0.1:9/api/submissions"),
+                                            std::string("{\"a\":1}")));
+    EXPECT_EQ(http.posts[1].second, "{\"b\":2}");
+    EXPECT_TRUE(kept().empty());
+    EXPECT_EQ(console.out_text(),
+              "  ✓ Sent result-20250314-090000-001.json. View at:\n"
+              "    http://127.0.0.1:9/results/r9\n"
+              "  ✓ Sent result-20250314-090001-001.json. View at:\n"
+              "    http://127.0.0.1:9/results/r9\n");
+}
+
+TEST_F(Unsent, ResendKeepsWhatCouldNotBeSentAndDropsWhatWasRefused) {
+    const UnsentResults unsent(fs, "/state/calorimon/unsent");
+    unsent.keep("{}", "2025-03-14 09:00:00");
+    http.answer = Failed{"Failed to connect to Calorimon API: refused"};
+    EXPECT_EQ(run({"--resend"}), 1);
+    EXPECT_EQ(kept().size(), 1U);
+    EXPECT_EQ(console.err_text(),
+              "  ✗ Could not send result-20250314-090000-001.json, it stays "
+              "kept: Failed to connect to Calorimon API: refused\n");
+    http.answer = Rejected{"bad document", 400};
+    EXPECT_EQ(run({"--resend"}), 0);
+    EXPECT_TRUE(kept().empty());
+    EXPECT_NE(console.err_text().find("  ✗ result-20250314-090000-001.json was refused and is "
+                                      "removed: bad document (HTTP 400)\n"),
+              std::string::npos);
+    EXPECT_EQ(run({"--resend"}), 0);
+    EXPECT_NE(console.out_text().find("  No kept results to send.\n"), std::string::npos);
 }
 
 class Settings : public ::testing::Test {
@@ -446,7 +623,8 @@ TEST(Payload, CarriesHardwareAndReadings) {
     s.cooling_type = CoolingType::Stock;
     StressResult stress;
     stress.max_cpu_usage = 12.0;
-    const SubmissionPayload p = build_payload(s, hw, {41.0, 39.0}, {77.0, 65.0}, stress, "cli-x");
+    const SubmissionPayload p =
+        build_payload(s, hw, {41.0, 39.0}, {77.0, 65.0}, stress, Session{"cli-x", true});
     EXPECT_EQ(p.cpuModel, "Intel Core i7");
     EXPECT_EQ(p.cpuCores, 6);
     EXPECT_EQ(p.gpuModel, "Intel UHD");
@@ -462,6 +640,7 @@ TEST(Payload, CarriesHardwareAndReadings) {
     EXPECT_EQ(p.gpuUsageMax, std::nullopt);
     EXPECT_EQ(p.testDuration, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(p.sessionId, "cli-x");
+    EXPECT_TRUE(p.sessionKeyed);
 }
 
 }  // namespace

@@ -32,10 +32,24 @@ TEST(SingleKeyChoice, OnlyOneListedByteSelects) {
 }
 
 TEST(TestChoiceAnswer, Table) {
-    const TestChoice both = TestType::Both;
-    const std::vector<std::pair<std::string, TestChoice>> cases = {
-        {"1", TestType::Cpu}, {"2", TestType::Gpu}, {"3", both}, {"4", DebugRun{}}, {"", both},
-        {"22", both},         {"cpu", both},        {"5", both}, {"0", both},       {"+1", both},
+    const std::optional<TestChoice> both = TestType::Both;
+    const std::optional<TestChoice> unusable;
+    const std::vector<std::pair<std::string, std::optional<TestChoice>>> cases = {
+        {"1", TestType::Cpu},
+        {"2", TestType::Gpu},
+        {"3", both},
+        {"4", DebugRun{}},
+        {"", both},
+        {"cpu", TestType::Cpu},
+        {"GPU", TestType::Gpu},
+        {"Both", both},
+        {"debug", DebugRun{}},
+        {"22", unusable},
+        {"5", unusable},
+        {"0", unusable},
+        {"+1", unusable},
+        {"cpu gpu", unusable},
+        {"c", unusable},
     };
     for (const auto& [answer, choice] : cases) {
         EXPECT_EQ(test_choice_for_answer(answer), choice) << answer;
@@ -56,24 +70,45 @@ TEST(TestChoiceOption, NamesEachTestTypeAndTheDiagnosticRun) {
 TEST(DurationAnswer, Table) {
     struct Case {
         std::string answer;
-        std::uint64_t seconds;
+        std::optional<std::uint64_t> seconds;  // nullopt: unusable
         bool custom;
+        bool raised;
     };
     const std::vector<Case> cases = {
-        {"1", 60, false}, {"2", 120, false}, {"3", 180, false}, {"4", 300, false},
-        {"5", 120, true}, {"6", 120, false}, {"", 120, false},  {"60", 120, false},
+        {"1", 60, false, false},
+        {"2", 120, false, false},
+        {"3", 180, false, false},
+        {"4", 300, false, false},
+        {"5", 120, true, false},
+        {"", 120, false, false},
+        {"60", 60, false, false},
+        {"120", 120, false, false},
+        {"300", 300, false, false},
+        {"45", 45, false, false},
+        {"6", 30, false, true},
+        {"0", 30, false, true},
+        {"86400", 86400, false, false},
+        {"86401", std::nullopt, false, false},
+        {"60s", std::nullopt, false, false},
+        {"one", std::nullopt, false, false},
+        {"-60", std::nullopt, false, false},
+        {"4.5", std::nullopt, false, false},
     };
     for (const Case& c : cases) {
-        const DurationChoice choice = duration_for_answer(c.answer);
-        EXPECT_EQ(choice.seconds, c.seconds) << c.answer;
-        EXPECT_EQ(choice.custom, c.custom) << c.answer;
+        const std::optional<DurationChoice> choice = duration_for_answer(c.answer);
+        ASSERT_EQ(choice.has_value(), c.seconds.has_value()) << c.answer;
+        if (choice) {
+            EXPECT_EQ(choice->seconds, *c.seconds) << c.answer;
+            EXPECT_EQ(choice->custom, c.custom) << c.answer;
+            EXPECT_EQ(choice->raised_to_minimum, c.raised) << c.answer;
+        }
     }
 }
 
 TEST(CustomDurationAnswer, Table) {
     struct Case {
         std::string answer;
-        std::uint64_t seconds;
+        std::optional<std::uint64_t> seconds;  // nullopt: unusable
         bool raised;
     };
     const std::vector<Case> cases = {
@@ -82,34 +117,54 @@ TEST(CustomDurationAnswer, Table) {
         {"30", 30, false},
         {"29", 30, true},
         {"0", 30, true},
-        {"-45", 120, false},
-        {"45s", 120, false},
-        {"4.5", 120, false},
         {"", 120, false},
-        {"+", 120, false},
-        {"-", 120, false},
-        {"++5", 120, false},
-        {"99999999999999999999", 120, false},
-        {"18446744073709551615", 18446744073709551615U, false},
         {"0600", 600, false},
+        {"86400", 86400, false},
+        {"86401", std::nullopt, false},
+        {"-45", std::nullopt, false},
+        {"45s", std::nullopt, false},
+        {"4.5", std::nullopt, false},
+        {"+", std::nullopt, false},
+        {"-", std::nullopt, false},
+        {"++5", std::nullopt, false},
+        {"99999999999999999999", std::nullopt, false},
     };
     for (const Case& c : cases) {
-        const CustomDuration d = custom_duration_for_answer(c.answer);
-        EXPECT_EQ(d.seconds, c.seconds) << c.answer;
-        EXPECT_EQ(d.raised_to_minimum, c.raised) << c.answer;
+        const std::optional<CustomDuration> d = custom_duration_for_answer(c.answer);
+        ASSERT_EQ(d.has_value(), c.seconds.has_value()) << c.answer;
+        if (d) {
+            EXPECT_EQ(d->seconds, *c.seconds) << c.answer;
+            EXPECT_EQ(d->raised_to_minimum, c.raised) << c.answer;
+        }
     }
 }
 
 TEST(CoolingAnswer, Table) {
-    const std::vector<std::pair<std::string, std::optional<CoolingType>>> cases = {
-        {"1", CoolingType::Stock},   {"2", CoolingType::Air},
-        {"3", CoolingType::Aio},     {"4", CoolingType::CustomLoop},
-        {"5", CoolingType::Passive}, {"6", CoolingType::Other},
-        {"7", std::nullopt},         {"", std::nullopt},
-        {"air", std::nullopt},       {"11", std::nullopt},
+    const std::optional<CoolingAnswer> unusable;
+    const std::optional<CoolingAnswer> skipped = CoolingAnswer{};
+    const auto type = [](CoolingType t) { return std::optional<CoolingAnswer>({t}); };
+    const std::vector<std::pair<std::string, std::optional<CoolingAnswer>>> cases = {
+        {"1", type(CoolingType::Stock)},
+        {"2", type(CoolingType::Air)},
+        {"3", type(CoolingType::Aio)},
+        {"4", type(CoolingType::CustomLoop)},
+        {"5", type(CoolingType::Passive)},
+        {"6", type(CoolingType::Other)},
+        {"", skipped},
+        {"aio", type(CoolingType::Aio)},
+        {"AIR", type(CoolingType::Air)},
+        {"custom_loop", type(CoolingType::CustomLoop)},
+        {"custom loop", type(CoolingType::CustomLoop)},
+        {"Custom-Loop", type(CoolingType::CustomLoop)},
+        {"stock", type(CoolingType::Stock)},
+        {"passive", type(CoolingType::Passive)},
+        {"other", type(CoolingType::Other)},
+        {"7", unusable},
+        {"11", unusable},
+        {"water", unusable},
     };
-    for (const auto& [answer, type] : cases) {
-        EXPECT_EQ(cooling_type_for_answer(answer), type) << answer;
+    for (const auto& [answer, expected] : cases) {
+        EXPECT_EQ(cooling_type_for_answer(answer), expected) << answer;
     }
 }
 
@@ -126,14 +181,40 @@ TEST(AmbientAnswer, Table) {
         std::optional<double> celsius;
     };
     const std::vector<Case> cases = {
-        {"", Kind::Skipped, std::nullopt},        {"22", Kind::Celsius, 22.0},
-        {"21.75", Kind::Celsius, 21.8},           {"21.25", Kind::Celsius, 21.3},
-        {"-0.25", Kind::Celsius, -0.3},           {"72f", Kind::Fahrenheit, 22.2},
-        {"72F", Kind::Fahrenheit, 22.2},          {"72 f", Kind::Fahrenheit, 22.2},
-        {"-40f", Kind::Fahrenheit, -40.0},        {"122f", Kind::Fahrenheit, 50.0},
-        {"f", Kind::Unreadable, std::nullopt},    {"inf", Kind::Unreadable, std::nullopt},
-        {"22c", Kind::Unreadable, std::nullopt},  {"twenty", Kind::Unreadable, std::nullopt},
+        {"", Kind::Skipped, std::nullopt},
+        {"22", Kind::Celsius, 22.0},
+        {"22.5", Kind::Celsius, 22.5},
+        {"22,5", Kind::Celsius, 22.5},
+        {"21.75", Kind::Celsius, 21.8},
+        {"21.25", Kind::Celsius, 21.3},
+        {"22°C", Kind::Celsius, 22.0},
+        {"22 C", Kind::Celsius, 22.0},
+        {"22c", Kind::Celsius, 22.0},
+        {"22,5 °c", Kind::Celsius, 22.5},
+        {"22°", Kind::Celsius, 22.0},
+        {"72f", Kind::Fahrenheit, 22.2},
+        {"72F", Kind::Fahrenheit, 22.2},
+        {"72 f", Kind::Fahrenheit, 22.2},
+        {"72 °F", Kind::Fahrenheit, 22.2},
+        {"71,6°F", Kind::Fahrenheit, 22.0},
+        {"122f", Kind::Fahrenheit, 50.0},
+        {"0", Kind::Celsius, 0.0},
+        {"50", Kind::Celsius, 50.0},
+        {"-0.25", Kind::OutOfRange, -0.3},
+        {"50.1", Kind::OutOfRange, 50.1},
+        {"72", Kind::OutOfRange, 72.0},
+        {"-40f", Kind::OutOfRange, -40.0},
+        {"1000", Kind::OutOfRange, 1000.0},
+        {"f", Kind::Unreadable, std::nullopt},
+        {"c", Kind::Unreadable, std::nullopt},
+        {"inf", Kind::Unreadable, std::nullopt},
+        {"nan", Kind::Unreadable, std::nullopt},
+        {"nanf", Kind::Unreadable, std::nullopt},
+        {"twenty", Kind::Unreadable, std::nullopt},
         {"0x16", Kind::Unreadable, std::nullopt},
+        {"2,2,5", Kind::Unreadable, std::nullopt},
+        {"22,5.1", Kind::Unreadable, std::nullopt},
+        {"22 K", Kind::Unreadable, std::nullopt},
     };
     for (const Case& c : cases) {
         const AmbientAnswer a = ambient_for_answer(c.answer);
@@ -141,33 +222,6 @@ TEST(AmbientAnswer, Table) {
         EXPECT_EQ(a.celsius, c.celsius) << c.answer;
     }
     EXPECT_EQ(ambient_for_answer("72f").fahrenheit, 72.0);
-}
-
-TEST(AmbientAnswer, UnbelievableRoomTemperaturesAreRefused) {
-    for (const char* answer : {"nan", "infinity", "-inf", "1e308", "-300", "60.1", "-50.1",
-                               "1e308f", "-100f", "141f", "nanf"}) {
-        const AmbientAnswer a = ambient_for_answer(answer);
-        EXPECT_EQ(a.kind, AmbientAnswer::Kind::Unreadable) << answer;
-        EXPECT_EQ(a.celsius, std::nullopt) << answer;
-    }
-    EXPECT_EQ(ambient_for_answer("60").celsius, 60.0);
-    EXPECT_EQ(ambient_for_answer("-50").celsius, -50.0);
-    EXPECT_EQ(ambient_for_answer("-58f").celsius, -50.0);
-}
-
-TEST(AmbientAnswer, DecimalCommaWhereTheLanguageWritesOne) {
-    const struct {
-        const char* answer;
-        const char* separator;
-        std::optional<double> celsius;
-    } cases[] = {
-        {"22,5", ",", 22.5},         {"22.5", ",", 22.5},          {"71,6f", ",", 22.0},
-        {"22,5", ".", std::nullopt}, {"2,2,5", ",", std::nullopt}, {"22,5.1", ",", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ambient_for_answer(c.answer, c.separator).celsius, c.celsius)
-            << c.answer << " with " << c.separator;
-    }
 }
 
 TEST(AmbientAnswer, HalvesRoundAwayFromZero) {
@@ -205,7 +259,7 @@ TEST_F(PromptOutput, TestTypeQuestion) {
               "  [2] GPU only\n"
               "  [3] CPU + GPU (recommended)\n"
               "  [4] Debug Mode (diagnostics only, 30s)\n"
-              "\n  Enter choice (1/2/3) [3]: ");
+              "\n  Enter choice (1/2/3/4) [3]: ");
 }
 
 TEST_F(PromptOutput, TestTypeQuestionInColour) {
@@ -215,7 +269,7 @@ TEST_F(PromptOutput, TestTypeQuestionInColour) {
     EXPECT_NE(out.find("\x1b[1m\x1b[36m▸ What would you like to test?\x1b[0m"), std::string::npos)
         << out;
     EXPECT_NE(out.find("  \x1b[33m[1]\x1b[0m CPU only\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("Enter choice (1/2/3) [\x1b[33m3\x1b[0m]: "), std::string::npos) << out;
+    EXPECT_NE(out.find("Enter choice (1/2/3/4) [\x1b[33m3\x1b[0m]: "), std::string::npos) << out;
 }
 
 TEST_F(PromptOutput, DurationMenuAndCustomMinimum) {
@@ -226,11 +280,35 @@ TEST_F(PromptOutput, DurationMenuAndCustomMinimum) {
                                       "  ⚠ Minimum duration is 30 seconds, using 30s.\n");
 }
 
-TEST_F(PromptOutput, DurationCustomInvalidIsSilent) {
+TEST_F(PromptOutput, DurationCustomUnusableIsAskedAgain) {
     console.add_input("5");
     console.add_input("45s");
+    console.add_input("90");
+    EXPECT_EQ(prompt_duration(console, en), 90U);
+    EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: " +
+                                      "  ⚠ '45s' is not a duration from 1 to 86400 seconds.\n" +
+                                      "  Enter duration in seconds: ");
+}
+
+TEST_F(PromptOutput, DurationCustomWithoutAUsableAnswerTakesTheDefault) {
+    for (const char* answer : {"5", "soon", "1e3", "-1", "86401"}) {
+        console.add_input(answer);
+    }
     EXPECT_EQ(prompt_duration(console, en), 120U);
-    EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: ");
+    const std::string& out = console.out_text();
+    EXPECT_NE(out.find("  ⚠ '86401' is not a duration from 1 to 86400 seconds.\n"
+                       "  ⚠ No usable answer; using the default.\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(PromptOutput, DurationMenuTakesSecondsAndRefusesTooLong) {
+    console.add_input("86401");
+    console.add_input("600");
+    EXPECT_EQ(prompt_duration(console, en), 600U);
+    EXPECT_EQ(console.out_text(), std::string(kDurationMenu) +
+                                      "  ⚠ '86401' is not a duration from 1 to 86400 seconds.\n" +
+                                      "  Enter choice (1-5) [2]: ");
 }
 
 TEST_F(PromptOutput, DurationChoiceAsksNothingMore) {
@@ -288,11 +366,64 @@ TEST_F(PromptOutput, AmbientFahrenheitPrintsTheConversion) {
               "  → 72.0°F → 22.2°C\n");
 }
 
-TEST_F(PromptOutput, AmbientUnreadableWarns) {
-    console.add_input("22c");
+TEST_F(PromptOutput, AmbientUnusableIsAskedAgainThenSkipped) {
+    for (const char* answer : {"warm", "72", "\x1b[2J", "-5"}) {
+        console.add_input(answer);
+    }
     EXPECT_EQ(prompt_ambient_temp(console, en), std::nullopt);
-    EXPECT_NE(console.out_text().find("  ⚠ Couldn't parse temperature, skipping.\n"),
+    const std::string again = "  Room temp (Enter to skip): ";
+    EXPECT_EQ(console.out_text().substr(console.out_text().find("72f)\n") + 5),
+              again + "  ⚠ 'warm' is not a temperature. Type e.g. 22, 22.5, 22°C or 72F.\n" +
+                  again + "  ⚠ 72.0°C is outside the accepted range of 0 to 50°C.\n" + again +
+                  "  ⚠ '\\x1b[2J' is not a temperature. Type e.g. 22, 22.5, 22°C or 72F.\n" +
+                  again + "  ⚠ -5.0°C is outside the accepted range of 0 to 50°C.\n" +
+                  "  ⚠ Couldn't parse temperature, skipping.\n");
+}
+
+TEST_F(PromptOutput, AmbientAskedAgainTakesTheNextAnswer) {
+    console.add_input("72");
+    console.add_input("72 °F");
+    EXPECT_EQ(prompt_ambient_temp(console, en), 22.2);
+    EXPECT_NE(console.out_text().find("  → 72.0°F → 22.2°C\n"), std::string::npos);
+}
+
+TEST_F(PromptOutput, TestTypeAskedAgainUpToThreeTimesThenDefault) {
+    for (const char* answer : {"x", "x", "5", "cpu+gpu", "gpu"}) {
+        console.add_input(answer);
+    }
+    EXPECT_EQ(prompt_test_choice(console, en), TestChoice{TestType::Both});
+    const std::string again = "  Enter choice (1/2/3/4) [3]: ";
+    const std::string out = console.out_text();
+    EXPECT_EQ(out.substr(out.find("30s)\n") + 5),
+              "\n" + again + "  ⚠ 'x' is not one of the choices. Type its number or its name.\n" +
+                  again + "  ⚠ 'x' is not one of the choices. Type its number or its name.\n" +
+                  again + "  ⚠ '5' is not one of the choices. Type its number or its name.\n" +
+                  again +
+                  "  ⚠ 'cpu+gpu' is not one of the choices. Type its number or its name.\n" +
+                  "  ⚠ No usable answer; using the default.\n");
+    EXPECT_EQ(console.read_line(), "gpu");
+}
+
+TEST_F(PromptOutput, TestTypeAskedAgainTakesAWord) {
+    console.add_input("cpu only");
+    console.add_input("CPU");
+    EXPECT_EQ(prompt_test_choice(console, en), TestChoice{TestType::Cpu});
+}
+
+TEST_F(PromptOutput, CoolingAskedAgainTakesAWord) {
+    console.add_input("liquid");
+    console.add_input("aio");
+    EXPECT_EQ(prompt_cooling_type(console, en), CoolingType::Aio);
+    EXPECT_NE(console.out_text().find(
+                  "  ⚠ 'liquid' is not one of the choices. Type its number or its name.\n"
+                  "  Enter choice (1-6) or Enter to skip: "),
               std::string::npos);
+}
+
+TEST_F(PromptOutput, EndOfInputWhileAskedAgainTakesTheDefault) {
+    console.add_input("7");
+    EXPECT_EQ(prompt_cooling_type(console, en), std::nullopt);
+    EXPECT_EQ(console.out_text().find("No usable answer"), std::string::npos);
 }
 
 TEST_F(PromptOutput, AmbientCelsiusPrintsNothingAfterTheQuestion) {
@@ -303,16 +434,12 @@ TEST_F(PromptOutput, AmbientCelsiusPrintsNothingAfterTheQuestion) {
               "(Enter to skip): ");
 }
 
-TEST_F(PromptOutput, DecimalCommaFollowsTheLanguage) {
-    for (const Lang lang : {Lang::Fr, Lang::De, Lang::Ru, Lang::Tr, Lang::Es, Lang::Pt}) {
+TEST_F(PromptOutput, DecimalCommaInEveryLanguage) {
+    for (const Lang lang : {Lang::En, Lang::Fr, Lang::Es, Lang::De, Lang::Pt, Lang::Tr, Lang::Ru,
+                            Lang::Ko, Lang::Ar}) {
         RecordingConsole typed;
         typed.add_input("22,5");
         EXPECT_EQ(prompt_ambient_temp(typed, messages_for(lang)), 22.5) << lang_code(lang);
-    }
-    for (const Lang lang : {Lang::En, Lang::Ko, Lang::Ar}) {
-        RecordingConsole typed;
-        typed.add_input("22,5");
-        EXPECT_EQ(prompt_ambient_temp(typed, messages_for(lang)), std::nullopt) << lang_code(lang);
     }
 }
 

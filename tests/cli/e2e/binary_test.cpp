@@ -104,7 +104,7 @@ TEST(Binary, AnswersTypedOneAtATime) {
     // Each answer is written only once its question has arrived, so every prompt must reach the
     // pipe before the program waits for input.
     Conversation talk({"--duration", "2", "--no-submit"});
-    ASSERT_TRUE(talk.wait_for("Enter choice (1/2/3) [3]: "));
+    ASSERT_TRUE(talk.wait_for("Enter choice (1/2/3/4) [3]: "));
     talk.answer("1");
     ASSERT_TRUE(talk.wait_for("Enter choice (1-6) or Enter to skip: "));
     talk.answer("3");

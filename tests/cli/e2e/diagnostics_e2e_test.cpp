@@ -71,7 +71,7 @@ TEST(DiagnosticBinary, RunsTheChecksAndUploadsTheLog) {
          "  Stress test complete.\n", "  === VALIDATION SUMMARY ===\n",
          "  GPU temperature sensor: WORKING\n",
          "  DIAGNOSTIC RESULTS (not saved to main database)\n", "  GPU Idle: 61.0°C\n",
-         "\n  ▸ Submitting debug log...\n  ✓ Debug log available at: " + link +
+         "\n  ▸ Submitting debug log...\n  ✓ Debug log available at:\n    " + link +
              "\n  → Opening results in your browser...\n\nDone!\n",
          "\r  Closing in 1s...  \r  Goodbye!\n"});
     EXPECT_EQ(count(run.out, "Done!"), 1u);

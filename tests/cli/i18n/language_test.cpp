@@ -106,5 +106,16 @@ TEST(SelectLanguage, EveryCodeNamesItsOwnLanguage) {
     }
 }
 
+TEST(NamedLanguage, OnlyCodesOfTheNineLanguagesAreNamed) {
+    const std::vector<std::pair<std::string, std::optional<Lang>>> cases = {
+        {"en", Lang::En},    {"EN_us", Lang::En},        {"fr", Lang::Fr},
+        {"pt-br", Lang::Pt}, {"xx", std::nullopt},       {"english", std::nullopt},
+        {"", std::nullopt},  {"pt.UTF-8", std::nullopt},
+    };
+    for (const auto& [candidate, lang] : cases) {
+        EXPECT_EQ(named_language(candidate), lang) << candidate;
+    }
+}
+
 }  // namespace
 }  // namespace calorimon

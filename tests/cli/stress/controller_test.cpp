@@ -31,7 +31,8 @@ using testing::TempDir;
 
 const StressMessages kMessages{
     "Spawned {} CPU stress threads", "Starting GPU stress (WebGPU compute on {})",
-    "WebGPU not available ({}), using CPU-based FP stress", "Complete!", "CPU power needs root."};
+    "WebGPU not available ({}), using CPU-based FP stress", "Complete!", "Stopped early.",
+    "CPU power needs root."};
 
 const std::vector<std::string> kGpuUsageQuery{"nvidia-smi", "--query-gpu=utilization.gpu",
                                               "--format=csv,noheader,nounits"};
@@ -119,6 +120,12 @@ class Rig {
     StressResult run(std::uint64_t duration, TestType type, const StressLoads& loads) {
         const Platform platform{fs, commands, console, clock, sleeper};
         return run_stress_test(duration, type, kMessages, platform, loads);
+    }
+
+    StressResult run(std::uint64_t duration, TestType type, const StressLoads& loads,
+                     const StressContext& context) {
+        const Platform platform{fs, commands, console, clock, sleeper};
+        return run_stress_test(duration, type, kMessages, platform, loads, context);
     }
 
     // Returns "position/lengths message" of every drawing of the bar, in order, a drawing that
@@ -465,6 +472,45 @@ TEST_F(StressRun, AHangingToolCostsSamplesNotTime) {
     // Four ticks, each waiting at most the grace, and the one sample still running at the end.
     EXPECT_LT(took, 4 * kSampleGrace + milliseconds(3000));
     EXPECT_LT(tools.hung.load(), 8);  // one sample at a time, never one per tick and tool
+}
+
+// Asks to stop once the fake clock has reached a time.
+class StopAt final : public StopRequest {
+  public:
+    StopAt(const FakeClock& clock, SteadyTime at) : clock_(clock), at_(at) {}
+    bool requested() const override { return clock_.now() >= at_; }
+
+  private:
+    const FakeClock& clock_;
+    SteadyTime at_;
+};
+
+TEST_F(StressRun, AStopRequestEndsTheLoadWhereItIs) {
+    script = std::vector<TickSensors>(40, {{{0, 0}}, 50'000, std::nullopt, std::nullopt});
+    const StopAt stop(clock, clock.now() + milliseconds(2'500));
+    TemperatureWarnings warnings;
+    std::chrono::nanoseconds ran{0};
+    const StressResult result =
+        run(60, TestType::Cpu, light_loads(log, no_adapter), {stop, warnings, ran});
+    EXPECT_EQ(ran, milliseconds(2'500));
+    EXPECT_EQ(drawings(), (std::vector<std::string>{"1/60s CPU: 0% 50°C", "2/60s CPU: 0% 50°C",
+                                                    "2/60s Stopped early."}));
+    EXPECT_EQ(result.max_cpu_temp, 50.0);
+    EXPECT_EQ(log.cpu_started.load(), log.cpu_ended.load());
+    // The waits between samples look for the request every tenth of a second.
+    EXPECT_EQ(clock.sleeps(), std::vector<std::chrono::nanoseconds>(25, milliseconds(100)));
+}
+
+TEST_F(StressRun, WarningsShownBeforeTheLoadAreNotShownAgain) {
+    script = std::vector<TickSensors>(20, {{{0, 0}}, std::nullopt, std::nullopt, std::nullopt});
+    TemperatureWarnings warnings;
+    const std::string before = warnings.lines_for({}, console);
+    EXPECT_NE(before.find("Could not read CPU temperature"), std::string::npos);
+    const NeverStop never;
+    std::chrono::nanoseconds ran{0};
+    run(2, TestType::Cpu, light_loads(log, no_adapter), {never, warnings, ran});
+    EXPECT_EQ(console.all_text().find("Could not read"), std::string::npos);
+    EXPECT_EQ(ran, seconds(2));
 }
 
 }  // namespace

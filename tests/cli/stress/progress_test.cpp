@@ -169,7 +169,7 @@ TEST_F(BarFixture, LinesWrittenDuringTheBarGoAroundIt) {
     EXPECT_EQ(console.out_text(), "before the bar\n  ⚠ Could not read CPU temperature.\nafter\n");
 }
 
-TEST(ProgressFit, DropsTheElapsedTimeThenTheCellsThenCutsTheMessage) {
+TEST(ProgressFit, DropsTheElapsedTimeThenShortensAndCutsTheMessage) {
     RecordingConsole console;
     const ProgressView view{seconds(5), 5, 60, "CPU: 97% 78°C | GPU: 99% 66°C"};
     const std::string cells = repeat("█", 4) + repeat("░", 36);
@@ -181,7 +181,11 @@ TEST(ProgressFit, DropsTheElapsedTimeThenTheCellsThenCutsTheMessage) {
         {90, "  [00:00:05] " + cells + " 5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
         {89, "  " + cells + " 5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
         {80, "  " + cells + " 5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
-        {78, "  5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
+        {79, "  " + cells + " 5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
+        {78, "  " + cells + " 5/60s CPU 97% 78° | GPU 99% 66°"},
+        {70, "  " + cells + " 5/60s CPU 97% 78° | GPU 99"},
+        {52, "  " + cells + " 5/60s CP"},
+        {49, "  5/60s CPU: 97% 78°C | GPU: 99% 66°C"},
         {20, "  5/60s CPU: 97% 78"},
         {1, ""},
         {0, ""},
@@ -190,6 +194,22 @@ TEST(ProgressFit, DropsTheElapsedTimeThenTheCellsThenCutsTheMessage) {
         const std::string line = fit_progress_line(view, console, c.width);
         EXPECT_EQ(line, c.line) << c.width;
         EXPECT_LT(display_columns(line), std::max<std::size_t>(c.width, 1)) << c.width;
+    }
+}
+
+TEST(ProgressFit, EveryTestKindKeepsItsCellsAndCountAtEightyColumns) {
+    RecordingConsole console;
+    const std::string full = format_bar_message(100.0, 71.0, 100.0, 100.0);
+    const std::string hot = format_bar_message(100.0, 105.0, 100.0, 104.0);
+    for (const std::string& message : {full, hot, format_bar_message(100.0, 71.0, {}, {})}) {
+        for (const std::uint64_t length : {std::uint64_t{60}, std::uint64_t{86400}}) {
+            const ProgressView view{std::chrono::hours(23), length - 1, length, message};
+            const std::string line = fit_progress_line(view, console, 80);
+            const std::string count =
+                std::to_string(length - 1) + "/" + std::to_string(length) + "s";
+            EXPECT_NE(line.find(repeat("█", 40) + " " + count + " CPU"), std::string::npos) << line;
+            EXPECT_LT(display_columns(line), 80U) << line;
+        }
     }
 }
 

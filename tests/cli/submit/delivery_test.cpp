@@ -5,6 +5,7 @@
 #include "cli/i18n/catalog.h"
 #include "cli/submit/debug_log.h"
 #include "cli/submit/delivery.h"
+#include "cli/submit/outcome.h"
 #include "support/recording_console.h"
 
 namespace calorimon {
@@ -42,20 +43,24 @@ SubmissionPayload payload() {
 struct Delivered {
     RecordingConsole console;
     std::optional<std::string> link;
+    bool worth_keeping = false;
     std::vector<std::pair<std::string, std::string>> posts;
 };
 
 Delivered deliver(const std::string& api_url, std::deque<SubmitOutcome> outcomes) {
     ScriptedClient client(std::move(outcomes));
     Delivered run;
-    run.link = deliver_results(client, run.console, kEnglish, api_url, payload());
+    const Delivery delivery = deliver_results(client, run.console, kEnglish, api_url, payload());
+    run.link = delivery.link;
+    run.worth_keeping = delivery.worth_keeping;
     run.posts = client.posts;
     return run;
 }
 
 TEST(DeliverResults, AcceptedPrintsAndReturnsTheLink) {
     const Delivered run = deliver(kCustom, {Accepted{"abc"}});
-    EXPECT_EQ(run.console.out_text(), "  ✓ Submitted! View at: http://127.0.0.1:9/results/abc\n");
+    EXPECT_EQ(run.console.out_text(),
+              "  ✓ Submitted! View at:\n    http://127.0.0.1:9/results/abc\n");
     EXPECT_EQ(run.console.err_text(), "");
     EXPECT_EQ(run.link, "http://127.0.0.1:9/results/abc");
     ASSERT_EQ(run.posts.size(), 1u);
@@ -93,7 +98,7 @@ TEST(DeliverResults, FailedAtProductionTriesTheLocalServerOnce) {
     const Delivered run = deliver(PRODUCTION_API_URL, {Failed{"down"}, Accepted{"xyz"}});
     EXPECT_EQ(run.console.out_text(),
               "  ⚠ Production API unreachable, trying localhost...\n"
-              "  ✓ Submitted to local server! View at: http://localhost:3000/results/xyz\n");
+              "  ✓ Submitted to local server! View at:\n    http://localhost:3000/results/xyz\n");
     EXPECT_EQ(run.console.err_text(), "");
     EXPECT_EQ(run.link, "http://localhost:3000/results/xyz");
     ASSERT_EQ(run.posts.size(), 2u);
@@ -111,6 +116,20 @@ TEST(DeliverResults, SecondAttemptFailureShowsItsDisplayForm) {
     EXPECT_EQ(failed.link, std::nullopt);
 }
 
+TEST(DeliverResults, OnlyWhatTheServiceDidNotRefuseIsWorthKeeping) {
+    const std::vector<std::pair<SubmitOutcome, bool>> cases = {
+        {Accepted{"a"}, false},        {Rejected{"bad", 400}, false},
+        {Rejected{"bad", 422}, false}, {Rejected{"slow down", 429}, true},
+        {Rejected{"late", 408}, true}, {Rejected{"oops", 500}, true},
+        {Rejected{"", 503}, true},     {Failed{"refused"}, true},
+    };
+    for (const auto& [outcome, keep] : cases) {
+        EXPECT_EQ(deliver(kCustom, {outcome}).worth_keeping, keep) << display_form(outcome);
+    }
+    EXPECT_TRUE(deliver(PRODUCTION_API_URL, {Failed{"down"}, Failed{"down"}}).worth_keeping);
+    EXPECT_FALSE(deliver(PRODUCTION_API_URL, {Failed{"down"}, Rejected{"no", 400}}).worth_keeping);
+}
+
 TEST(DeliverResults, PaintsEachPieceForItsStream) {
     const auto bold_green = fmt::emphasis::bold | fmt::fg(fmt::terminal_color::green);
     const auto bold_red = fmt::emphasis::bold | fmt::fg(fmt::terminal_color::red);
@@ -124,7 +143,7 @@ TEST(DeliverResults, PaintsEachPieceForItsStream) {
     EXPECT_EQ(console.out_text(), "  " + fmt::format(fmt::fg(fmt::terminal_color::yellow), "⚠") +
                                       " Production API unreachable, trying localhost...\n  " +
                                       fmt::format(bold_green, "✓") +
-                                      " Submitted to local server! View at: " +
+                                      " Submitted to local server! View at:\n    " +
                                       fmt::format(cyan, "http://localhost:3000/results/x") + "\n");
     EXPECT_EQ(console.err_text(),
               "  " + fmt::format(bold_red, "✗") + " Submission rejected: no (HTTP 400)\n  " +
@@ -136,7 +155,7 @@ TEST(DeliverResults, PaintsEachPieceForItsStream) {
 TEST(DeliverResults, ServerTextReachesTheTerminalWithControlsVisible) {
     const Delivered accepted = deliver(kCustom, {Accepted{"a\x1b]8;;evil\x07"}});
     EXPECT_EQ(accepted.console.out_text(),
-              "  ✓ Submitted! View at: http://127.0.0.1:9/results/a\\x1b]8;;evil\\x07\n");
+              "  ✓ Submitted! View at:\n    http://127.0.0.1:9/results/a\\x1b]8;;evil\\x07\n");
     EXPECT_EQ(accepted.link, "http://127.0.0.1:9/results/a\x1b]8;;evil\x07");
     const Delivered rejected = deliver(kCustom, {Rejected{"\x1b[2Jgone\r\n", 400}});
     EXPECT_EQ(rejected.console.err_text(),
@@ -156,6 +175,7 @@ DebugLogPayload log_payload() {
 struct Uploaded {
     RecordingConsole console;
     std::optional<std::string> link;
+    bool worth_keeping = false;
     std::vector<std::pair<std::string, std::string>> posts;
 };
 
@@ -174,14 +194,14 @@ TEST(DeliverDebugLog, PostsToTheRewrittenEndpointAndLinksToTheLogPage) {
     EXPECT_EQ(run.posts[0].first, "http://localhost:8080/x/api/debug-logs/api/debug-logs");
     EXPECT_EQ(run.posts[0].second, to_json(log_payload()));
     EXPECT_EQ(run.console.out_text(),
-              "  ✓ Debug log available at: http://localhost:8080/x/debug/d1\n");
+              "  ✓ Debug log available at:\n    http://localhost:8080/x/debug/d1\n");
     EXPECT_EQ(run.link, "http://localhost:8080/x/debug/d1");
 }
 
 TEST(DeliverDebugLog, ProductionFailureFallsBackSilently) {
     const Uploaded run = upload(PRODUCTION_API_URL, {Failed{"down"}, Accepted{"abc"}});
     EXPECT_EQ(run.console.all_text(),
-              "  ✓ Debug log available at: http://localhost:3000/debug/abc\n");
+              "  ✓ Debug log available at:\n    http://localhost:3000/debug/abc\n");
     ASSERT_EQ(run.posts.size(), 2u);
     EXPECT_EQ(run.posts[0].first, PRODUCTION_BASE_URL + "/api/debug-logs");
     EXPECT_EQ(run.posts[1].first, "http://localhost:3000/api/debug-logs");

@@ -112,5 +112,23 @@ TEST(TerminalText, CutsAfterThreeHundredCharactersAndShowsControls) {
     }
 }
 
+TEST(SubmissionsUrl, AUrlWithoutAPathIsTheServicesBase) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"http://127.0.0.1:3000", "http://127.0.0.1:3000/api/submissions"},
+        {"http://127.0.0.1:3000/", "http://127.0.0.1:3000/api/submissions"},
+        {"https://calorimon.example", "https://calorimon.example/api/submissions"},
+        {"http://h/api/submissions", "http://h/api/submissions"},
+        {"http://h/x", "http://h/x"},
+        {"http://h/?q=1", "http://h/?q=1"},
+        {"http://h?q=1", "http://h?q=1"},
+        {"127.0.0.1:3000", "127.0.0.1:3000"},
+        {"http://", "http://"},
+        {"", ""},
+    };
+    for (const auto& [given, endpoint] : cases) {
+        EXPECT_EQ(submissions_url(given), endpoint) << given;
+    }
+}
+
 }  // namespace
 }  // namespace calorimon

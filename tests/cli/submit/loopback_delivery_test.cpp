@@ -84,10 +84,11 @@ TEST_F(ResultsOverLoopback, UnreachableProductionFallsBackToTheLocalServer) {
     CurlHttpClient client;
     RecordingConsole console;
     const auto link = deliver_results(client, console, kEnglish, endpoints.production_api_url,
-                                      payload(), endpoints);
+                                      payload(), endpoints)
+                          .link;
     EXPECT_EQ(console.out_text(),
               "  ⚠ Production API unreachable, trying localhost...\n"
-              "  ✓ Submitted to local server! View at: http://local.example/results/loc-1\n");
+              "  ✓ Submitted to local server! View at:\n    http://local.example/results/loc-1\n");
     EXPECT_EQ(console.err_text(), "");
     EXPECT_EQ(link, "http://local.example/results/loc-1");
     const auto requests = local.requests();
@@ -106,7 +107,7 @@ TEST_F(ResultsOverLoopback, UnreadableProductionReplyAlsoFallsBack) {
     deliver_results(client, console, kEnglish, endpoints.production_api_url, payload(), endpoints);
     EXPECT_EQ(console.out_text(),
               "  ⚠ Production API unreachable, trying localhost...\n"
-              "  ✓ Submitted to local server! View at: http://local.example/results/loc-2\n");
+              "  ✓ Submitted to local server! View at:\n    http://local.example/results/loc-2\n");
     EXPECT_EQ(production.requests().size(), 1u);
     EXPECT_EQ(local.requests().size(), 1u);
 }
@@ -117,7 +118,8 @@ TEST_F(ResultsOverLoopback, OtherEndpointWithEmptySuccessDoesNotFallBack) {
     CurlHttpClient client;
     RecordingConsole console;
     const auto link = deliver_results(client, console, kEnglish, server.url("/api/submissions"),
-                                      payload(), with_unreachable_production());
+                                      payload(), with_unreachable_production())
+                          .link;
     EXPECT_EQ(link, std::nullopt);
     EXPECT_EQ(console.out_text(), "");
     EXPECT_EQ(console.err_text().rfind("  ✗ Failed to submit: Failed to parse API response: ", 0),
@@ -134,10 +136,11 @@ TEST_F(ResultsOverLoopback, BuiltInLocalEndpointOnPort3000) {
     RecordingConsole console;
     const auto endpoints = with_unreachable_production();
     const auto link = deliver_results(client, console, kEnglish, endpoints.production_api_url,
-                                      payload(), endpoints);
+                                      payload(), endpoints)
+                          .link;
     EXPECT_EQ(console.out_text(),
               "  ⚠ Production API unreachable, trying localhost...\n"
-              "  ✓ Submitted to local server! View at: http://localhost:3000/results/loc-3\n");
+              "  ✓ Submitted to local server! View at:\n    http://localhost:3000/results/loc-3\n");
     EXPECT_EQ(link, "http://localhost:3000/results/loc-3");
     const auto requests = local->requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -172,7 +175,7 @@ TEST_F(DebugUploadOverLoopback, RewritesTheEndpointAndSendsTheDocument) {
                                         server.url("/x/api/submissions/api/submissions"),
                                         log_payload(), with_unreachable_production());
     EXPECT_EQ(console.all_text(),
-              "  ✓ Debug log available at: " + server.url("/x/debug/dbg-1") + "\n");
+              "  ✓ Debug log available at:\n    " + server.url("/x/debug/dbg-1") + "\n");
     EXPECT_EQ(link, server.url("/x/debug/dbg-1"));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -217,7 +220,8 @@ TEST_F(DebugUploadOverLoopback, UnreachableProductionFallsBackSilently) {
     RecordingConsole console;
     deliver_debug_log(client, console, kEnglish, endpoints.production_api_url, log_payload(),
                       endpoints);
-    EXPECT_EQ(console.all_text(), "  ✓ Debug log available at: " + local.url("/debug/abc") + "\n");
+    EXPECT_EQ(console.all_text(),
+              "  ✓ Debug log available at:\n    " + local.url("/debug/abc") + "\n");
     EXPECT_EQ(local.requests().size(), 1u);
 }
 
@@ -231,7 +235,8 @@ TEST_F(DebugUploadOverLoopback, BuiltInLocalEndpointOnPort3000) {
     const auto endpoints = with_unreachable_production();
     const auto link = deliver_debug_log(client, console, kEnglish, endpoints.production_api_url,
                                         log_payload(), endpoints);
-    EXPECT_EQ(console.all_text(), "  ✓ Debug log available at: http://localhost:3000/debug/abc\n");
+    EXPECT_EQ(console.all_text(),
+              "  ✓ Debug log available at:\n    http://localhost:3000/debug/abc\n");
     EXPECT_EQ(link, "http://localhost:3000/debug/abc");
     const auto requests = local->requests();
     ASSERT_EQ(requests.size(), 1u);

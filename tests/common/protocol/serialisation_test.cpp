@@ -100,6 +100,7 @@ SubmissionPayload full_payload() {
     p.testDuration = 120;
     p.cliVersion = "1.2.6";
     p.sessionId = "cli-000000017c93ee25";
+    p.sessionKeyed = true;
     return p;
 }
 
@@ -113,7 +114,7 @@ TEST(SubmissionDocument, WritesAllMembersInOrderCompactly) {
               R"("cpuTempLoad":88.25,"gpuTempIdle":null,"gpuTempLoad":71.5,)"
               R"("cpuUsageMax":100.0,"gpuUsageMax":97.3,"testDuration":120,)"
               R"("cliVersion":"1.2.6","sessionId":"cli-000000017c93ee25",)"
-              R"("cpuSensor":null,"gpuSensor":null,"record":null})");
+              R"("cpuSensor":null,"gpuSensor":null,"record":null,"sessionKeyed":true})");
 }
 
 TEST(SubmissionDocument, WritesNullForEverythingUnknown) {
@@ -131,7 +132,7 @@ TEST(SubmissionDocument, WritesNullForEverythingUnknown) {
               R"("cpuTempLoad":null,"gpuTempIdle":null,"gpuTempLoad":null,)"
               R"("cpuUsageMax":null,"gpuUsageMax":null,"testDuration":60,)"
               R"("cliVersion":"1.2.6","sessionId":"cli-0000000000000001",)"
-              R"("cpuSensor":null,"gpuSensor":null,"record":null})");
+              R"("cpuSensor":null,"gpuSensor":null,"record":null,"sessionKeyed":false})");
 }
 
 TEST(SubmissionDocument, IsValidJsonWithNegativeNumbersAndInvalidText) {
@@ -141,14 +142,15 @@ TEST(SubmissionDocument, IsValidJsonWithNegativeNumbersAndInvalidText) {
     p.ambientTemp = -12.5;
     p.cpuModel = std::string("Intel\xC0 Core\x01");
     const auto parsed = nlohmann::ordered_json::parse(to_json(p));
-    EXPECT_EQ(parsed.size(), 25u);
+    EXPECT_EQ(parsed.size(), 26u);
     EXPECT_EQ(parsed["cpuCores"], -1);
     EXPECT_EQ(parsed["testDuration"], std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(parsed["ambientTemp"], -12.5);
     EXPECT_EQ(parsed["cpuModel"], "Intel\xEF\xBF\xBD Core\x01");
     EXPECT_EQ(parsed.begin().key(), "testType");
-    EXPECT_EQ(std::prev(parsed.end(), 4).key(), "sessionId");
-    EXPECT_EQ(std::prev(parsed.end()).key(), "record");
+    EXPECT_EQ(std::prev(parsed.end(), 5).key(), "sessionId");
+    EXPECT_EQ(std::prev(parsed.end(), 2).key(), "record");
+    EXPECT_EQ(std::prev(parsed.end()).key(), "sessionKeyed");
 }
 
 TEST(SubmissionDocument, AppendsSensorsAndTheRecordAfterTheSessionId) {
@@ -164,7 +166,8 @@ TEST(SubmissionDocument, AppendsSensorsAndTheRecordAfterTheSessionId) {
         R"("sessionId":"cli-000000017c93ee25","cpuSensor":"hwmon:k10temp Tctl",)"
         R"("gpuSensor":null,"record":{"interval":2,"cpuTemp":[45,45.2,null,0,62],)"
         R"("gpuTemp":null,"cpuUsage":null,"gpuUsage":null,"cpuPower":null,"gpuPower":null,)"
-        R"("cpuClock":null,"cpuThrottle":null,"gpuThrottle":null,"fan":[1200,0,1234.6,null,7]}})");
+        R"("cpuClock":null,"cpuThrottle":null,"gpuThrottle":null,"fan":[1200,0,1234.6,null,7]},)"
+        R"("sessionKeyed":true})");
 }
 
 TEST(SubmissionDocument, ThirtyMinutesOfEveryChannelStayUnder100KiB) {

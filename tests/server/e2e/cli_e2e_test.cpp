@@ -68,7 +68,8 @@ TEST(ToolAndService, StoresWhatTheToolPrinted) {
         run_calorimon(cpu_run(base + "/api/submissions", "22.5"), {Input::Closed, "", {}});
 
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string id = captured(run.out, "Submitted! View at: " + base + "/results/(\\S+)\n");
+    const std::string id =
+        captured(run.out, "Submitted! View at:\n    " + base + "/results/(\\S+)\n");
     ASSERT_FALSE(id.empty()) << run.out << run.err;
     const Reply reply = http_request(server.port(), "GET", "/api/results/" + id);
     ASSERT_EQ(reply.status, 200);
@@ -103,7 +104,8 @@ TEST(ToolAndService, StoresTheDebugLog) {
                                         {Input::Closed, "", {"XDG_RUNTIME_DIR=" + dir.path()}});
 
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string id = captured(run.out, "Debug log available at: " + base + "/debug/(\\S+)\n");
+    const std::string id =
+        captured(run.out, "Debug log available at:\n    " + base + "/debug/(\\S+)\n");
     ASSERT_FALSE(id.empty()) << run.out << run.err;
     const Reply reply = http_request(server.port(), "GET", "/api/debug-logs/" + id);
     ASSERT_EQ(reply.status, 200);
@@ -155,7 +157,7 @@ TEST(ToolAndService, TheDefaultBuildFallsBackToTheLocalService) {
 
     EXPECT_EQ(run.status, 0);
     const std::string id = captured(
-        run.out, "Submitted to local server! View at: http://localhost:3000/results/(\\S+)\n");
+        run.out, "Submitted to local server! View at:\n    http://localhost:3000/results/(\\S+)\n");
     ASSERT_FALSE(id.empty()) << run.out << run.err;
     EXPECT_EQ(http_request(3000, "GET", "/api/results/" + id).status, 200);
 }

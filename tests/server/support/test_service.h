@@ -3,23 +3,13 @@
 #include <atomic>
 #include <memory>
 
-#include "server/clock.h"
+#include "server/api/service.h"
 #include "server/http/listener.h"
-#include "server/service.h"
-#include "server/store/sqlite_store.h"
+#include "server/store/sqlite/sqlite_store.h"
+#include "server/support/fake_clock.h"
 #include "support/fixture.h"
 
 namespace calorimon::testing {
-
-// A clock that stands still until a test moves it.
-class FakeClock : public server::Clock {
-  public:
-    std::int64_t now_ms() const override { return now_; }
-    void advance(std::int64_t ms) { now_ += ms; }
-
-  private:
-    std::atomic<std::int64_t> now_{1'700'000'000'000};
-};
 
 // The whole service started in this process on a free loopback port, with its own data folder
 // and a fake clock; stopped with the object.

@@ -17,7 +17,7 @@ namespace calorimon {
 namespace {
 
 const std::string RUN_ARGS =
-    " --test gpu --duration 0 --no-submit --cooling-type air --cooling-model x --ambient-temp 22"
+    " --test gpu --duration 1 --no-submit --cooling-type air --cooling-model x --ambient-temp 22"
     " </dev/null 2>&1";
 
 // Runs the shell command and returns everything it printed.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "server/domain/comparison.h"
+#include "server/store/store.h"
+
+namespace calorimon::server {
+
+// Returns {"id":"..."}.
+std::string id_json(std::string_view id);
+
+// Returns {"error":"..."}.
+std::string error_json(std::string_view message);
+
+// Returns a stored result as its API answer: "id", the document's members except the session id,
+// "receivedAt", "implausible" and "implausibleReasons".
+std::string submission_json(const StoredSubmission& stored);
+
+// Returns a stored debug log as its API answer: "id", the document's members and "receivedAt".
+std::string debug_log_json(const StoredDebugLog& stored);
+
+// Returns the comparison as the JSON answer of a result's comparison.
+std::string comparison_json(const StoredSubmission& result, const Comparison& comparison);
+
+}  // namespace calorimon::server

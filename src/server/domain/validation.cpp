@@ -1,0 +1,184 @@
+#include "server/domain/validation.h"
+
+#include "common/protocol/kinds.h"
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace calorimon::server {
+namespace {
+
+// The range a number member must lie in, both ends included, and how it is described.
+struct NumberRange {
+    double low;
+    double high;
+    const char* description;
+};
+
+constexpr NumberRange TEMPERATURE = {-50.0, 150.0, "a temperature from -50 to 150"};
+constexpr NumberRange USAGE = {0.0, 100.0, "a usage from 0 to 100"};
+
+using NumberMember = std::optional<double> SubmissionPayload::*;
+// Which range each number member of the result document keeps to.
+const std::array<std::pair<NumberMember, NumberRange>, 7> NUMBER_RANGES = {{
+    {&SubmissionPayload::ambientTemp, TEMPERATURE},
+    {&SubmissionPayload::cpuTempIdle, TEMPERATURE},
+    {&SubmissionPayload::cpuTempLoad, TEMPERATURE},
+    {&SubmissionPayload::gpuTempIdle, TEMPERATURE},
+    {&SubmissionPayload::gpuTempLoad, TEMPERATURE},
+    {&SubmissionPayload::cpuUsageMax, USAGE},
+    {&SubmissionPayload::gpuUsageMax, USAGE},
+}};
+
+constexpr std::int64_t MIN_DURATION = 1;
+constexpr std::int64_t MAX_DURATION = 86'400;
+constexpr std::string_view SESSION_PREFIX = "cli-";
+constexpr std::size_t SESSION_HEX_DIGITS = 16;
+
+// Returns the texts of a kind table, separated by ", ".
+template <class Kind, std::size_t N>
+std::string listed(const std::pair<Kind, std::string_view> (&table)[N]) {
+    std::string out;
+    for (const auto& [kind, text] : table) {
+        out += (out.empty() ? "" : ", ") + std::string(text);
+    }
+    return out;
+}
+
+std::string member_problem(std::string_view name, std::string_view expected) {
+    return "member \"" + std::string(name) + "\": expected " + std::string(expected);
+}
+
+bool is_session_id(std::string_view text) {
+    if (text.size() != SESSION_PREFIX.size() + SESSION_HEX_DIGITS ||
+        text.substr(0, SESSION_PREFIX.size()) != SESSION_PREFIX) {
+        return false;
+    }
+    for (char c : text.substr(SESSION_PREFIX.size())) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string TEXT_LIMIT =
+    "a text of at most " + std::to_string(MAX_TEXT_CHARS) + " characters";
+
+// Each returns what the member was expected to hold when its value breaks a rule. Members are
+// told apart by their field, so the names stay in the shared member list alone.
+std::optional<std::string> broken_rule(const SubmissionPayload& p, const std::string& field) {
+    if (utf8_length(field) > MAX_TEXT_CHARS) {
+        return TEXT_LIMIT;
+    }
+    if (&field == &p.testType && !parse_test_type(field)) {
+        return "one of " + listed(kTestTypeTexts);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> broken_rule(const SubmissionPayload& p,
+                                       const std::optional<std::string>& field) {
+    if (!field) {
+        return std::nullopt;
+    }
+    if (utf8_length(*field) > MAX_TEXT_CHARS) {
+        return TEXT_LIMIT + " or null";
+    }
+    if (&field == &p.coolingType && !parse_cooling_type(*field)) {
+        return "one of " + listed(kCoolingTypeTexts) + " or null";
+    }
+    if (&field == &p.sessionId && !is_session_id(*field)) {
+        return "\"cli-\" and 16 lower-case hex digits, or null";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> broken_rule(const SubmissionPayload&,
+                                       const std::optional<std::int32_t>&) {
+    return std::nullopt;
+}
+
+std::optional<std::string> broken_rule(const SubmissionPayload& p,
+                                       const std::optional<std::int64_t>& field) {
+    if (&field == &p.testDuration && field && (*field < MIN_DURATION || *field > MAX_DURATION)) {
+        return "whole seconds from 1 to 86400, or null";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> broken_rule(const SubmissionPayload& p,
+                                       const std::optional<double>& field) {
+    for (const auto& [member, range] : NUMBER_RANGES) {
+        if (&(p.*member) == &field && field && (*field < range.low || *field > range.high)) {
+            return std::string(range.description) + ", or null";
+        }
+    }
+    return std::nullopt;
+}
+
+bool above(const std::optional<double>& a, const std::optional<double>& b) {
+    return a && b && *a > *b;
+}
+
+}  // namespace
+
+std::size_t utf8_length(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+std::optional<std::string> range_error(const SubmissionPayload& payload) {
+    std::optional<std::string> problem;
+    visit_submission_members(payload, [&](std::string_view name, const auto& field) {
+        if (!problem) {
+            if (auto expected = broken_rule(payload, field)) {
+                problem = member_problem(name, *expected);
+            }
+        }
+    });
+    return problem;
+}
+
+std::optional<std::string> range_error(const DebugLogPayload& payload) {
+    std::optional<std::string> problem;
+    visit_debug_log_members(payload, [&](std::string_view name, const auto& field) {
+        using Field = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, std::optional<std::string>>) {
+            if (!problem && field && utf8_length(*field) > MAX_TEXT_CHARS) {
+                problem = member_problem(name, TEXT_LIMIT + " or null");
+            }
+        } else if (!problem && &field == &payload.cliVersion &&
+                   utf8_length(field) > MAX_TEXT_CHARS) {
+            problem = member_problem(name, TEXT_LIMIT);
+        }
+    });
+    return problem;
+}
+
+std::vector<std::string> implausibility(const SubmissionPayload& p) {
+    std::vector<std::string> reasons;
+    if (above(p.cpuTempIdle, p.cpuTempLoad)) {
+        reasons.emplace_back("CPU idle temperature above load temperature");
+    }
+    if (above(p.gpuTempIdle, p.gpuTempLoad)) {
+        reasons.emplace_back("GPU idle temperature above load temperature");
+    }
+    if (above(p.ambientTemp, p.cpuTempIdle)) {
+        reasons.emplace_back("ambient temperature above CPU idle temperature");
+    }
+    if (above(p.ambientTemp, p.gpuTempIdle)) {
+        reasons.emplace_back("ambient temperature above GPU idle temperature");
+    }
+    if (p.ambientTemp && (*p.ambientTemp < 0.0 || *p.ambientTemp > 50.0)) {
+        reasons.emplace_back("ambient temperature outside 0 to 50 °C");
+    }
+    return reasons;
+}
+
+}  // namespace calorimon::server

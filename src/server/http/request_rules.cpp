@@ -1,0 +1,64 @@
+#include "server/http/request_rules.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "common/util/utc_time.h"
+
+namespace calorimon::server {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_json_content_type(std::string_view value) {
+    return equal_ignoring_case(trimmed(value.substr(0, value.find(';'))), "application/json");
+}
+
+std::string client_address(std::string_view peer, std::string_view forwarded_for,
+                           const std::optional<std::string>& trusted_proxy) {
+    if (!trusted_proxy || peer != *trusted_proxy) {
+        return std::string(peer);
+    }
+    const auto comma = forwarded_for.rfind(',');
+    const std::string_view last =
+        trimmed(comma == std::string_view::npos ? forwarded_for : forwarded_for.substr(comma + 1));
+    return last.empty() ? std::string(peer) : std::string(last);
+}
+
+std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
+                        std::string_view path, int status, double seconds) {
+    std::string shown(path);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
+        }
+    }
+    char timing[32];
+    std::snprintf(timing, sizeof timing, "%.1fms", seconds * 1000.0);
+    return utc_time_text(now_ms, TimePrecision::Milliseconds) + " " + std::string(client) + " " +
+           std::string(method) + " " + shown + " " + std::to_string(status) + " " + timing + "\n";
+}
+
+}  // namespace calorimon::server

@@ -1,0 +1,451 @@
+#include "server/store/pg/pg_store.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "server/store/columns.h"
+#include "server/store/migrations.h"
+
+namespace calorimon::server {
+namespace {
+
+// The session lock that migrations hold; any fixed number that no digest lock uses in practice.
+constexpr std::int64_t MIGRATION_LOCK = 0x63616c6f72696d6f;  // "calorimo"
+// How often an instance drops the buckets that have filled up again.
+constexpr std::int64_t PRUNE_EVERY_MS = 60'000;
+
+std::string number_text(double value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+template <class Number>
+std::optional<Number> parse_number(const std::optional<std::string>& text) {
+    Number value{};
+    if (!text ||
+        std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::string> param(const std::string& v) {
+    return v;
+}
+std::optional<std::string> param(const std::optional<std::string>& v) {
+    return v;
+}
+template <class Number>
+std::optional<std::string> param(const std::optional<Number>& v) {
+    if (!v) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_floating_point_v<Number>) {
+        return number_text(*v);
+    } else {
+        return std::to_string(*v);
+    }
+}
+
+void read_field(const pqxx::field& f, std::string& v) {
+    v = pg_text(f).value_or("");
+}
+void read_field(const pqxx::field& f, std::optional<std::string>& v) {
+    v = pg_text(f);
+}
+template <class Number>
+void read_field(const pqxx::field& f, std::optional<Number>& v) {
+    v = parse_number<Number>(pg_text(f));
+}
+
+template <class Payload, class Visit>
+void add_member_params(PgParams& params, const Payload& p, Visit visit_members) {
+    visit_members(p, [&](std::string_view, const auto& field) { params.push_back(param(field)); });
+}
+
+template <class Payload, class Visit>
+void read_members(const pqxx::row& row, int first, Payload& p, Visit visit_members) {
+    int column = first;
+    visit_members(p, [&](std::string_view, auto& field) { read_field(row[column++], field); });
+}
+
+PgParams arrival_params(const Arrival& arrival) {
+    return {arrival.id, std::to_string(arrival.received_ms), arrival.digest};
+}
+
+PgParams insert_params(const NewSubmission& row) {
+    PgParams params = arrival_params(row.arrival);
+    params.push_back(row.implausible_reasons.empty() ? "0" : "1");
+    params.push_back(joined_lines(row.implausible_reasons));
+    add_member_params(params, row.payload, SUBMISSION_MEMBERS);
+    params.push_back(std::to_string(row.arrival.same_since_ms));
+    return params;
+}
+
+PgParams insert_params(const NewDebugLog& row) {
+    PgParams params = arrival_params(row.arrival);
+    add_member_params(params, row.payload, DEBUG_LOG_MEMBERS);
+    params.push_back(std::to_string(row.arrival.same_since_ms));
+    return params;
+}
+
+PgQuery insert_query(const NewSubmission&) {
+    return PgQuery::AddSubmission;
+}
+PgQuery insert_query(const NewDebugLog&) {
+    return PgQuery::AddDebugLog;
+}
+
+// FNV-1a of the digest: the key of its transaction lock.
+std::int64_t lock_key(const std::string& digest) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char c : digest) {
+        hash = (hash ^ c) * 0x100000001b3ULL;
+    }
+    return static_cast<std::int64_t>(hash);
+}
+
+// Returns "{k1,k2,...}": the batch's lock keys, sorted so that two writers never wait on each
+// other in a circle.
+std::string lock_keys(const std::vector<WriteJob>& batch) {
+    std::vector<std::int64_t> keys;
+    for (const WriteJob& job : batch) {
+        keys.push_back(
+            std::visit([](const auto& row) { return lock_key(row.arrival.digest); }, job.row));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::string out = "{";
+    for (std::int64_t key : keys) {
+        out += (out.size() > 1 ? "," : "") + std::to_string(key);
+    }
+    return out + "}";
+}
+
+// Writes the jobs in one transaction (throws what libpqxx throws) and returns their outcomes.
+std::vector<AddOutcome> write_together(pqxx::connection& connection,
+                                       const std::vector<WriteJob>& batch) {
+    std::vector<AddOutcome> outcomes;
+    pqxx::work tx(connection);
+    exec(tx, PgQuery::LockDigests, {lock_keys(batch)});
+    for (const WriteJob& job : batch) {
+        outcomes.push_back(std::visit(
+            [&](const auto& row) -> AddOutcome {
+                const pqxx::result rows = exec(tx, insert_query(row), insert_params(row));
+                const std::string id = pg_text(rows.at(0).at(0)).value_or("");
+                // an earlier try of this very upload, committed before its connection broke,
+                // is not a duplicate
+                const bool added = pg_text(rows.at(0).at(1)) == std::optional<std::string>("t");
+                return Added{id, !added && id != row.arrival.id};
+            },
+            job.row));
+    }
+    tx.commit();
+    return outcomes;
+}
+
+void to_stderr(const std::string& line) {
+    const std::string text = line + "\n";
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    static_cast<void>(written);
+}
+
+// The token buckets in the database's rate_buckets table.
+class PgRateLimit final : public RateLimit {
+  public:
+    PgRateLimit(PgPool& pool, const Clock& clock, int per_minute)
+        : pool_(pool), clock_(clock), per_minute_(per_minute) {}
+
+    std::optional<int> take(const std::string& address) override {
+        if (per_minute_ <= 0) {
+            return std::nullopt;
+        }
+        const std::int64_t now = clock_.now_ms();
+        prune(now);
+        auto rows = pool_.run(PgQuery::TakeToken,
+                              {address, std::to_string(per_minute_), std::to_string(now)});
+        if (std::holds_alternative<StoreFailure>(rows)) {
+            return std::nullopt;  // the upload itself will meet the same trouble and say so
+        }
+        const auto before = parse_number<double>(pg_text(std::get<pqxx::result>(rows).at(0).at(0)));
+        return wait_seconds(before.value_or(per_minute_), per_minute_);
+    }
+
+  private:
+    void prune(std::int64_t now) {
+        std::int64_t last = last_prune_ms_.load();
+        if (now - last < PRUNE_EVERY_MS || !last_prune_ms_.compare_exchange_strong(last, now)) {
+            return;
+        }
+        pool_.run(PgQuery::PruneBuckets, {std::to_string(now - PRUNE_EVERY_MS)});
+    }
+
+    PgPool& pool_;
+    const Clock& clock_;
+    int per_minute_;
+    std::atomic<std::int64_t> last_prune_ms_{0};
+};
+
+}  // namespace
+
+bool is_postgresql_url(const std::string& text) {
+    return text.rfind("postgresql://", 0) == 0 || text.rfind("postgres://", 0) == 0;
+}
+
+std::optional<StoreFailure> pg_migrate(pqxx::connection& connection) {
+    try {
+        pqxx::nontransaction session(connection);
+        session.exec("SET client_min_messages TO warning");
+        session.exec("SELECT pg_advisory_lock(" + std::to_string(MIGRATION_LOCK) + ")");
+        session.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        session.commit();
+        for (const Migration& step : postgresql_migrations()) {
+            pqxx::work tx(connection);
+            const auto current = tx.exec1("SELECT coalesce(max(version), 0) FROM schema_version");
+            if (current[0].as<int>() < step.version) {
+                tx.exec(std::string(step.sql));
+                tx.exec("INSERT INTO schema_version (version) VALUES (" +
+                        std::to_string(step.version) + ")");
+            }
+            tx.commit();
+        }
+        pqxx::nontransaction unlock(connection);
+        unlock.exec("SELECT pg_advisory_unlock(" + std::to_string(MIGRATION_LOCK) + ")");
+        unlock.commit();
+    } catch (const pqxx::failure& e) {
+        return StoreFailure{std::string("migration: ") + e.what(),
+                            dynamic_cast<const pqxx::broken_connection*>(&e) != nullptr};
+    }
+    return std::nullopt;
+}
+
+std::variant<std::unique_ptr<PgStore>, StoreFailure> PgStore::open(PgSettings settings) {
+    if (!settings.report) {
+        settings.report = to_stderr;
+    }
+    auto connected = pg_connect(settings.url);
+    if (auto* problem = std::get_if<StoreFailure>(&connected)) {
+        return *problem;
+    }
+    if (auto problem = pg_migrate(*std::get<std::unique_ptr<pqxx::connection>>(connected))) {
+        return *problem;
+    }
+    return std::unique_ptr<PgStore>(new PgStore(settings));
+}
+
+PgStore::PgStore(const PgSettings& settings)
+    : pool_(settings.url, std::max<std::size_t>(1, settings.connections), settings.report),
+      queue_(settings.mode, [this](std::vector<WriteJob>& batch) { write_batch(batch); }) {}
+
+PgStore::~PgStore() {
+    close();
+}
+
+void PgStore::add_submission(NewSubmission row, AddDone done) {
+    queue_.push(WriteJob{std::move(row), std::move(done)});
+}
+
+void PgStore::add_debug_log(NewDebugLog row, AddDone done) {
+    queue_.push(WriteJob{std::move(row), std::move(done)});
+}
+
+void PgStore::close() {
+    queue_.close();
+}
+
+void PgStore::write_batch(std::vector<WriteJob>& batch) {
+    std::vector<AddOutcome> outcomes;
+    auto problem = pool_.with_connection(
+        [&](pqxx::connection& connection) { outcomes = write_together(connection, batch); });
+    if (problem && !problem->unavailable && batch.size() > 1) {
+        // a row the database refused spoils its whole transaction: write each alone
+        for (WriteJob& job : batch) {
+            std::vector<WriteJob> alone;
+            alone.push_back(std::move(job));
+            write_batch(alone);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        batch[i].done(problem ? AddOutcome(*problem) : std::move(outcomes[i]));
+    }
+}
+
+std::variant<StoredSubmission, NotFound, StoreFailure> PgStore::find_submission(
+    const std::string& id) {
+    auto rows = pool_.run(PgQuery::FindSubmission, {id});
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    const pqxx::result& result = std::get<pqxx::result>(rows);
+    if (result.empty()) {
+        return NotFound{};
+    }
+    const pqxx::row row = result[0];
+    StoredSubmission stored{pg_text(row[0]).value_or(""),
+                            parse_number<std::int64_t>(pg_text(row[1])).value_or(0),
+                            lines_of(pg_text(row[2]).value_or("")),
+                            {}};
+    read_members(row, 3, stored.payload, SUBMISSION_MEMBERS);
+    return stored;
+}
+
+std::variant<StoredDebugLog, NotFound, StoreFailure> PgStore::find_debug_log(
+    const std::string& id) {
+    auto rows = pool_.run(PgQuery::FindDebugLog, {id});
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    const pqxx::result& result = std::get<pqxx::result>(rows);
+    if (result.empty()) {
+        return NotFound{};
+    }
+    const pqxx::row row = result[0];
+    StoredDebugLog stored{
+        pg_text(row[0]).value_or(""), parse_number<std::int64_t>(pg_text(row[1])).value_or(0), {}};
+    read_members(row, 2, stored.payload, DEBUG_LOG_MEMBERS);
+    return stored;
+}
+
+namespace {
+
+// The query's parameters 1 to 4: the cohort's part, grouping, name and test type.
+PgParams cohort_params(const CohortKey& key) {
+    return {key.part, key.grouping, key.name, key.test_type};
+}
+
+std::optional<std::string> number_param(double value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+std::optional<std::string> integer_param(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::int64_t integer_at(const pqxx::field& field) {
+    return parse_number<std::int64_t>(pg_text(field)).value_or(0);
+}
+
+double number_at(const pqxx::field& field) {
+    return parse_number<double>(pg_text(field)).value_or(0);
+}
+
+// Runs the statement and returns every row of its answer as read by `read`, or the failure.
+template <class Row, class Read>
+std::variant<std::vector<Row>, StoreFailure> rows_of(PgPool& pool, PgQuery query,
+                                                     const PgParams& params, Read read) {
+    auto rows = pool.run(query, params);
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    std::vector<Row> out;
+    for (const pqxx::row row : std::get<pqxx::result>(rows)) {
+        out.push_back(read(row));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::variant<ValueCounts, StoreFailure> PgStore::value_counts(const CohortKey& key,
+                                                              const std::string& metric,
+                                                              double value) {
+    PgParams params = cohort_params(key);
+    params.insert(params.end(), {metric, key.cooling_type, number_param(value)});
+    auto rows = pool_.run(PgQuery::CohortValueCounts, params);
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    const pqxx::row row = std::get<pqxx::result>(rows).at(0);
+    return ValueCounts{integer_at(row[0]), integer_at(row[1])};
+}
+
+std::variant<CohortCounts, StoreFailure> PgStore::cohort_counts(const CohortKey& key, double load,
+                                                                std::optional<double> rise,
+                                                                double bin_width) {
+    CohortCounts out;
+    auto loads = value_counts(key, "load", load);
+    if (auto* problem = std::get_if<StoreFailure>(&loads)) {
+        return *problem;
+    }
+    out.load = std::get<ValueCounts>(loads);
+    if (rise) {
+        auto rises = value_counts(key, "rise", *rise);
+        if (auto* problem = std::get_if<StoreFailure>(&rises)) {
+            return *problem;
+        }
+        out.rise = std::get<ValueCounts>(rises);
+    }
+    PgParams params = cohort_params(key);
+    params.insert(params.end(), {key.cooling_type, number_param(bin_width)});
+    auto rows = pool_.run(PgQuery::CohortBins, params);
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    for (const pqxx::row row : std::get<pqxx::result>(rows)) {
+        out.bins.push_back(
+            {HISTOGRAM_ORIGIN_C + static_cast<double>(integer_at(row[0])) * bin_width,
+             integer_at(row[1])});
+    }
+    return out;
+}
+
+std::variant<std::vector<CoolerRank>, StoreFailure> PgStore::cooler_ranking(
+    const std::string& cpu_model, std::int64_t min_results) {
+    return rows_of<CoolerRank>(pool_, PgQuery::CoolerRanking,
+                               {cpu_model, integer_param(min_results)},
+                               [](const pqxx::row& row) -> CoolerRank {
+                                   return {pg_text(row[0]).value_or(""),
+                                           pg_text(row[1]).value_or(""),
+                                           integer_at(row[2]),
+                                           number_at(row[3]),
+                                           number_at(row[4]),
+                                           number_at(row[5])};
+                               });
+}
+
+std::variant<std::vector<SessionRun>, StoreFailure> PgStore::same_machine_runs(
+    const std::string& id, std::int64_t limit) {
+    return rows_of<SessionRun>(
+        pool_, PgQuery::SessionRuns, {id, integer_param(limit)},
+        [](const pqxx::row& row) -> SessionRun {
+            return {pg_text(row[0]).value_or(""), integer_at(row[1]), pg_text(row[2]).value_or(""),
+                    parse_number<double>(pg_text(row[3])), parse_number<double>(pg_text(row[4]))};
+        });
+}
+
+std::variant<RowCounts, StoreFailure> PgStore::row_counts() {
+    RowCounts counts;
+    for (const auto& [table, query] :
+         {std::pair<const char*, PgQuery>{"submissions", PgQuery::CountSubmissions},
+          {"debug_logs", PgQuery::CountDebugLogs}}) {
+        auto rows = pool_.run(query);
+        if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+            return *problem;
+        }
+        counts[table] =
+            parse_number<std::int64_t>(pg_text(std::get<pqxx::result>(rows).at(0).at(0)))
+                .value_or(0);
+    }
+    return counts;
+}
+
+std::optional<StoreFailure> PgStore::ping() {
+    auto rows = pool_.run(PgQuery::Ping);
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<RateLimit> PgStore::rate_limit(const Clock& clock, int per_minute) {
+    return std::make_unique<PgRateLimit>(pool_, clock, per_minute);
+}
+
+}  // namespace calorimon::server

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/store/pg/pg_pool.h"
+#include "server/store/store.h"
+#include "server/store/write_queue.h"
+
+namespace calorimon::server {
+
+// Where and how the PostgreSQL store connects.
+struct PgSettings {
+    std::string url;              // postgresql://user:password@host:port/database?...
+    std::size_t connections = 8;  // the pool's bound, the writer's connection included
+    CommitMode mode = CommitMode::Group;
+    PgReport report;  // where connection trouble is told; standard error when empty
+};
+
+// The store in a PostgreSQL database that several instances of the service share. One writer
+// thread commits queued rows together; duplicates are found under a lock per digest, so equal
+// uploads arriving at two instances get one id; finds and the rate limit use the pool.
+class PgStore final : public Store {
+  public:
+    // Connects, migrates the schema under an advisory lock and starts the writer.
+    static std::variant<std::unique_ptr<PgStore>, StoreFailure> open(PgSettings settings);
+    ~PgStore() override;
+
+    void add_submission(NewSubmission row, AddDone done) override;
+    void add_debug_log(NewDebugLog row, AddDone done) override;
+    std::variant<StoredSubmission, NotFound, StoreFailure> find_submission(
+        const std::string& id) override;
+    std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
+        const std::string& id) override;
+    std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, double load,
+                                                           std::optional<double> rise,
+                                                           double bin_width) override;
+    std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
+        const std::string& cpu_model, std::int64_t min_results) override;
+    std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
+        const std::string& id, std::int64_t limit) override;
+    std::variant<RowCounts, StoreFailure> row_counts() override;
+    std::optional<StoreFailure> ping() override;
+    // Buckets in the database, taken atomically per client by each instance.
+    std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) override;
+    void close() override;
+
+  private:
+    explicit PgStore(const PgSettings& settings);
+    void write_batch(std::vector<WriteJob>& batch);
+    // Returns the cohort's counts of one metric around the value.
+    std::variant<ValueCounts, StoreFailure> value_counts(const CohortKey& key,
+                                                         const std::string& metric, double value);
+
+    PgPool pool_;
+    WriteQueue queue_;  // last: its thread stops before the pool goes
+};
+
+// Returns whether the text names a PostgreSQL database (postgresql:// or postgres://).
+bool is_postgresql_url(const std::string& text);
+
+// Brings the database's schema up to the newest built-in step, holding a session advisory lock
+// so that instances starting together apply each step once.
+std::optional<StoreFailure> pg_migrate(pqxx::connection& connection);
+
+}  // namespace calorimon::server

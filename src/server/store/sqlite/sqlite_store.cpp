@@ -1,0 +1,594 @@
+#include "server/store/sqlite/sqlite_store.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "server/store/columns.h"
+
+namespace calorimon::server {
+namespace {
+
+std::string placeholders(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += i == 0 ? "?" : ", ?";
+    }
+    return out;
+}
+
+void bind_member(Statement& s, int i, const std::string& v) {
+    s.bind(i, std::string_view(v));
+}
+void bind_member(Statement& s, int i, const std::optional<std::string>& v) {
+    s.bind(i, v);
+}
+void bind_member(Statement& s, int i, const std::optional<std::int64_t>& v) {
+    s.bind(i, v);
+}
+void bind_member(Statement& s, int i, const std::optional<double>& v) {
+    s.bind(i, v);
+}
+void bind_member(Statement& s, int i, const std::optional<std::int32_t>& v) {
+    s.bind(i, v ? std::optional<std::int64_t>(*v) : std::nullopt);
+}
+
+void read_member(const Statement& s, int c, std::string& v) {
+    v = s.text(c);
+}
+void read_member(const Statement& s, int c, std::optional<std::string>& v) {
+    v = s.optional_text(c);
+}
+void read_member(const Statement& s, int c, std::optional<std::int64_t>& v) {
+    v = s.optional_integer(c);
+}
+void read_member(const Statement& s, int c, std::optional<double>& v) {
+    v = s.optional_number(c);
+}
+void read_member(const Statement& s, int c, std::optional<std::int32_t>& v) {
+    const auto wide = s.optional_integer(c);
+    v = wide ? std::optional<std::int32_t>(static_cast<std::int32_t>(*wide)) : std::nullopt;
+}
+
+// Binds the document's members from parameter `first` on.
+template <class Payload, class Visit>
+void bind_members(Statement& s, int first, const Payload& p, Visit visit_members) {
+    int index = first;
+    visit_members(p, [&](std::string_view, const auto& field) { bind_member(s, index++, field); });
+}
+
+// Reads the document's members from column `first` on.
+template <class Payload, class Visit>
+void read_members(const Statement& s, int first, Payload& p, Visit visit_members) {
+    int column = first;
+    visit_members(p, [&](std::string_view, auto& field) { read_member(s, column++, field); });
+}
+
+// Prepares every statement of the list into the targets, stopping at the first failure.
+std::optional<StoreFailure> prepare_all(
+    sqlite3* db, std::initializer_list<std::pair<Statement*, std::string>> statements) {
+    for (const auto& [target, sql] : statements) {
+        auto prepared = prepare(db, sql);
+        if (auto* problem = std::get_if<StoreFailure>(&prepared)) {
+            return *problem;
+        }
+        *target = std::move(std::get<Statement>(prepared));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+struct SqliteStore::Writer {
+    Database db{nullptr, &sqlite3_close};
+    Statement begin, commit, rollback, insert_submission, insert_debug_log, same_submission,
+        same_debug_log;
+
+    std::optional<StoreFailure> prepare_statements() {
+        const int submission_members = submission_member_count();
+        const int debug_log_members = debug_log_member_count();
+        return prepare_all(
+            db.get(),
+            {{&begin, "BEGIN IMMEDIATE"},
+             {&commit, "COMMIT"},
+             {&rollback, "ROLLBACK"},
+             {&insert_submission,
+              "INSERT INTO submissions (id, received_ms, digest, implausible, "
+              "implausible_reasons, " +
+                  submission_columns() + ") VALUES (" + placeholders(5 + submission_members) + ")"},
+             {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
+                                     debug_log_columns() + ") VALUES (" +
+                                     placeholders(3 + debug_log_members) + ")"},
+             {&same_submission,
+              "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
+              "ORDER BY received_ms LIMIT 1"},
+             {&same_debug_log,
+              "SELECT id FROM debug_logs WHERE digest = ? AND received_ms >= ? "
+              "ORDER BY received_ms LIMIT 1"}});
+    }
+
+    // Returns the id of an equal row received since the arrival's window began, if any.
+    std::variant<std::optional<std::string>, StoreFailure> same(Statement& query,
+                                                                const Arrival& arrival) {
+        query.reset();
+        query.bind(1, std::string_view(arrival.digest));
+        query.bind(2, std::optional<std::int64_t>(arrival.same_since_ms));
+        auto row = query.step();
+        if (auto* problem = std::get_if<StoreFailure>(&row)) {
+            return *problem;
+        }
+        return std::get<bool>(row) ? std::optional<std::string>(query.text(0)) : std::nullopt;
+    }
+
+    AddOutcome run_insert(Statement& insert, const Arrival& arrival) {
+        auto done = insert.step();
+        if (auto* problem = std::get_if<StoreFailure>(&done)) {
+            return *problem;
+        }
+        return Added{arrival.id, false};
+    }
+
+    AddOutcome add(const NewSubmission& row) {
+        auto earlier = same(same_submission, row.arrival);
+        if (auto* problem = std::get_if<StoreFailure>(&earlier)) {
+            return *problem;
+        }
+        if (const auto& id = std::get<std::optional<std::string>>(earlier)) {
+            return Added{*id, true};
+        }
+        Statement& s = insert_submission.reset();
+        s.bind(1, std::string_view(row.arrival.id));
+        s.bind(2, std::optional<std::int64_t>(row.arrival.received_ms));
+        s.bind(3, std::string_view(row.arrival.digest));
+        s.bind(4, std::optional<std::int64_t>(row.implausible_reasons.empty() ? 0 : 1));
+        s.bind(5, std::string_view(joined_lines(row.implausible_reasons)));
+        bind_members(s, 6, row.payload, SUBMISSION_MEMBERS);
+        return run_insert(s, row.arrival);
+    }
+
+    AddOutcome add(const NewDebugLog& row) {
+        auto earlier = same(same_debug_log, row.arrival);
+        if (auto* problem = std::get_if<StoreFailure>(&earlier)) {
+            return *problem;
+        }
+        if (const auto& id = std::get<std::optional<std::string>>(earlier)) {
+            return Added{*id, true};
+        }
+        Statement& s = insert_debug_log.reset();
+        s.bind(1, std::string_view(row.arrival.id));
+        s.bind(2, std::optional<std::int64_t>(row.arrival.received_ms));
+        s.bind(3, std::string_view(row.arrival.digest));
+        bind_members(s, 4, row.payload, DEBUG_LOG_MEMBERS);
+        return run_insert(s, row.arrival);
+    }
+
+    // Runs a statement that returns no rows; returns its failure, if any.
+    std::optional<StoreFailure> run(Statement& statement) {
+        auto done = statement.reset().step();
+        if (auto* problem = std::get_if<StoreFailure>(&done)) {
+            return *problem;
+        }
+        return std::nullopt;
+    }
+};
+
+namespace {
+
+// Cohort counts from the 2 °C bins of cohort_bins: parameters 1-4 the cohort, 5 the metric, 6
+// the cooling type or NULL for any, 7 the value compared with. Values above ?7 are those of the
+// bins above its bin and, within its own bin (less than 4 °C wide), those cohort_values holds
+// above it.
+constexpr const char* COHORT_VALUE_COUNTS = R"sql(
+SELECT coalesce(sum(n), 0),
+       coalesce(sum(CASE WHEN bin > CAST((?7 + 100.0) / 2.0 AS INTEGER) THEN n ELSE 0 END), 0)
+       + (SELECT coalesce(sum(n), 0) FROM cohort_values
+          WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
+            AND value > ?7 AND value < ?7 + 5.0 AND (?6 IS NULL OR cooling_type = ?6)
+            AND CAST((value + 100.0) / 2.0 AS INTEGER) = CAST((?7 + 100.0) / 2.0 AS INTEGER))
+FROM cohort_bins
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
+  AND (?6 IS NULL OR cooling_type = ?6))sql";
+
+// The width and origin of the bins cohort_bins keeps.
+constexpr double STORED_BIN_C = 2.0;
+constexpr double HISTOGRAM_ORIGIN_C = -100.0;
+
+// Load temperature bins of width STORED_BIN_C; parameters 1-4 the cohort, 5 the cooling type or
+// NULL for any.
+constexpr const char* COHORT_STORED_BINS = R"sql(
+SELECT bin, sum(n)
+FROM cohort_bins
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
+  AND (?5 IS NULL OR cooling_type = ?5)
+GROUP BY bin ORDER BY bin)sql";
+
+// Load temperature bins of any width ?6 counted from HISTOGRAM_ORIGIN_C; 1-5 as above.
+constexpr const char* COHORT_BINS = R"sql(
+SELECT CAST((value + 100.0) / ?6 AS INTEGER) AS bin, sum(n)
+FROM cohort_values
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
+  AND (?5 IS NULL OR cooling_type = ?5)
+GROUP BY bin ORDER BY bin)sql";
+
+// Quartiles per cooler as percentile_cont does: with N values v[0..N-1] ascending and
+// pos = p * (N - 1), v[floor(pos)] + (pos - floor(pos)) * (v[floor(pos) + 1] - v[floor(pos)]),
+// or v[pos] when pos is whole. v[k] is the value whose run of equal values covers rank k.
+constexpr const char* COOLER_RANKING = R"sql(
+WITH c AS (
+  SELECT cooling_type, cooling_model, rise, n,
+         sum(n) OVER (PARTITION BY cooling_type, cooling_model ORDER BY rise) - n AS before,
+         sum(n) OVER (PARTITION BY cooling_type, cooling_model) AS total
+  FROM cooler_rises WHERE cpu_model = ?1),
+r AS (
+  SELECT c.cooling_type, c.cooling_model, c.total, c.rise, c.before, c.n, f.p,
+         f.p * (c.total - 1) AS pos, CAST(f.p * (c.total - 1) AS INTEGER) AS lo_rank
+  FROM c, (SELECT 0.25 AS p UNION ALL SELECT 0.5 UNION ALL SELECT 0.75) AS f
+  WHERE c.total >= ?2),
+v AS (
+  SELECT cooling_type, cooling_model, total, p, max(pos - lo_rank) AS frac,
+         max(CASE WHEN before <= lo_rank AND lo_rank < before + n THEN rise END) AS lo,
+         max(CASE WHEN before <= lo_rank + 1 AND lo_rank + 1 < before + n THEN rise END) AS hi
+  FROM r
+  WHERE before <= lo_rank + 1 AND lo_rank < before + n
+  GROUP BY cooling_type, cooling_model, total, p),
+w AS (
+  SELECT cooling_type, cooling_model, total, p,
+         CASE WHEN frac = 0 OR hi IS NULL THEN lo ELSE lo + frac * (hi - lo) END AS x
+  FROM v)
+SELECT cooling_type, cooling_model, total, max(CASE WHEN p = 0.25 THEN x END),
+       max(CASE WHEN p = 0.5 THEN x END) AS median, max(CASE WHEN p = 0.75 THEN x END)
+FROM w GROUP BY cooling_type, cooling_model, total
+ORDER BY median, cooling_model, cooling_type)sql";
+
+constexpr const char* SESSION_RUNS = R"sql(
+SELECT id, received_ms, test_type, cpu_temp_load, gpu_temp_load FROM submissions
+WHERE session_id = (SELECT session_id FROM submissions WHERE id = ?1) AND id <> ?1
+ORDER BY received_ms DESC, id LIMIT ?2)sql";
+
+// Binds the cohort's parameters 1-4 and returns the next free position.
+int bind_cohort(Statement& s, const CohortKey& key) {
+    s.bind(1, std::string_view(key.part));
+    s.bind(2, std::string_view(key.grouping));
+    s.bind(3, std::string_view(key.name));
+    s.bind(4, std::string_view(key.test_type));
+    return 5;
+}
+
+// Returns the cohort's counts of one metric around the value.
+std::variant<ValueCounts, StoreFailure> value_counts(Statement& s, const CohortKey& key,
+                                                     std::string_view metric, double value) {
+    s.reset();
+    const int next = bind_cohort(s, key);
+    s.bind(next, metric);
+    s.bind(next + 1, key.cooling_type);
+    s.bind(next + 2, std::optional<double>(value));
+    auto row = s.step();
+    if (auto* problem = std::get_if<StoreFailure>(&row)) {
+        return *problem;
+    }
+    ValueCounts counts{s.optional_integer(0).value_or(0), s.optional_integer(1).value_or(0)};
+    s.reset();
+    return counts;
+}
+
+// Steps through every row of a bound statement, calling `take` on each.
+template <class Take>
+std::optional<StoreFailure> each_row(Statement& s, Take take) {
+    for (;;) {
+        auto row = s.step();
+        if (auto* problem = std::get_if<StoreFailure>(&row)) {
+            s.reset();
+            return *problem;
+        }
+        if (!std::get<bool>(row)) {
+            s.reset();
+            return std::nullopt;
+        }
+        take(s);
+    }
+}
+
+}  // namespace
+
+struct SqliteStore::Reader {
+    Database db{nullptr, &sqlite3_close};
+    Statement submission, debug_log, count_submissions, count_debug_logs, ping, cohort_values,
+        cohort_stored_bins, cohort_bins, cooler_ranking, session_runs;
+
+    std::optional<StoreFailure> prepare_statements() {
+        return prepare_all(
+            db.get(), {{&submission, "SELECT id, received_ms, implausible_reasons, " +
+                                         submission_columns() + " FROM submissions WHERE id = ?"},
+                       {&debug_log, "SELECT id, received_ms, " + debug_log_columns() +
+                                        " FROM debug_logs WHERE id = ?"},
+                       {&count_submissions, "SELECT count(*) FROM submissions"},
+                       {&cohort_values, COHORT_VALUE_COUNTS},
+                       {&cohort_stored_bins, COHORT_STORED_BINS},
+                       {&cohort_bins, COHORT_BINS},
+                       {&cooler_ranking, COOLER_RANKING},
+                       {&session_runs, SESSION_RUNS},
+                       {&count_debug_logs, "SELECT count(*) FROM debug_logs"},
+                       {&ping, "SELECT 1 FROM schema_version LIMIT 1"}});
+    }
+};
+
+namespace {
+
+// Appends the cohort's load temperature bins of the width, ascending, empty ones left out.
+std::optional<StoreFailure> load_bins(SqliteStore::Reader& reader, const CohortKey& key,
+                                      double bin_width, std::vector<HistogramBin>& out) {
+    const bool stored = bin_width == STORED_BIN_C;
+    Statement& bins = (stored ? reader.cohort_stored_bins : reader.cohort_bins).reset();
+    bind_cohort(bins, key);
+    bins.bind(5, key.cooling_type);
+    if (!stored) {
+        bins.bind(6, std::optional<double>(bin_width));
+    }
+    return each_row(bins, [&](const Statement& row) {
+        const double bin = static_cast<double>(row.optional_integer(0).value_or(0));
+        out.push_back({HISTOGRAM_ORIGIN_C + bin * bin_width, row.optional_integer(1).value_or(0)});
+    });
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<SqliteStore>, StoreFailure> SqliteStore::open(const std::string& file,
+                                                                           CommitMode mode) {
+    auto opened = open_database(file, true);
+    if (auto* problem = std::get_if<StoreFailure>(&opened)) {
+        return *problem;
+    }
+    auto writer = std::make_unique<Writer>();
+    writer->db = std::move(std::get<Database>(opened));
+    if (auto problem = migrate(writer->db.get())) {
+        return *problem;
+    }
+    if (auto problem = writer->prepare_statements()) {
+        return *problem;
+    }
+    return std::unique_ptr<SqliteStore>(new SqliteStore(file, mode, std::move(writer)));
+}
+
+SqliteStore::SqliteStore(std::string file, CommitMode mode, std::unique_ptr<Writer> writer)
+    : file_(std::move(file)),
+      writer_(std::move(writer)),
+      queue_(mode, [this](std::vector<WriteJob>& batch) { write_batch(batch); }) {}
+
+SqliteStore::~SqliteStore() {
+    close();
+}
+
+void SqliteStore::add_submission(NewSubmission row, AddDone done) {
+    queue_.push(WriteJob{std::move(row), std::move(done)});
+}
+
+void SqliteStore::add_debug_log(NewDebugLog row, AddDone done) {
+    queue_.push(WriteJob{std::move(row), std::move(done)});
+}
+
+void SqliteStore::close() {
+    queue_.close();
+}
+
+void SqliteStore::write_batch(std::vector<WriteJob>& batch) {
+    std::vector<AddOutcome> outcomes;
+    std::optional<StoreFailure> problem = writer_->run(writer_->begin);
+    for (WriteJob& job : batch) {
+        if (problem) {
+            outcomes.emplace_back(*problem);
+        } else {
+            outcomes.push_back(
+                std::visit([&](const auto& row) { return writer_->add(row); }, job.row));
+        }
+    }
+    if (!problem) {
+        problem = writer_->run(writer_->commit);
+    }
+    if (problem) {
+        writer_->run(writer_->rollback);
+        for (AddOutcome& outcome : outcomes) {
+            outcome = *problem;
+        }
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        batch[i].done(std::move(outcomes[i]));
+    }
+}
+
+std::variant<std::unique_ptr<SqliteStore::Reader>, StoreFailure> SqliteStore::take_reader() {
+    {
+        std::lock_guard<std::mutex> lock(readers_mutex_);
+        if (!readers_.empty()) {
+            std::unique_ptr<Reader> reader = std::move(readers_.back());
+            readers_.pop_back();
+            return reader;
+        }
+    }
+    auto opened = open_database(file_, false);
+    if (auto* problem = std::get_if<StoreFailure>(&opened)) {
+        return *problem;
+    }
+    auto reader = std::make_unique<Reader>();
+    reader->db = std::move(std::get<Database>(opened));
+    if (auto problem = reader->prepare_statements()) {
+        return *problem;
+    }
+    return reader;
+}
+
+void SqliteStore::give_back(std::unique_ptr<Reader> reader) {
+    std::lock_guard<std::mutex> lock(readers_mutex_);
+    readers_.push_back(std::move(reader));
+}
+
+std::variant<StoredSubmission, NotFound, StoreFailure> SqliteStore::find_submission(
+    const std::string& id) {
+    auto taken = take_reader();
+    if (auto* problem = std::get_if<StoreFailure>(&taken)) {
+        return *problem;
+    }
+    std::unique_ptr<Reader> reader = std::move(std::get<std::unique_ptr<Reader>>(taken));
+    Statement& query = reader->submission.reset();
+    query.bind(1, std::string_view(id));
+    std::variant<StoredSubmission, NotFound, StoreFailure> result = NotFound{};
+    auto row = query.step();
+    if (auto* problem = std::get_if<StoreFailure>(&row)) {
+        result = *problem;
+    } else if (std::get<bool>(row)) {
+        StoredSubmission stored{
+            query.text(0), query.optional_integer(1).value_or(0), lines_of(query.text(2)), {}};
+        read_members(query, 3, stored.payload, SUBMISSION_MEMBERS);
+        result = std::move(stored);
+    }
+    query.reset();
+    give_back(std::move(reader));
+    return result;
+}
+
+std::variant<StoredDebugLog, NotFound, StoreFailure> SqliteStore::find_debug_log(
+    const std::string& id) {
+    auto taken = take_reader();
+    if (auto* problem = std::get_if<StoreFailure>(&taken)) {
+        return *problem;
+    }
+    std::unique_ptr<Reader> reader = std::move(std::get<std::unique_ptr<Reader>>(taken));
+    Statement& query = reader->debug_log.reset();
+    query.bind(1, std::string_view(id));
+    std::variant<StoredDebugLog, NotFound, StoreFailure> result = NotFound{};
+    auto row = query.step();
+    if (auto* problem = std::get_if<StoreFailure>(&row)) {
+        result = *problem;
+    } else if (std::get<bool>(row)) {
+        StoredDebugLog stored{query.text(0), query.optional_integer(1).value_or(0), {}};
+        read_members(query, 2, stored.payload, DEBUG_LOG_MEMBERS);
+        result = std::move(stored);
+    }
+    query.reset();
+    give_back(std::move(reader));
+    return result;
+}
+
+std::variant<RowCounts, StoreFailure> SqliteStore::row_counts() {
+    auto taken = take_reader();
+    if (auto* problem = std::get_if<StoreFailure>(&taken)) {
+        return *problem;
+    }
+    std::unique_ptr<Reader> reader = std::move(std::get<std::unique_ptr<Reader>>(taken));
+    RowCounts counts;
+    std::optional<StoreFailure> problem;
+    for (auto& [table, query] :
+         {std::pair<const char*, Statement*>{"submissions", &reader->count_submissions},
+          {"debug_logs", &reader->count_debug_logs}}) {
+        auto row = query->reset().step();
+        if (auto* failed = std::get_if<StoreFailure>(&row)) {
+            problem = *failed;
+        } else {
+            counts[table] = query->optional_integer(0).value_or(0);
+        }
+        query->reset();
+    }
+    give_back(std::move(reader));
+    if (problem) {
+        return *problem;
+    }
+    return counts;
+}
+
+template <class Result, class Read>
+std::variant<Result, StoreFailure> SqliteStore::with_reader(Read read) {
+    auto taken = take_reader();
+    if (auto* problem = std::get_if<StoreFailure>(&taken)) {
+        return *problem;
+    }
+    std::unique_ptr<Reader> reader = std::move(std::get<std::unique_ptr<Reader>>(taken));
+    std::variant<Result, StoreFailure> result = read(*reader);
+    give_back(std::move(reader));
+    return result;
+}
+
+std::variant<CohortCounts, StoreFailure> SqliteStore::cohort_counts(const CohortKey& key,
+                                                                    double load,
+                                                                    std::optional<double> rise,
+                                                                    double bin_width) {
+    return with_reader<CohortCounts>(
+        [&](Reader& reader) -> std::variant<CohortCounts, StoreFailure> {
+            CohortCounts out;
+            auto loads = value_counts(reader.cohort_values, key, "load", load);
+            if (auto* problem = std::get_if<StoreFailure>(&loads)) {
+                return *problem;
+            }
+            out.load = std::get<ValueCounts>(loads);
+            if (rise) {
+                auto rises = value_counts(reader.cohort_values, key, "rise", *rise);
+                if (auto* problem = std::get_if<StoreFailure>(&rises)) {
+                    return *problem;
+                }
+                out.rise = std::get<ValueCounts>(rises);
+            }
+            auto problem = load_bins(reader, key, bin_width, out.bins);
+            if (problem) {
+                return *problem;
+            }
+            return out;
+        });
+}
+
+std::variant<std::vector<CoolerRank>, StoreFailure> SqliteStore::cooler_ranking(
+    const std::string& cpu_model, std::int64_t min_results) {
+    return with_reader<std::vector<CoolerRank>>(
+        [&](Reader& reader) -> std::variant<std::vector<CoolerRank>, StoreFailure> {
+            Statement& s = reader.cooler_ranking.reset();
+            s.bind(1, std::string_view(cpu_model));
+            s.bind(2, std::optional<std::int64_t>(min_results));
+            std::vector<CoolerRank> out;
+            auto problem = each_row(s, [&](const Statement& row) {
+                out.push_back({row.text(0), row.text(1), row.optional_integer(2).value_or(0),
+                               row.optional_number(3).value_or(0),
+                               row.optional_number(4).value_or(0),
+                               row.optional_number(5).value_or(0)});
+            });
+            if (problem) {
+                return *problem;
+            }
+            return out;
+        });
+}
+
+std::variant<std::vector<SessionRun>, StoreFailure> SqliteStore::same_machine_runs(
+    const std::string& id, std::int64_t limit) {
+    return with_reader<std::vector<SessionRun>>(
+        [&](Reader& reader) -> std::variant<std::vector<SessionRun>, StoreFailure> {
+            Statement& s = reader.session_runs.reset();
+            s.bind(1, std::string_view(id));
+            s.bind(2, std::optional<std::int64_t>(limit));
+            std::vector<SessionRun> out;
+            auto problem = each_row(s, [&](const Statement& row) {
+                out.push_back({row.text(0), row.optional_integer(1).value_or(0), row.text(2),
+                               row.optional_number(3), row.optional_number(4)});
+            });
+            if (problem) {
+                return *problem;
+            }
+            return out;
+        });
+}
+
+std::optional<StoreFailure> SqliteStore::ping() {
+    auto answered = with_reader<bool>([](Reader& reader) -> std::variant<bool, StoreFailure> {
+        auto row = reader.ping.reset().step();
+        reader.ping.reset();
+        if (auto* problem = std::get_if<StoreFailure>(&row)) {
+            return *problem;
+        }
+        return true;
+    });
+    if (auto* problem = std::get_if<StoreFailure>(&answered)) {
+        return *problem;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<RateLimit> SqliteStore::rate_limit(const Clock& clock, int per_minute) {
+    return std::make_unique<RateLimiter>(clock, per_minute);
+}
+
+}  // namespace calorimon::server

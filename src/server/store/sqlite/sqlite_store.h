@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/store/sqlite/sqlite_db.h"
+#include "server/store/store.h"
+#include "server/store/write_queue.h"
+
+namespace calorimon::server {
+
+// The store in one SQLite file (WAL, full syncs). One writer thread commits queued rows; each
+// find uses a read connection of its own.
+class SqliteStore final : public Store {
+  public:
+    // Opens or creates the file, migrates its schema and starts the writer.
+    static std::variant<std::unique_ptr<SqliteStore>, StoreFailure> open(const std::string& file,
+                                                                         CommitMode mode);
+    ~SqliteStore() override;
+
+    void add_submission(NewSubmission row, AddDone done) override;
+    void add_debug_log(NewDebugLog row, AddDone done) override;
+    std::variant<StoredSubmission, NotFound, StoreFailure> find_submission(
+        const std::string& id) override;
+    std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
+        const std::string& id) override;
+    std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, double load,
+                                                           std::optional<double> rise,
+                                                           double bin_width) override;
+    std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
+        const std::string& cpu_model, std::int64_t min_results) override;
+    std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
+        const std::string& id, std::int64_t limit) override;
+    std::variant<RowCounts, StoreFailure> row_counts() override;
+    std::optional<StoreFailure> ping() override;
+    // Buckets in this process's memory: one process owns the file.
+    std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) override;
+    void close() override;
+
+    struct Writer;
+    struct Reader;
+
+  private:
+    SqliteStore(std::string file, CommitMode mode, std::unique_ptr<Writer> writer);
+    void write_batch(std::vector<WriteJob>& batch);
+    std::variant<std::unique_ptr<Reader>, StoreFailure> take_reader();
+    void give_back(std::unique_ptr<Reader> reader);
+    // Runs `read` with a reader taken for the call and returns what it returns.
+    template <class Result, class Read>
+    std::variant<Result, StoreFailure> with_reader(Read read);
+
+    std::string file_;
+    std::unique_ptr<Writer> writer_;
+    WriteQueue queue_;  // last: its thread stops before the writer goes
+    std::mutex readers_mutex_;
+    std::vector<std::unique_ptr<Reader>> readers_;
+};
+
+}  // namespace calorimon::server

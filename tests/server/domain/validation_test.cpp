@@ -1,0 +1,114 @@
+// Range rules and plausibility marks of the service.
+#include "server/domain/validation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/documents.h"
+
+namespace calorimon::testing {
+namespace {
+
+using server::implausibility;
+using server::range_error;
+
+struct RangeCase {
+    const char* what;
+    std::function<void(SubmissionPayload&)> change;
+    const char* error;  // empty: accepted
+};
+
+TEST(Validation, KeepsMembersInTheirRanges) {
+    const std::string long_text(200, 'x');
+    std::string long_unicode;
+    for (int i = 0; i < 200; ++i) {
+        long_unicode += "é";
+    }
+    const RangeCase cases[] = {
+        {"sample", [](auto&) {}, ""},
+        {"gpu test", [](auto& p) { p.testType = "both"; }, ""},
+        {"debug test", [](auto& p) { p.testType = "debug"; },
+         R"(member "testType": expected one of cpu, gpu, both)"},
+        {"no cooling", [](auto& p) { p.coolingType.reset(); }, ""},
+        {"custom loop", [](auto& p) { p.coolingType = "custom_loop"; }, ""},
+        {"water", [](auto& p) { p.coolingType = "water"; },
+         R"(member "coolingType": expected one of stock, air, aio, custom_loop, passive, other or null)"},
+        {"-50", [](auto& p) { p.cpuTempIdle = -50.0; }, ""},
+        {"150", [](auto& p) { p.gpuTempLoad = 150.0; }, ""},
+        {"-50.1", [](auto& p) { p.ambientTemp = -50.1; },
+         R"(member "ambientTemp": expected a temperature from -50 to 150, or null)"},
+        {"150.5", [](auto& p) { p.cpuTempLoad = 150.5; },
+         R"(member "cpuTempLoad": expected a temperature from -50 to 150, or null)"},
+        {"usage 0", [](auto& p) { p.cpuUsageMax = 0.0; }, ""},
+        {"usage 100", [](auto& p) { p.gpuUsageMax = 100.0; }, ""},
+        {"usage 100.1", [](auto& p) { p.gpuUsageMax = 100.1; },
+         R"(member "gpuUsageMax": expected a usage from 0 to 100, or null)"},
+        {"usage -0.1", [](auto& p) { p.cpuUsageMax = -0.1; },
+         R"(member "cpuUsageMax": expected a usage from 0 to 100, or null)"},
+        {"duration 1", [](auto& p) { p.testDuration = 1; }, ""},
+        {"duration 86400", [](auto& p) { p.testDuration = 86'400; }, ""},
+        {"duration 0", [](auto& p) { p.testDuration = 0; },
+         R"(member "testDuration": expected whole seconds from 1 to 86400, or null)"},
+        {"duration 86401", [](auto& p) { p.testDuration = 86'401; },
+         R"(member "testDuration": expected whole seconds from 1 to 86400, or null)"},
+        {"upper-case session", [](auto& p) { p.sessionId = "cli-000000017C93EE25"; },
+         R"(member "sessionId": expected "cli-" and 16 lower-case hex digits, or null)"},
+        {"short session", [](auto& p) { p.sessionId = "cli-0123"; },
+         R"(member "sessionId": expected "cli-" and 16 lower-case hex digits, or null)"},
+        {"200 characters", [&](auto& p) { p.cpuModel = long_unicode; }, ""},
+        {"201 characters", [&](auto& p) { p.gpuModel = long_text + "x"; },
+         R"(member "gpuModel": expected a text of at most 200 characters or null)"},
+        {"long required text", [&](auto& p) { p.stressMethod = long_text + "x"; },
+         R"(member "stressMethod": expected a text of at most 200 characters)"},
+    };
+    for (const RangeCase& c : cases) {
+        SubmissionPayload p = sample_submission();
+        c.change(p);
+        EXPECT_EQ(range_error(p).value_or(""), c.error) << c.what;
+    }
+}
+
+TEST(Validation, DebugLogMayBeLongButNotItsOtherTexts) {
+    DebugLogPayload p = sample_debug_log();
+    p.log = std::string(500'000, 'x');
+    EXPECT_FALSE(range_error(p));
+    p.os = std::string(201, 'o');
+    EXPECT_EQ(range_error(p).value_or(""),
+              R"(member "os": expected a text of at most 200 characters or null)");
+}
+
+TEST(Validation, MarksImplausibleResults) {
+    const struct {
+        std::function<void(SubmissionPayload&)> change;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {[](auto&) {}, {}},
+        {[](auto& p) { p.cpuTempIdle = 90.0; }, {"CPU idle temperature above load temperature"}},
+        {[](auto& p) {
+             p.gpuTempIdle = 70.0;
+             p.gpuTempLoad = 60.0;
+         },
+         {"GPU idle temperature above load temperature"}},
+        {[](auto& p) { p.ambientTemp = 40.0; }, {"ambient temperature above CPU idle temperature"}},
+        {[](auto& p) { p.ambientTemp = -1.0; }, {"ambient temperature outside 0 to 50 °C"}},
+        {[](auto& p) {
+             p.ambientTemp = 55.0;
+             p.cpuTempIdle = 60.0;
+         },
+         {"ambient temperature outside 0 to 50 °C"}},
+        {[](auto& p) {
+             p.ambientTemp.reset();
+             p.cpuTempLoad.reset();
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SubmissionPayload p = sample_submission();
+        c.change(p);
+        EXPECT_EQ(implausibility(p), c.reasons);
+    }
+}
+
+}  // namespace
+}  // namespace calorimon::testing

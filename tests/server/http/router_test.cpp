@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "server/http/router.h"
+
+namespace calorimon::testing {
+namespace {
+
+using namespace server;
+
+TEST(Router, FindsRoutesAndSaysWhatIsAllowed) {
+    Router router;
+    router.add({"POST", "/api/submissions", 10, true, true, {}});
+    router.add({"GET", "/api/results/{id}", 0, false, false, {}});
+    router.add({"DELETE", "/api/results/{id}", 0, false, false, {}});
+
+    auto found = router.match("GET", "/api/results/abc");
+    ASSERT_TRUE(std::holds_alternative<RouteMatch>(found));
+    EXPECT_EQ(std::get<RouteMatch>(found).route->pattern, "/api/results/{id}");
+    EXPECT_EQ(std::get<RouteMatch>(found).params.at("id"), "abc");
+
+    auto wrong = router.match("PUT", "/api/results/abc");
+    ASSERT_TRUE(std::holds_alternative<MethodNotAllowed>(wrong));
+    EXPECT_EQ(std::get<MethodNotAllowed>(wrong).allow, "GET, DELETE");
+    for (const char* path : {"/api/results/", "/api/results/a/b", "/api/submissions/", "/", ""}) {
+        EXPECT_TRUE(std::holds_alternative<NoRoute>(router.match("GET", path))) << path;
+    }
+}
+
+}  // namespace
+}  // namespace calorimon::testing
