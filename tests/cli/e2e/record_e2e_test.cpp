@@ -89,7 +89,7 @@ TEST(RecordBinary, PowerPlateauSteadyAndThermalResistanceInTheSummaryAndTheDocum
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     const auto document = nlohmann::ordered_json::parse(requests[0].body);
-    EXPECT_EQ(std::prev(document.end(), 4).key(), "sessionId");
+    EXPECT_EQ(std::prev(document.end(), 5).key(), "sessionId");
     EXPECT_EQ(document["cpuSensor"], "zone:x86_pkg_temp");
     EXPECT_EQ(document["gpuSensor"], nullptr);
     const auto& record = document["record"];
