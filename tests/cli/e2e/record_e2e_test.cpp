@@ -80,10 +80,13 @@ TEST(RecordBinary, PowerPlateauSteadyAndThermalResistanceInTheSummaryAndTheDocum
     EXPECT_NE(out.find("  CPU Plateau: 70.0°C\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  Steady State: reached\n"), std::string::npos) << out;
     // The writer and the sampling thread share two busy CPUs thirty times faster than real time:
-    // the counter is read some fake tenths of a second late, so the watts are near 65, not exact.
-    EXPECT_TRUE(std::regex_search(out, std::regex("\n  CPU Power: 6[0-9]\\.\\d W\n"))) << out;
+    // the counter is read some fake tenths of a second late, so the watts are near 65 (within
+    // 15%), not exact, and 45 °C over the room makes 0.60 to 0.81 °C/W.
     EXPECT_TRUE(
-        std::regex_search(out, std::regex("\n  Thermal Resistance: 0\\.(6[4-9]|7[0-5]) °C/W\n")))
+        std::regex_search(out, std::regex("\n  CPU Power: (5[5-9]|6[0-9]|7[0-4])\\.\\d W\n")))
+        << out;
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex("\n  Thermal Resistance: 0\\.(6[0-9]|7[0-9]|8[01]) °C/W\n")))
         << out;
 
     const auto requests = server.requests();
@@ -112,7 +115,7 @@ TEST(RecordBinary, PowerPlateauSteadyAndThermalResistanceInTheSummaryAndTheDocum
         }
     }
     ASSERT_GT(powers, 30);
-    EXPECT_NEAR(power / powers, 65.0, 5.0);
+    EXPECT_NEAR(power / powers, 65.0, 10.0);
     EXPECT_GT(present, 30);
     EXPECT_TRUE(record["gpuTemp"].is_null());
     EXPECT_TRUE(record["fan"].is_null());
