@@ -3,9 +3,9 @@
 namespace calorimon {
 
 StressMessages stress_messages(const Messages& messages) {
-    return {messages.cpu_threads_spawned, messages.gpu_stress_starting,
-            messages.gpu_unavailable_fallback, messages.stress_complete, messages.stress_stopped,
-            messages.power_needs_root};
+    return {messages.cpu_threads_spawned,      messages.gpu_stress_starting,
+            messages.gpu_unavailable_fallback, messages.stress_complete,
+            messages.stress_stopped,           messages.power_needs_root};
 }
 
 }  // namespace calorimon

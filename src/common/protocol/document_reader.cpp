@@ -244,9 +244,9 @@ class StrictHandler {
 
     std::vector<std::vector<Key>> open_;  // the keys of each open object; arrays hold none
     Json* target_ = nullptr;              // the asked-for member the next top-level value fills
-    std::vector<Json*> build_;  // the open containers of an asked-for member, innermost last
-    std::string build_key_;     // the key of the next value in the innermost one, an object
-    std::vector<std::string> names_;      // every key's name, by Key::name
+    std::vector<Json*> build_;        // the open containers of an asked-for member, innermost last
+    std::string build_key_;           // the key of the next value in the innermost one, an object
+    std::vector<std::string> names_;  // every key's name, by Key::name
     std::optional<Key> duplicate_;
     std::size_t keys_ = 0;
     std::size_t values_ = 0;

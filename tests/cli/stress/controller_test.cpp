@@ -29,10 +29,12 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::TempDir;
 
-const StressMessages kMessages{
-    "Spawned {} CPU stress threads", "Starting GPU stress (WebGPU compute on {})",
-    "WebGPU not available ({}), using CPU-based FP stress", "Complete!", "Stopped early.",
-    "CPU power needs root."};
+const StressMessages kMessages{"Spawned {} CPU stress threads",
+                               "Starting GPU stress (WebGPU compute on {})",
+                               "WebGPU not available ({}), using CPU-based FP stress",
+                               "Complete!",
+                               "Stopped early.",
+                               "CPU power needs root."};
 
 const std::vector<std::string> kGpuUsageQuery{"nvidia-smi", "--query-gpu=utilization.gpu",
                                               "--format=csv,noheader,nounits"};
