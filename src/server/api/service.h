@@ -17,7 +17,7 @@
 namespace calorimon::server {
 
 // The largest result document, in bytes.
-inline constexpr std::size_t SUBMISSION_BODY_LIMIT = 64 * 1024;
+inline constexpr std::size_t SUBMISSION_BODY_LIMIT = 256 * 1024;
 // The largest debug-log document, in bytes.
 inline constexpr std::size_t DEBUG_LOG_BODY_LIMIT = 1024 * 1024;
 // How many stored documents' answers are kept in memory, per kind.

@@ -53,6 +53,20 @@ TEST(Service, StoresAResultAndAnswersItWithoutTheSessionId) {
               Json::array({"CPU idle temperature above load temperature"}));
 }
 
+TEST(Service, AcceptsTheDocumentOfAThirtyMinuteRunWithEveryChannelRecorded) {
+    TestService service;
+    SubmissionPayload sent = sample_submission();
+    sent.testDuration = 1800;
+    sent.cpuSensor = "hwmon:coretemp Package id 0";
+    sent.gpuSensor = "nvidia-smi:temperature.gpu";
+    sent.record = sample_record(RECORD_MAX_POINTS);
+    sent.sessionKeyed = true;
+    const std::string body = to_json(sent);
+    ASSERT_GT(body.size(), 64u * 1024u);
+    const Reply posted = post_json(service.port(), "/api/submissions", body);
+    EXPECT_EQ(posted.status, 201) << posted.body;
+}
+
 TEST(Service, AnswersARetriedUploadWithTheFirstIdForTenMinutes) {
     TestService service;
     const std::string body = to_json(sample_submission());
@@ -99,8 +113,8 @@ TEST(Service, RefusesWhatItCannotTake) {
          "content type must be application/json"},
         {http_request(port, "POST", "/api/submissions", good), 415,
          "content type must be application/json"},
-        {post_json(port, "/api/submissions", std::string(64 * 1024 + 1, ' ')), 413,
-         "body larger than 65536 bytes"},
+        {post_json(port, "/api/submissions", std::string(256 * 1024 + 1, ' ')), 413,
+         "body larger than 262144 bytes"},
         {http_request(port, "GET", "/api/results/AAAAAAAAAAAAAAAAAAAAAA"), 404,
          "no result has this id"},
         {http_request(port, "GET", "/api/results/x'%3B%20DROP%20TABLE%20submissions"), 404,
