@@ -27,9 +27,12 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if ! (cd "$work" && npm pack --silent "$package@$version" >"$work/npm.log" 2>&1); then
+# Few retries: an unreachable registry is reported in seconds rather than minutes.
+if ! (cd "$work" && npm pack --loglevel=error --fetch-retries=1 --fetch-retry-mintimeout=2000 \
+    --fetch-retry-maxtimeout=5000 "$package@$version" >"$work/npm.log" 2>&1); then
   echo "fetch-webgpu: npm could not fetch $package@$version from the npm registry:" >&2
-  tail -n 5 "$work/npm.log" >&2
+  # npm's own reason (its code and message), without the stack trace.
+  grep -v -E '^npm (ERR!|error) +at |^npm (ERR!|error) *$' "$work/npm.log" | head -n 4 >&2
   echo "fetch-webgpu: check the network, npm's proxy settings (npm config get proxy," \
     "https-proxy) and its certificate settings (cafile, strict-ssl)." >&2
   exit 1

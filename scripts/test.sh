@@ -39,9 +39,14 @@ if ! (cd "$asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
   grep -v -E '^ *(Start|[0-9]+/[0-9]+ Test) ' "$asan_log" | tail -n 200
   exit 1
 fi
-tail -n 4 "$asan_log"
+sed -n '/% tests passed/,$p' "$asan_log"
 
 export CALORIMON_REQUIRE_GPU=1
 # The browser test of the result pages fails instead of skipping without Chromium.
 export CALORIMON_REQUIRE_CHROMIUM=1
-cmake --build "$build" --target check
+# The closing summary counts the skipped tests and names each with its reason.
+status=0
+cmake --build "$build" --target check || status=$?
+echo "Summary of the test run:"
+python3 "$here/scripts/test-summary.py" "$build/Testing/results.xml" || status=1
+exit "$status"

@@ -8,7 +8,7 @@ namespace {
 
 using MemberValue =
     std::variant<std::string, std::optional<std::string>, std::optional<std::int32_t>,
-                 std::optional<std::int64_t>, std::optional<double>>;
+                 std::optional<std::int64_t>, std::optional<double>, bool>;
 
 // Returns the document's member values in member order.
 template <class Document, class Visit>
@@ -20,7 +20,10 @@ std::vector<MemberValue> member_values(const Document& document, Visit visit_mem
     return out;
 }
 
-const auto SUBMISSION = [](const auto& p, auto&& visit) { visit_submission_members(p, visit); };
+const auto SUBMISSION = [](const auto& p, auto&& visit) {
+    visit_submission_members(p, visit);
+    visit_submission_optional_members(p, visit);
+};
 const auto DEBUG_LOG = [](const auto& p, auto&& visit) { visit_debug_log_members(p, visit); };
 
 }  // namespace

@@ -96,9 +96,10 @@ int stress_road(const Cli& cli, TestType test_type, const HardwareInfo& hardware
         console.out("\n  " + console.paint(Stream::Out, messages.skipped_no_submit, styles::dim) +
                     "\n");
     } else {
-        const std::string session_id = compute_session_id(world.host_name, hardware.cpu_model);
-        submit(cli, build_payload(settings, hardware, m.idle, m.load, m.stress, session_id),
-               messages, world);
+        const Session session = machine_session(platform.fs, world.env, world.random,
+                                                world.host_name, hardware.cpu_model);
+        submit(cli, build_payload(settings, hardware, m.idle, m.load, m.stress, session), messages,
+               world);
     }
     return finish(messages, platform);
 }
@@ -175,7 +176,7 @@ RunSettings settle_run_settings(const Cli& cli, TestType test_type, const Hardwa
 
 SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo& hardware,
                                 const Temperatures& idle, const LoadValues& load,
-                                const StressResult& stress, const std::string& session_id) {
+                                const StressResult& stress, const Session& session) {
     constexpr auto kLongest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     SubmissionPayload payload;
     payload.testType = std::string(text_of(settings.test_type));
@@ -200,7 +201,8 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
     payload.gpuUsageMax = stress.max_gpu_usage;
     payload.testDuration = static_cast<std::int64_t>(std::min(settings.duration_secs, kLongest));
     payload.cliVersion = std::string(CLI_VERSION);
-    payload.sessionId = session_id;
+    payload.sessionId = session.id;
+    payload.sessionKeyed = session.keyed;
     return payload;
 }
 
@@ -226,7 +228,8 @@ int run_flow(const std::vector<std::string>& args, World& world) {
                   world.host_name,
                   world.stress,
                   world.diagnose,
-                  world.deliver};
+                  world.deliver,
+                  world.random};
     return run_checked(cli, messages, guarded);
 }
 

@@ -10,6 +10,7 @@
 #include "cli/app/cli.h"
 #include "cli/app/diagnostics.h"
 #include "cli/app/report.h"
+#include "cli/app/session.h"
 #include "cli/app/settings.h"
 #include "cli/hardware/hardware.h"
 #include "cli/hardware/temperatures.h"
@@ -20,6 +21,7 @@
 #include "common/platform/environment.h"
 #include "common/platform/http_client.h"
 #include "common/platform/platform.h"
+#include "common/platform/random.h"
 
 namespace calorimon {
 
@@ -50,6 +52,7 @@ struct World {
                                 const std::string& api_url, const SubmissionPayload& payload) {
         return deliver_results(client, console, messages, api_url, payload);
     };
+    RandomSource& random = system_random();
 };
 
 // Returns the option error text (the catalog text with every "{}" filled) of the first invalid
@@ -68,7 +71,7 @@ RunSettings settle_run_settings(const Cli& cli, TestType test_type, const Hardwa
 // Returns the document posted for a finished run.
 SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo& hardware,
                                 const Temperatures& idle, const LoadValues& load,
-                                const StressResult& stress, const std::string& session_id);
+                                const StressResult& stress, const Session& session);
 
 // Runs the whole program for the arguments (without the program name); returns the exit status.
 int run_flow(const std::vector<std::string>& args, World& world);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cli/app/session_key.h"
+#include "common/util/hash.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -20,6 +22,19 @@ std::string compute_session_id(std::string_view host_name,
         hash = hash * 33 + static_cast<unsigned char>(c);
     }
     return fmt::format("cli-{:016x}", hash);
+}
+
+std::string keyed_session_id(std::string_view key) {
+    return fmt::format("cli-{:016x}", fnv1a_64(key));
+}
+
+Session machine_session(const Filesystem& fs, const Environment& env, RandomSource& random,
+                        std::string_view host_name, const std::optional<std::string>& cpu_model) {
+    const std::variant<std::string, KeyFailure> key = machine_session_key(fs, env, random);
+    if (const auto* stored = std::get_if<std::string>(&key)) {
+        return Session{keyed_session_id(*stored), true};
+    }
+    return Session{compute_session_id(host_name, cpu_model), false};
 }
 
 std::string system_host_name() {

@@ -107,6 +107,82 @@ std::optional<std::vector<std::string>> Filesystem::list(std::string_view path) 
     return names;
 }
 
+namespace {
+
+Creation failed_creation(int error) {
+    return Creation{CreateStatus::Failed, std::generic_category().message(error)};
+}
+
+// Creates one folder; an existing folder is Exists, anything else in its place is Failed.
+Creation make_folder(const std::string& real, unsigned mode) {
+    if (::mkdir(real.c_str(), static_cast<mode_t>(mode)) == 0) {
+        return Creation{};
+    }
+    const int error = errno;
+    struct stat st {};
+    if (error != EEXIST) {
+        return failed_creation(error);
+    }
+    if (::stat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return failed_creation(ENOTDIR);
+    }
+    return Creation{CreateStatus::Exists, {}};
+}
+
+// Writes all of the text and flushes it to the disk; returns 0 or the error number.
+int write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return errno;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+Creation Filesystem::make_folders(std::string_view path, unsigned mode) const {
+    Creation last{CreateStatus::Exists, {}};
+    for (std::size_t end = 1; end <= path.size(); ++end) {
+        const bool component_ends = end == path.size() || path[end] == '/';
+        if (!component_ends || path[end - 1] == '/') {
+            continue;
+        }
+        last = make_folder(resolve(path.substr(0, end)), mode);
+        if (last.status == CreateStatus::Failed) {
+            return last;
+        }
+    }
+    return last;
+}
+
+Creation Filesystem::create_file(std::string_view path, std::string_view contents,
+                                 unsigned mode) const {
+    const std::string real = resolve(path);
+    std::string temporary = real + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return failed_creation(errno);
+    }
+    int error = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? write_all(fd, contents) : errno;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    Creation result;
+    if (error != 0) {
+        result = failed_creation(error);
+    } else if (::link(temporary.c_str(), real.c_str()) != 0) {
+        result = errno == EEXIST ? Creation{CreateStatus::Exists, {}} : failed_creation(errno);
+    }
+    ::unlink(temporary.c_str());
+    return result;
+}
+
 bool Filesystem::exists(std::string_view path) const {
     struct stat st {};
     return ::stat(resolve(path).c_str(), &st) == 0;

@@ -18,8 +18,19 @@ struct FileRead {
     std::string error;  // the system's description when Failed (such as "Permission denied")
 };
 
-// Read-only access to the machine's files below a root directory: "/" in production, a fixture
-// tree in tests. Paths are absolute ("/proc/stat") and are resolved below the root.
+// How creating a folder or a file ended: done, already there (a file is then left as it was), or
+// an error.
+enum class CreateStatus { Created, Exists, Failed };
+
+// One folder's or file's creation.
+struct Creation {
+    CreateStatus status = CreateStatus::Created;
+    std::string error;  // the system's description when Failed
+};
+
+// Access to the machine's files below a root directory: "/" in production, a fixture tree in
+// tests. Paths are absolute ("/proc/stat") and are resolved below the root. Reads never change
+// anything; the only writes create what is missing and never replace a file.
 class Filesystem {
   public:
     static constexpr std::size_t kMaxRead = 1024 * 1024;
@@ -42,6 +53,15 @@ class Filesystem {
 
     // Returns whether the path exists (a symbolic link counts when its target exists).
     bool exists(std::string_view path) const;
+
+    // Creates the folder and every missing parent with the mode; existing folders are kept as they
+    // are (Exists when the folder itself was there).
+    Creation make_folders(std::string_view path, unsigned mode) const;
+
+    // Creates the file with the contents and mode as one step: it is written whole under a
+    // temporary name in the same folder and then linked into place, so that it appears complete
+    // or not at all. An existing file is never replaced (Exists).
+    Creation create_file(std::string_view path, std::string_view contents, unsigned mode) const;
 
     // Returns the real path of a machine path: the root joined with it.
     std::string resolve(std::string_view path) const;

@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <optional>
-#include <set>
+#include <utility>
 #include <vector>
+
+#include "common/util/hash.h"
 
 namespace calorimon {
 namespace {
@@ -18,36 +23,213 @@ ReadError member_error(std::string_view name, std::string_view expected) {
     return {"member \"" + std::string(name) + "\": expected " + std::string(expected)};
 }
 
-// Parses the body into a JSON value, refusing invalid UTF-8 and any object with a member twice.
-std::variant<Json, ReadError> parse_strict(std::string_view body) {
+// The members a reader asked for, as one SAX pass over a body saw them.
+struct ParsedBody {
+    bool is_object = false;
+    // Each asked-for member: a scalar as read, a container as an empty one of its kind (so that a
+    // type check names it), or discarded when the body lacks it.
+    std::map<std::string, Json, std::less<>> members;
+};
+
+// Why a SAX pass stopped early.
+enum class Stop { None, Syntax, NumberTooLarge, TooDeep, TooManyValues };
+
+// One key of an object: a hash of its name, its position among all keys of the body and where
+// its name is kept.
+struct Key {
+    std::uint64_t hash = 0;
+    std::size_t ordinal = 0;
+    std::size_t name = 0;
+};
+
+// Receives the parser's events: collects each open object's keys and checks them for a member
+// given twice when the object closes, counts values and depth, and keeps the asked-for top-level
+// members. Every step is bounded by the body's size and the limits.
+class StrictHandler {
+  public:
+    explicit StrictHandler(const std::vector<std::string_view>& wanted) {
+        for (std::string_view name : wanted) {
+            body_.members.emplace(name, Json(Json::value_t::discarded));
+        }
+    }
+
+    bool null() {
+        return value([] { return Json(nullptr); });
+    }
+    bool boolean(bool b) {
+        return value([b] { return Json(b); });
+    }
+    bool number_integer(std::int64_t n) {
+        return value([n] { return Json(n); });
+    }
+    bool number_unsigned(std::uint64_t n) {
+        return value([n] { return Json(n); });
+    }
+    bool number_float(double n, const std::string&) {
+        return value([n] { return Json(n); });
+    }
+    bool string(std::string& s) {
+        return value([&s] { return Json(std::move(s)); });
+    }
+    bool binary(Json::binary_t&) {
+        return value([] { return Json(); });
+    }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool end_object() {
+        note_duplicate(open_.back());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+
+    bool key(std::string& name) {
+        ++keys_;
+        if (open_.size() == 1 && body_.is_object) {
+            const auto found = body_.members.find(name);
+            target_ = found == body_.members.end() ? nullptr : &found->second;
+        }
+        // Keys after a known duplicate cannot be the second key of an earlier one.
+        if (!duplicate_) {
+            open_.back().push_back(Key{fnv1a_64(name), keys_, names_.size()});
+            names_.push_back(std::move(name));
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& problem) {
+        stop_ = problem.id == kNumberOverflow ? Stop::NumberTooLarge : Stop::Syntax;
+        error_byte_ = position;
+        return false;
+    }
+
+    // Returns the parsed body, or the first problem the pass found.
+    std::variant<ParsedBody, ReadError> result() {
+        switch (stop_) {
+            case Stop::Syntax:
+                return ReadError{"body is not valid JSON at byte " + std::to_string(error_byte_)};
+            case Stop::NumberTooLarge:
+                return ReadError{"body holds a number too large to read"};
+            case Stop::TooDeep:
+                return ReadError{"body nests deeper than " + std::to_string(MAX_BODY_DEPTH) +
+                                 " levels"};
+            case Stop::TooManyValues:
+                return ReadError{"body holds more than " + std::to_string(MAX_BODY_VALUES) +
+                                 " values"};
+            case Stop::None:
+                break;
+        }
+        if (duplicate_) {
+            return ReadError{"duplicate member \"" + names_[duplicate_->name] + "\""};
+        }
+        return std::move(body_);
+    }
+
+  private:
+    // The parser's error number for a number outside the range of a double.
+    static constexpr int kNumberOverflow = 406;
+
+    // Counts one value and keeps it when it is an asked-for top-level member; make() builds it.
+    template <class Make>
+    bool value(Make make) {
+        if (++values_ > MAX_BODY_VALUES) {
+            stop_ = Stop::TooManyValues;
+            return false;
+        }
+        if (open_.size() == 1 && target_ != nullptr) {
+            *target_ = make();
+            target_ = nullptr;
+        }
+        return true;
+    }
+
+    bool open(Json::value_t kind) {
+        if (open_.empty()) {
+            body_.is_object = kind == Json::value_t::object;
+        }
+        if (!value([kind] { return Json(kind); })) {
+            return false;
+        }
+        if (open_.size() == MAX_BODY_DEPTH) {
+            stop_ = Stop::TooDeep;
+            return false;
+        }
+        open_.emplace_back();
+        return true;
+    }
+
+    // Groups the closing object's keys by hash, each group in reading order, and keeps the
+    // earliest second key of any name: the duplicate met first reading front to back.
+    void note_duplicate(std::vector<Key>& keys) {
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.ordinal < b.ordinal;
+        });
+        auto group = keys.begin();
+        while (group != keys.end()) {
+            const auto end = std::find_if(group, keys.end(),
+                                          [&](const Key& k) { return k.hash != group->hash; });
+            note_duplicate_among(group, end);
+            group = end;
+        }
+    }
+
+    // Checks keys of one hash, in reading order: nearly always one name, which is then given
+    // twice; names that only share the hash are sorted apart.
+    void note_duplicate_among(std::vector<Key>::iterator first, std::vector<Key>::iterator last) {
+        if (last - first < 2) {
+            return;
+        }
+        const auto same = [&](const Key& a, const Key& b) {
+            return names_[a.name] == names_[b.name];
+        };
+        if (std::all_of(first + 1, last, [&](const Key& k) { return same(k, *first); })) {
+            note(first[1]);
+            return;
+        }
+        std::stable_sort(first, last, [&](const Key& a, const Key& b) {
+            return names_[a.name] < names_[b.name];
+        });
+        for (auto k = first + 1; k != last; ++k) {
+            if (same(*k, k[-1]) && (k - 1 == first || !same(k[-1], k[-2]))) {
+                note(*k);
+            }
+        }
+    }
+
+    // Keeps the second key of a name when it comes before the one kept so far.
+    void note(const Key& second) {
+        if (!duplicate_ || second.ordinal < duplicate_->ordinal) {
+            duplicate_ = second;
+        }
+    }
+
+    std::vector<std::vector<Key>> open_;  // the keys of each open object; arrays hold none
+    Json* target_ = nullptr;              // the asked-for member the next top-level value fills
+    std::vector<std::string> names_;      // every key's name, by Key::name
+    std::optional<Key> duplicate_;
+    std::size_t keys_ = 0;
+    std::size_t values_ = 0;
+    Stop stop_ = Stop::None;
+    std::size_t error_byte_ = 0;
+    ParsedBody body_;
+};
+
+// Parses the body in one pass, keeping the wanted top-level members and refusing invalid UTF-8,
+// any object with a member twice, nesting deeper than MAX_BODY_DEPTH and more than
+// MAX_BODY_VALUES values.
+std::variant<ParsedBody, ReadError> parse_strict(std::string_view body,
+                                                 const std::vector<std::string_view>& wanted) {
     const std::size_t bad = utf8_error_offset(body);
     if (bad != body.size()) {
         return ReadError{"body is not valid UTF-8 at byte " + std::to_string(bad + 1)};
     }
-    std::vector<std::set<std::string>> open_objects;
-    std::optional<std::string> duplicate;
-    const auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            open_objects.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            open_objects.pop_back();
-        } else if (event == Json::parse_event_t::key && !duplicate &&
-                   !open_objects.back().insert(parsed.get<std::string>()).second) {
-            duplicate = parsed.get<std::string>();
-        }
-        return true;
-    };
-    try {
-        Json value = Json::parse(body.begin(), body.end(), watch);
-        if (duplicate) {
-            return ReadError{"duplicate member \"" + *duplicate + "\""};
-        }
-        return value;
-    } catch (const Json::parse_error& e) {
-        return ReadError{"body is not valid JSON at byte " + std::to_string(e.byte)};
-    } catch (const Json::out_of_range&) {
-        return ReadError{"body holds a number too large to read"};
-    }
+    StrictHandler handler(wanted);
+    Json::sax_parse(body.begin(), body.end(), &handler);
+    return handler.result();
 }
 
 std::optional<ReadError> read_value(const Json& v, std::string_view name, std::string& out) {
@@ -115,30 +297,48 @@ std::optional<ReadError> read_value(const Json& v, std::string_view name,
     return std::nullopt;
 }
 
-// Fills the document through its member visitor; the first problem found is the answer.
-template <class Document, class VisitMembers>
-std::variant<Document, ReadError> read_document(std::string_view body, VisitMembers visit_members) {
-    auto parsed = parse_strict(body);
+std::optional<ReadError> read_value(const Json& v, std::string_view name, bool& out) {
+    if (!v.is_boolean()) {
+        return member_error(name, "true or false");
+    }
+    out = v.get<bool>();
+    return std::nullopt;
+}
+
+// Fills the document through its member visitors, the required members first; the first problem
+// found is the answer. Optional members that are missing keep their defaults.
+template <class Document, class VisitRequired, class VisitOptional>
+std::variant<Document, ReadError> read_document(std::string_view body, VisitRequired visit_required,
+                                                VisitOptional visit_optional) {
+    Document document;
+    std::vector<std::string_view> wanted;
+    const auto want = [&](std::string_view name, auto&) { wanted.push_back(name); };
+    visit_required(document, want);
+    visit_optional(document, want);
+    auto parsed = parse_strict(body, wanted);
     if (auto* error = std::get_if<ReadError>(&parsed)) {
         return *error;
     }
-    const Json& object = std::get<Json>(parsed);
-    if (!object.is_object()) {
+    const ParsedBody& object = std::get<ParsedBody>(parsed);
+    if (!object.is_object) {
         return ReadError{"body is not a JSON object"};
     }
-    Document document;
     std::optional<ReadError> problem;
-    visit_members(document, [&](std::string_view name, auto& field) {
-        if (problem) {
-            return;
-        }
-        const auto found = object.find(std::string(name));
-        if (found == object.end()) {
-            problem = ReadError{"missing member \"" + std::string(name) + "\""};
-            return;
-        }
-        problem = read_value(*found, name, field);
-    });
+    const auto reader = [&](bool required) {
+        return [&, required](std::string_view name, auto& field) {
+            if (problem) {
+                return;
+            }
+            const auto found = object.members.find(name);
+            if (!found->second.is_discarded()) {
+                problem = read_value(found->second, name, field);
+            } else if (required) {
+                problem = ReadError{"missing member \"" + std::string(name) + "\""};
+            }
+        };
+    };
+    visit_required(document, reader(true));
+    visit_optional(document, reader(false));
     if (problem) {
         return *problem;
     }
@@ -184,12 +384,14 @@ std::size_t utf8_error_offset(std::string_view text) {
 
 std::variant<SubmissionPayload, ReadError> read_submission(std::string_view body) {
     return read_document<SubmissionPayload>(
-        body, [](SubmissionPayload& p, auto&& visit) { visit_submission_members(p, visit); });
+        body, [](SubmissionPayload& p, auto&& visit) { visit_submission_members(p, visit); },
+        [](SubmissionPayload& p, auto&& visit) { visit_submission_optional_members(p, visit); });
 }
 
 std::variant<DebugLogPayload, ReadError> read_debug_log(std::string_view body) {
     return read_document<DebugLogPayload>(
-        body, [](DebugLogPayload& p, auto&& visit) { visit_debug_log_members(p, visit); });
+        body, [](DebugLogPayload& p, auto&& visit) { visit_debug_log_members(p, visit); },
+        [](DebugLogPayload&, auto&&) {});
 }
 
 }  // namespace calorimon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,8 +14,14 @@ struct ReadError {
     std::string message;
 };
 
-// Reads a result document strictly: every member present with its type, no member twice, valid
-// UTF-8; members it does not know are ignored.
+// The deepest nesting of objects and arrays a body may hold; documents are flat.
+inline constexpr std::size_t MAX_BODY_DEPTH = 64;
+// The most values (members' values and array elements, at every depth) a body may hold: room for
+// a few dozen members and arrays of some thousands of samples.
+inline constexpr std::size_t MAX_BODY_VALUES = 32768;
+
+// Reads a result document strictly: every member present with its type (the optional ones may be
+// left out), no member twice, valid UTF-8; members it does not know are ignored.
 std::variant<SubmissionPayload, ReadError> read_submission(std::string_view body);
 
 // Reads a debug-log document under the same rules.

@@ -22,6 +22,7 @@ struct MemberWriter {
     void operator()(std::string_view name, const std::optional<double>& value) {
         json.number(name, value);
     }
+    void operator()(std::string_view name, bool value) { json.boolean(name, value); }
 };
 
 }  // namespace
@@ -29,6 +30,7 @@ struct MemberWriter {
 std::string to_json(const SubmissionPayload& payload) {
     JsonObjectWriter json;
     visit_submission_members(payload, MemberWriter{json});
+    visit_submission_optional_members(payload, MemberWriter{json});
     return json.finish();
 }
 

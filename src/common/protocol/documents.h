@@ -32,6 +32,8 @@ struct SubmissionPayload {
     std::optional<std::int64_t> testDuration;
     std::optional<std::string> cliVersion;
     std::optional<std::string> sessionId;
+    // Whether sessionId came from the machine's stored random key rather than its host and CPU.
+    bool sessionKeyed = false;
 };
 
 // Calls visit(name, field) for every member of the document, in the order it is written.
@@ -59,6 +61,13 @@ void visit_submission_members(Payload& p, Visit&& visit) {
     visit("testDuration", p.testDuration);
     visit("cliVersion", p.cliVersion);
     visit("sessionId", p.sessionId);
+}
+
+// Calls visit(name, field) for the members written after all of the above, in order; a document
+// may leave them out (earlier tools wrote none), and is then read with the fields' defaults.
+template <class Payload, class Visit>
+void visit_submission_optional_members(Payload& p, Visit&& visit) {
+    visit("sessionKeyed", p.sessionKeyed);
 }
 
 // The diagnostic log upload.

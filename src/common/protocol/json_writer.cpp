@@ -148,4 +148,10 @@ JsonObjectWriter& JsonObjectWriter::number(std::string_view member_name,
     return *this;
 }
 
+JsonObjectWriter& JsonObjectWriter::boolean(std::string_view member_name, bool value) {
+    name(member_name);
+    text_ += value ? "true" : "false";
+    return *this;
+}
+
 }  // namespace calorimon

@@ -23,6 +23,7 @@ class JsonObjectWriter {
     JsonObjectWriter& optional_text(std::string_view name, const std::optional<std::string>& value);
     JsonObjectWriter& integer(std::string_view name, std::optional<std::int64_t> value);
     JsonObjectWriter& number(std::string_view name, std::optional<double> value);
+    JsonObjectWriter& boolean(std::string_view name, bool value);
     // Returns the object text, "{...}" without white space.
     std::string finish() const { return text_ + "}"; }
 

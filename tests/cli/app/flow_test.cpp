@@ -326,7 +326,9 @@ TEST_F(Flow, AcceptedSubmissionOpensTheReturnedLink) {
     EXPECT_EQ(p.testDuration, 60);
     EXPECT_EQ(p.cliVersion, "1.2.6");
     EXPECT_EQ(p.cpuThreads, std::nullopt);
+    // Without HOME or XDG_STATE_HOME there is no key: the host-and-CPU id, marked so.
     EXPECT_EQ(p.sessionId, compute_session_id("testhost", p.cpuModel));
+    EXPECT_FALSE(p.sessionKeyed);
     EXPECT_EQ(
         commands.detached(),
         (std::vector<std::vector<std::string>>{{"xdg-open", "http://127.0.0.1:9/results/r1"}}));
@@ -446,7 +448,8 @@ TEST(Payload, CarriesHardwareAndReadings) {
     s.cooling_type = CoolingType::Stock;
     StressResult stress;
     stress.max_cpu_usage = 12.0;
-    const SubmissionPayload p = build_payload(s, hw, {41.0, 39.0}, {77.0, 65.0}, stress, "cli-x");
+    const SubmissionPayload p =
+        build_payload(s, hw, {41.0, 39.0}, {77.0, 65.0}, stress, Session{"cli-x", true});
     EXPECT_EQ(p.cpuModel, "Intel Core i7");
     EXPECT_EQ(p.cpuCores, 6);
     EXPECT_EQ(p.gpuModel, "Intel UHD");
@@ -462,6 +465,7 @@ TEST(Payload, CarriesHardwareAndReadings) {
     EXPECT_EQ(p.gpuUsageMax, std::nullopt);
     EXPECT_EQ(p.testDuration, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(p.sessionId, "cli-x");
+    EXPECT_TRUE(p.sessionKeyed);
 }
 
 }  // namespace

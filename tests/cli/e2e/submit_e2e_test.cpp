@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +113,44 @@ TEST(SubmitBinary, PostsTheDocumentAndOpensTheResultPage) {
     EXPECT_NE(body.find(R"("coolingModel":"Noctua \"NH-D15\" \\ Ü")"), std::string::npos);
     EXPECT_NE(body.find(R"("cpuThreads":null,)"), std::string::npos);
     EXPECT_NE(body.find(R"("gpuTempIdle":52.0,)"), std::string::npos);
+}
+
+TEST(SubmitBinary, KeepsOneKeyInTheStateFolderForEveryRun) {
+    const TestHttpServer server(
+        {R"({"/api/submissions": {"status": 201, "body": "{\"id\": \"r\"}"}})"});
+    ASSERT_TRUE(server.running());
+    const TempDir state;
+    const FakePath fakes;
+    fakes.add("nvidia-smi", "exit 2\n");
+    fakes.add("rocm-smi", "exit 2\n");
+    fakes.add_printing("lspci", "");
+    fakes.add("xdg-open", "exit 0\n");
+    const std::vector<std::string> args = {"--test",          "cpu",
+                                           "--duration",      "1",
+                                           "--api-url",       server.url("/api/submissions"),
+                                           "--cooling-type",  "air",
+                                           "--cooling-model", "x",
+                                           "--ambient-temp",  "20"};
+    const RunOptions options{Input::Closed, "", {"XDG_STATE_HOME=" + state.path()}};
+
+    ASSERT_EQ(run_calorimon(args, options).status, 0);
+    ASSERT_EQ(run_calorimon(args, options).status, 0);
+
+    const std::string key_file = state.path() + "/calorimon/session-key";
+    struct stat st {};
+    ASSERT_EQ(::stat(key_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::vector<RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const auto first = nlohmann::ordered_json::parse(requests[0].body);
+    const auto second = nlohmann::ordered_json::parse(requests[1].body);
+    EXPECT_EQ(std::prev(first.end()).key(), "sessionKeyed");
+    EXPECT_EQ(first["sessionKeyed"], true);
+    EXPECT_EQ(second["sessionKeyed"], true);
+    EXPECT_EQ(first["sessionId"], second["sessionId"]);
+    EXPECT_NE(first["sessionId"],
+              compute_session_id(system_host_name(), text_or_absent(first["cpuModel"])));
+    EXPECT_EQ(first["sessionId"].get<std::string>().size(), 20u);
 }
 
 }  // namespace

@@ -73,5 +73,43 @@ TEST(FilesystemRead, TellsMissingFromUnreadableAndReadsOnlyRegularFiles) {
     }
 }
 
+unsigned mode_of(const std::string& real) {
+    struct stat st {};
+    EXPECT_EQ(::stat(real.c_str(), &st), 0) << real;
+    return st.st_mode & 07777;
+}
+
+TEST(FilesystemCreate, MakesMissingFoldersWithTheMode) {
+    const testing::TempDir root;
+    ::chmod(root.mkdir("home").c_str(), 0751);
+    const Filesystem fs(root.path());
+    EXPECT_EQ(fs.make_folders("/home/u/.local//state/", 0700).status, CreateStatus::Created);
+    EXPECT_EQ(mode_of(root.path() + "/home/u"), 0700u);
+    EXPECT_EQ(mode_of(root.path() + "/home/u/.local/state"), 0700u);
+    EXPECT_EQ(mode_of(root.path() + "/home"), 0751u);
+    EXPECT_EQ(fs.make_folders("/home/u/.local/state", 0700).status, CreateStatus::Exists);
+
+    root.write("plain", "x");
+    const Creation blocked = fs.make_folders("/plain/below", 0700);
+    EXPECT_EQ(blocked.status, CreateStatus::Failed);
+    EXPECT_EQ(blocked.error, "Not a directory");
+}
+
+TEST(FilesystemCreate, CreatesAFileWholeAndNeverReplacesOne) {
+    const testing::TempDir root;
+    root.mkdir("state");
+    const Filesystem fs(root.path());
+    EXPECT_EQ(fs.create_file("/state/key", "first\n", 0600).status, CreateStatus::Created);
+    EXPECT_EQ(mode_of(root.path() + "/state/key"), 0600u);
+    EXPECT_EQ(fs.create_file("/state/key", "second\n", 0600).status, CreateStatus::Exists);
+    EXPECT_EQ(fs.read("/state/key"), "first\n");
+    // Nothing is left of the temporary files.
+    EXPECT_EQ(fs.list("/state"), std::vector<std::string>{"key"});
+
+    const Creation missing = fs.create_file("/nowhere/key", "x", 0600);
+    EXPECT_EQ(missing.status, CreateStatus::Failed);
+    EXPECT_EQ(missing.error, "No such file or directory");
+}
+
 }  // namespace
 }  // namespace calorimon

@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"cpuTempLoad", "\"hot\"", R"(member "cpuTempLoad": expected a number or null)"},
         MemberCase{"ambientTemp", "{}", R"(member "ambientTemp": expected a number or null)"},
         MemberCase{"gpuUsageMax", "false", R"(member "gpuUsageMax": expected a number or null)"},
+        MemberCase{"sessionKeyed", "true", ""}, MemberCase{"sessionKeyed", "false", ""},
+        MemberCase{"sessionKeyed", "null", R"(member "sessionKeyed": expected true or false)"},
+        MemberCase{"sessionKeyed", "1", R"(member "sessionKeyed": expected true or false)"},
         MemberCase{"extra", R"({"nested": [1, {"deep": null}]})", ""}));
 
 TEST(DocumentReader, NamesEveryMissingMember) {
@@ -76,6 +79,16 @@ TEST(DocumentReader, NamesEveryMissingMember) {
         document.erase(std::string(name));
         EXPECT_EQ(error_of(document.dump()), "missing member \"" + std::string(name) + "\"");
     });
+}
+
+TEST(DocumentReader, OptionalMembersMayBeLeftOut) {
+    SubmissionPayload keyed = sample_submission();
+    keyed.sessionKeyed = true;
+    Json document = Json::parse(to_json(keyed));
+    document.erase("sessionKeyed");
+    auto read = read_submission(document.dump());
+    ASSERT_TRUE(std::holds_alternative<SubmissionPayload>(read));
+    EXPECT_FALSE(std::get<SubmissionPayload>(read).sessionKeyed);
 }
 
 TEST(DocumentReader, RefusesBrokenBodies) {
@@ -107,6 +120,77 @@ TEST(DocumentReader, DuplicatesInsideIgnoredMembersAreRefusedToo) {
     EXPECT_EQ(error_of(R"({"extra":{"k":1,"k":2}})"), R"(duplicate member "k")");
 }
 
+// Returns the text repeated until the body holds at least one MiB.
+std::string mebibyte_of(const std::string& text) {
+    std::string out;
+    while (out.size() < (1u << 20)) {
+        out += text;
+    }
+    return out;
+}
+
+// The sample document with an extra member whose value is the given JSON text.
+std::string sample_with_extra(const std::string& value_json) {
+    const std::string good = to_json(sample_submission());
+    return good.substr(0, good.size() - 1) + R"(,"extra":)" + value_json + "}";
+}
+
+// A comma-separated list of the item, count times.
+std::string listed(const std::string& item, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out += (i == 0 ? "" : ",") + item;
+    }
+    return out;
+}
+
+const std::string kTooDeep = "body nests deeper than 64 levels";
+const std::string kTooMany = "body holds more than 32768 values";
+
+TEST(DocumentReader, HostileShapesAreRefusedOrRead) {
+    std::string many_keys;
+    for (int i = 0; many_keys.size() < (1u << 20); ++i) {
+        many_keys += (i == 0 ? "{\"k" : ",\"k") + std::to_string(i) + "\":0";
+    }
+    const std::string long_text(1u << 20, 'x');
+    // A body read whole, its members checked: the first one is missing.
+    const std::string read_whole = R"(missing member "testType")";
+    // {"extra":[...]} holds two values besides the array's elements.
+    const std::size_t room = MAX_BODY_VALUES - 2;
+    const struct {
+        const char* shape;
+        std::string body;
+        std::string error;
+    } cases[] = {
+        {"empty objects in an array", "[" + mebibyte_of("{},") + "{}]", kTooMany},
+        {"nested arrays", mebibyte_of("[") + mebibyte_of("]"), kTooDeep},
+        {"nested objects", mebibyte_of(R"({"a":)") + "0" + mebibyte_of("}"), kTooDeep},
+        {"many keys", many_keys + "}", kTooMany},
+        {"many duplicates", "{" + mebibyte_of(R"("a":0,)") + R"("a":0})", kTooMany},
+        {"a few duplicates", R"({"a":0,"b":0,"b":1,"a":1})", R"(duplicate member "b")"},
+        {"the first duplicate met", R"({"b":1,"b":2,"a":{"k":1,"k":2}})",
+         R"(duplicate member "b")"},
+        {"the first duplicate met, inside", R"({"a":{"k":1,"k":2},"b":1,"b":2})",
+         R"(duplicate member "k")"},
+        {"a name three times", R"({"c":0,"a":0,"a":1,"a":2})", R"(duplicate member "a")"},
+        {"a duplicate deep down", sample_with_extra(R"([[{"x":{"k":1,"k":2}}]])"),
+         R"(duplicate member "k")"},
+        {"64 levels", R"({"extra":)" + std::string(63, '[') + std::string(63, ']') + "}",
+         read_whole},
+        {"65 levels", R"({"extra":)" + std::string(64, '[') + std::string(64, ']') + "}", kTooDeep},
+        {"values up to the limit", R"({"extra":[)" + listed("0", room) + "]}", read_whole},
+        {"one value over", R"({"extra":[)" + listed("0", room + 1) + "]}", kTooMany},
+        {"a long text in an extra member", sample_with_extra('"' + long_text + '"'), ""},
+        {"a long known member", with_member("laptopModel", '"' + long_text + '"'), ""},
+        {"a long key", sample_with_extra("{\"" + long_text + "\":0}"), ""},
+        {"a syntax error after a duplicate", R"({"a":0,"a":1,})",
+         "body is not valid JSON at byte 14"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(error_of(c.body), c.error) << c.shape;
+    }
+}
+
 TEST(DocumentReader, ReadsBackWhatTheToolWrites) {
     SubmissionPayload empty;
     empty.testType = "gpu";
@@ -116,6 +200,7 @@ TEST(DocumentReader, ReadsBackWhatTheToolWrites) {
     odd.gpuTempLoad = 1e16;
     odd.gpuUsageMax = 1.5e-7;
     odd.cpuThreads = std::numeric_limits<std::int32_t>::min();
+    odd.sessionKeyed = true;
     for (const SubmissionPayload& sent : {sample_submission(), empty, odd}) {
         auto read = read_submission(to_json(sent));
         ASSERT_TRUE(std::holds_alternative<SubmissionPayload>(read)) << to_json(sent);

@@ -99,6 +99,7 @@ SubmissionPayload full_payload() {
     p.testDuration = 120;
     p.cliVersion = "1.2.6";
     p.sessionId = "cli-000000017c93ee25";
+    p.sessionKeyed = true;
     return p;
 }
 
@@ -111,7 +112,7 @@ TEST(SubmissionDocument, WritesAllMembersInOrderCompactly) {
               R"("coolingModel":"Wraith","ambientTemp":22.0,"cpuTempIdle":45.0,)"
               R"("cpuTempLoad":88.25,"gpuTempIdle":null,"gpuTempLoad":71.5,)"
               R"("cpuUsageMax":100.0,"gpuUsageMax":97.3,"testDuration":120,)"
-              R"("cliVersion":"1.2.6","sessionId":"cli-000000017c93ee25"})");
+              R"("cliVersion":"1.2.6","sessionId":"cli-000000017c93ee25","sessionKeyed":true})");
 }
 
 TEST(SubmissionDocument, WritesNullForEverythingUnknown) {
@@ -128,7 +129,7 @@ TEST(SubmissionDocument, WritesNullForEverythingUnknown) {
               R"("coolingModel":null,"ambientTemp":null,"cpuTempIdle":null,)"
               R"("cpuTempLoad":null,"gpuTempIdle":null,"gpuTempLoad":null,)"
               R"("cpuUsageMax":null,"gpuUsageMax":null,"testDuration":60,)"
-              R"("cliVersion":"1.2.6","sessionId":"cli-0000000000000001"})");
+              R"("cliVersion":"1.2.6","sessionId":"cli-0000000000000001","sessionKeyed":false})");
 }
 
 TEST(SubmissionDocument, IsValidJsonWithNegativeNumbersAndInvalidText) {
@@ -138,13 +139,13 @@ TEST(SubmissionDocument, IsValidJsonWithNegativeNumbersAndInvalidText) {
     p.ambientTemp = -12.5;
     p.cpuModel = std::string("Intel\xC0 Core\x01");
     const auto parsed = nlohmann::ordered_json::parse(to_json(p));
-    EXPECT_EQ(parsed.size(), 22u);
+    EXPECT_EQ(parsed.size(), 23u);
     EXPECT_EQ(parsed["cpuCores"], -1);
     EXPECT_EQ(parsed["testDuration"], std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(parsed["ambientTemp"], -12.5);
     EXPECT_EQ(parsed["cpuModel"], "Intel\xEF\xBF\xBD Core\x01");
     EXPECT_EQ(parsed.begin().key(), "testType");
-    EXPECT_EQ(std::prev(parsed.end()).key(), "sessionId");
+    EXPECT_EQ(std::prev(parsed.end()).key(), "sessionKeyed");
 }
 
 TEST(DebugLogDocument, WritesFiveMembersInOrder) {

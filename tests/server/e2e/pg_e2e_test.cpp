@@ -23,6 +23,7 @@
 #include "support/documents.h"
 #include "support/fixture.h"
 #include "support/http_server.h"
+#include "support/system_program.h"
 
 namespace calorimon::testing {
 namespace {
@@ -134,11 +135,11 @@ TEST(PgInstances, PagesAndFiguresMatchTheSqliteService) {
 // nginx run with a configuration file, in the foreground; stopped with the object.
 class Nginx {
   public:
-    Nginx(const std::string& prefix, const std::string& config) {
+    Nginx(const std::string& program, const std::string& prefix, const std::string& config) {
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execlp("nginx", "nginx", "-p", prefix.c_str(), "-c", config.c_str(), "-g",
-                     "daemon off;", static_cast<char*>(nullptr));
+            ::execl(program.c_str(), "nginx", "-p", prefix.c_str(), "-c", config.c_str(), "-g",
+                    "daemon off;", static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
@@ -169,8 +170,10 @@ std::string deploy_config(int first, int second, int front) {
 
 TEST(PgInstances, TheDeploymentExampleServesThroughNginx) {
     SKIP_WITHOUT_POSTGRES();
-    if (::system("command -v nginx >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "nginx is not installed";
+    const auto nginx_program = find_system_program("nginx");
+    if (!nginx_program) {
+        GTEST_SKIP()
+            << "nginx is not installed (not on PATH, nor in /usr/local/sbin, /usr/sbin, /sbin)";
     }
     const TempDir dir;
     const auto url = schema_url(*test_database_url(), schema_for(dir.path()));
@@ -182,7 +185,7 @@ TEST(PgInstances, TheDeploymentExampleServesThroughNginx) {
     const int front = closed_loopback_port();
     const std::string config =
         dir.write("nginx.conf", deploy_config(one.port(), two.port(), front));
-    Nginx nginx(dir.path(), config);
+    Nginx nginx(*nginx_program, dir.path(), config);
     Reply health;
     for (int i = 0; i < 100 && health.status != 200; ++i) {  // up to 5 s for nginx to listen
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -11,8 +11,9 @@ bin=/usr/lib/postgresql/15/bin
 cmd=${1:?usage: cluster.sh start|halt|stop DIR [PORT]}
 dir=${2:?usage: cluster.sh start|halt|stop DIR [PORT]}
 
+# As root, the postgres user runs them from / : it may not be able to enter the caller's folder.
 as_owner() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then (cd / && runuser -u postgres -- "$@"); else "$@"; fi
 }
 
 start() {
