@@ -80,6 +80,9 @@ int serve(const ServerOptions& options) {
 int main(int argc, char** argv) {
     // A database that does not answer must not hold a connection attempt for long.
     setenv("PGCONNECT_TIMEOUT", "5", 0);
+    // A reader of standard error that went away (a closed pipe) must not end the service: writes
+    // then fail with EPIPE, and log lines are dropped.
+    signal(SIGPIPE, SIG_IGN);
     // Blocked in every thread; the main thread waits for them with sigwait.
     const sigset_t signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
