@@ -48,7 +48,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void read_head();
     void on_head(boost::beast::error_code ec);
+    void read_body();
     void on_body(boost::beast::error_code ec);
+    void refuse(boost::beast::error_code ec);
     RequestHead head_of(const Parser::value_type& header) const;
     void deliver(Response response);
     void write(Response response, bool keep_alive);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 
 #include "common/util/utc_time.h"
 
@@ -59,6 +60,20 @@ std::string access_line(std::int64_t now_ms, std::string_view client, std::strin
     std::snprintf(timing, sizeof timing, "%.1fms", seconds * 1000.0);
     return utc_time_text(now_ms, TimePrecision::Milliseconds) + " " + std::string(client) + " " +
            std::string(method) + " " + shown + " " + std::to_string(status) + " " + timing + "\n";
+}
+
+std::string http_date(std::int64_t seconds) {
+    static constexpr const char* DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", DAYS[parts.tm_wday],
+                  parts.tm_mday, MONTHS[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
+                  parts.tm_min, parts.tm_sec);
+    return text;
 }
 
 }  // namespace calorimon::server

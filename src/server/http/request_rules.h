@@ -20,4 +20,7 @@ std::string client_address(std::string_view peer, std::string_view forwarded_for
 std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
                         std::string_view path, int status, double seconds);
 
+// Returns the HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") of seconds since 1970.
+std::string http_date(std::int64_t seconds);
+
 }  // namespace calorimon::server

@@ -13,6 +13,19 @@ namespace calorimon::testing {
 namespace {
 
 constexpr int REQUESTS = 20;
+constexpr auto PROMPT = std::chrono::seconds(1);
+constexpr int ANSWER_WAIT_MS = 3000;
+
+// Whether GET /healthz is answered 200 within a second.
+bool answered_promptly(int port) {
+    const auto start = std::chrono::steady_clock::now();
+    const Reply reply = http_request(port, "GET", "/healthz");
+    return reply.status == 200 && std::chrono::steady_clock::now() - start < PROMPT;
+}
+
+std::string status_line(const std::string& answer) {
+    return answer.substr(0, answer.find("\r\n"));
+}
 
 TEST(Hostile, LogReaderGoneLeavesTheServiceAnswering) {
     const TempDir dir;
@@ -22,6 +35,98 @@ TEST(Hostile, LogReaderGoneLeavesTheServiceAnswering) {
         ASSERT_EQ(http_request(server.port(), "GET", "/healthz").status, 200) << "request " << i;
     }
     EXPECT_TRUE(server.running());
+}
+
+TEST(Hostile, MalformedRequestsGetAStatusLine) {
+    const std::string post =
+        "POST /api/submissions HTTP/1.1\r\nHost: a\r\n"
+        "Content-Type: application/json\r\n";
+    std::string many_fields = "GET /healthz HTTP/1.1\r\nHost: a\r\n";
+    for (int i = 0; i < 200; ++i) {
+        many_fields += "X-Field-" + std::to_string(i) + ": 1\r\n";
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* status;
+        bool closes = true;  // the rest of the stream cannot be read as requests
+    } cases[] = {
+        {"bad length", post + "Content-Length: 12x\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"two lengths", post + "Content-Length: 5\r\nContent-Length: 6\r\n\r\n{}",
+         "HTTP/1.1 400 Bad Request"},
+        {"length and chunked", post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+        {"bad chunk size", post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n",
+         "HTTP/1.1 400 Bad Request"},
+        {"no length", post + "\r\n", "HTTP/1.1 411 Length Required", false},
+        {"head over the limit",
+         "GET /healthz HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(20'000, 'p') + "\r\n\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"too many header lines", many_fields + "\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"100 KB request line",
+         "GET /" + std::string(100'000, 'a') + " HTTP/1.1\r\nHost: a\r\n\r\n",
+         "HTTP/1.1 414 URI Too Long"},
+        {"bare line feeds", "GET /healthz HTTP/1.1\nHost: a\n\n", "HTTP/1.1 400 Bad Request"},
+    };
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0, {"--rate-limit", "0"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    for (const auto& c : cases) {
+        RawConnection raw(server.port());
+        ASSERT_TRUE(raw.open());
+        raw.send(c.bytes);
+        EXPECT_TRUE(answered_promptly(server.port())) << c.what;
+        const std::string answer = raw.receive(ANSWER_WAIT_MS);
+        EXPECT_EQ(status_line(answer), c.status) << c.what;
+        if (c.closes) {
+            EXPECT_NE(answer.find("Connection: close"), std::string::npos) << c.what;
+            EXPECT_TRUE(raw.closed_within(ANSWER_WAIT_MS)) << c.what;
+        }
+    }
+}
+
+TEST(Hostile, HeadAnswersLikeGetWithoutABody) {
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0);
+    ASSERT_GT(server.port(), 0) << server.log();
+    const Reply get = http_request(server.port(), "GET", "/healthz");
+    ASSERT_EQ(get.status, 200);
+    EXPECT_EQ(get.header("x-content-type-options"), "nosniff");
+    EXPECT_NE(get.header("date").find(" GMT"), std::string::npos) << get.header("date");
+    for (const char* path : {"/healthz", "/static/style.css", "/api/results/nothing-here"}) {
+        RawConnection raw(server.port());
+        ASSERT_TRUE(raw.open());
+        raw.send("HEAD " + std::string(path) + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+        std::string answer;
+        for (std::string part; !(part = raw.receive(ANSWER_WAIT_MS)).empty();) {
+            answer += part;
+        }
+        const Reply same = http_request(server.port(), "GET", path);
+        EXPECT_EQ(status_line(answer), "HTTP/1.1 " + std::to_string(same.status) +
+                                           (same.status == 200 ? " OK" : " Not Found"))
+            << path;
+        EXPECT_NE(answer.find("Content-Length: " + std::to_string(same.body.size()) + "\r\n"),
+                  std::string::npos)
+            << path << answer;
+        EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), "") << path;
+    }
+}
+
+TEST(Hostile, ExpectContinueIsAnsweredBeforeTheBody) {
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0, {"--rate-limit", "0"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    RawConnection raw(server.port());
+    ASSERT_TRUE(raw.open());
+    const std::string body = "{}";
+    raw.send(
+        "POST /api/submissions HTTP/1.1\r\nHost: a\r\nContent-Type: application/json\r\n"
+        "Expect: 100-continue\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n");
+    EXPECT_EQ(raw.receive(500), "HTTP/1.1 100 Continue\r\n\r\n");
+    raw.send(body);
+    EXPECT_EQ(status_line(raw.receive(ANSWER_WAIT_MS)), "HTTP/1.1 400 Bad Request");
 }
 
 }  // namespace

@@ -33,5 +33,10 @@ TEST(RequestRules, WritesOneAccessLine) {
               "2023-11-14T22:13:20.123Z 127.0.0.1 GET /api/results/x?y 404 1.2ms\n");
 }
 
+TEST(RequestRules, WritesHttpDates) {
+    EXPECT_EQ(http_date(784'111'777), "Sun, 06 Nov 1994 08:49:37 GMT");
+    EXPECT_EQ(http_date(1'700'000'000), "Tue, 14 Nov 2023 22:13:20 GMT");
+}
+
 }  // namespace
 }  // namespace calorimon::testing
