@@ -11,6 +11,18 @@ namespace calorimon::server {
 namespace net = boost::asio;
 using net::ip::tcp;
 
+namespace {
+
+// How long accepting rests when the process or system has no descriptor left.
+constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};
+
+bool out_of_descriptors(const boost::system::error_code& ec) {
+    return ec == net::error::no_descriptors || ec == net::error::no_buffer_space ||
+           ec == net::error::no_memory || ec == boost::system::errc::too_many_files_open_in_system;
+}
+
+}  // namespace
+
 // One event loop per thread, each running alone (no locking between threads inside a loop); a
 // connection lives on one loop for its whole life, so its handlers never run concurrently.
 struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
@@ -21,6 +33,7 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
             work.push_back(net::make_work_guard(*loops.back()));
         }
         acceptor.emplace(*loops.front());
+        pause.emplace(*loops.front());
     }
 
     void accept() {
@@ -30,11 +43,25 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
                 if (ec == net::error::operation_aborted || !self->acceptor->is_open()) {
                     return;
                 }
+                if (out_of_descriptors(ec)) {
+                    return self->pause_accepting();
+                }
                 if (!ec) {
                     self->open(std::move(socket));
                 }
                 self->accept();
             });
+    }
+
+    // Waits a moment before accepting again, so a full descriptor table is not polled in a loop;
+    // connections that end meanwhile free descriptors, and waiting clients stay in the backlog.
+    void pause_accepting() {
+        pause->expires_after(ACCEPT_PAUSE);
+        pause->async_wait([self = shared_from_this()](boost::system::error_code ec) {
+            if (!ec && self->acceptor->is_open()) {
+                self->accept();
+            }
+        });
     }
 
     void open(tcp::socket socket) {
@@ -50,6 +77,7 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
     std::vector<std::unique_ptr<net::io_context>> loops;
     std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
     std::optional<tcp::acceptor> acceptor;
+    std::optional<net::steady_timer> pause;
     std::size_t next_loop = 0;
     std::shared_ptr<ConnectionRegistry> registry = std::make_shared<ConnectionRegistry>();
     std::vector<std::thread> threads;
@@ -99,6 +127,7 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
     net::post(state.acceptor->get_executor(), [s = state_] {
         boost::system::error_code ec;
         s->acceptor->close(ec);
+        s->pause->cancel();
     });
     std::vector<std::shared_ptr<Connection>> open;
     {

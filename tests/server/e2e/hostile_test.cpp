@@ -2,8 +2,15 @@
 // binary on loopback and checks that an ordinary request is still answered within a second.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "server/support/http_client.h"
 #include "server/support/server_process.h"
@@ -21,6 +28,21 @@ bool answered_promptly(int port) {
     const auto start = std::chrono::steady_clock::now();
     const Reply reply = http_request(port, "GET", "/healthz");
     return reply.status == 200 && std::chrono::steady_clock::now() - start < PROMPT;
+}
+
+// The processor time the process has used so far, in seconds.
+double cpu_seconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14) {
+            ticks += std::stod(field);  // utime and stime
+        }
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 std::string status_line(const std::string& answer) {
@@ -127,6 +149,28 @@ TEST(Hostile, ExpectContinueIsAnsweredBeforeTheBody) {
     EXPECT_EQ(raw.receive(500), "HTTP/1.1 100 Continue\r\n\r\n");
     raw.send(body);
     EXPECT_EQ(status_line(raw.receive(ANSWER_WAIT_MS)), "HTTP/1.1 400 Bad Request");
+}
+
+TEST(Hostile, FullDescriptorTableRestsInsteadOfSpinning) {
+    constexpr int DESCRIPTORS = 256;
+    constexpr int SOCKETS = 300;
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0, {"--no-access-log"}, ErrorOutput::File,
+                         {"prlimit", "--nofile=" + std::to_string(DESCRIPTORS), "--"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < SOCKETS; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(held.back()->open()) << i;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it accepts what it can
+    const double before = cpu_seconds(server.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LT(cpu_seconds(server.pid()) - before, 0.3);
+    held.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the closes are seen
+    EXPECT_TRUE(answered_promptly(server.port()));
+    EXPECT_TRUE(server.running());
 }
 
 }  // namespace

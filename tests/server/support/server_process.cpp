@@ -31,10 +31,15 @@ std::optional<int> port_in(const std::string& text) {
 }  // namespace
 
 ServerProcess::ServerProcess(const std::string& data_dir, int port,
-                             const std::vector<std::string>& extra, ErrorOutput output)
+                             const std::vector<std::string>& extra, ErrorOutput output,
+                             const std::vector<std::string>& launcher)
     : log_path_(data_dir + ".log") {
-    std::vector<std::string> argv = {CALORIMON_SERVER_BINARY, "--listen",
-                                     "127.0.0.1:" + std::to_string(port), "--data", data_dir};
+    std::vector<std::string> argv = launcher;
+    for (const std::string& arg :
+         {std::string(CALORIMON_SERVER_BINARY), std::string("--listen"),
+          "127.0.0.1:" + std::to_string(port), std::string("--data"), data_dir}) {
+        argv.push_back(arg);
+    }
     argv.insert(argv.end(), extra.begin(), extra.end());
     std::ofstream(log_path_, std::ios::trunc).flush();  // before the fork: no old lines are read
     int pipe_ends[2] = {-1, -1};
@@ -55,7 +60,7 @@ ServerProcess::ServerProcess(const std::string& data_dir, int port,
             raw.push_back(a.data());
         }
         raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
+        ::execvp(raw[0], raw.data());
         ::_exit(127);
     }
     if (output == ErrorOutput::ClosedPipe) {

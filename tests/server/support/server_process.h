@@ -18,9 +18,11 @@ enum class ErrorOutput {
 class ServerProcess {
   public:
     // Starts the program with --listen 127.0.0.1:<port> (0: a free one), --data and the extra
-    // arguments, and waits until it listens.
+    // arguments, and waits until it listens; `launcher` (a program and its arguments, which
+    // execs the rest) goes before it when given.
     ServerProcess(const std::string& data_dir, int port, const std::vector<std::string>& extra = {},
-                  ErrorOutput output = ErrorOutput::File);
+                  ErrorOutput output = ErrorOutput::File,
+                  const std::vector<std::string>& launcher = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
