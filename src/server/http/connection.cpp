@@ -54,19 +54,40 @@ constexpr std::chrono::seconds LINGER_TIME{2};
 
 }  // namespace
 
-bool ConnectionRegistry::enter(const std::shared_ptr<Connection>& connection, std::size_t cap) {
+Entry ConnectionRegistry::enter(const std::shared_ptr<Connection>& connection,
+                                const std::string& group, const ConnectionLimits& limits) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (stopping || live.size() >= cap) {
-        return false;
+    if (stopping) {
+        return Entry::Stopping;
     }
-    live.emplace(connection.get(), connection);
-    return true;
+    if (live.size() >= limits.max_connections) {
+        return Entry::Full;
+    }
+    std::size_t& count = per_group[group];
+    if (limits.per_address > 0 && count >= limits.per_address) {
+        return Entry::AddressIsFull;
+    }
+    ++count;
+    live.emplace(connection.get(), Live{connection, group});
+    return Entry::Entered;
 }
 
 void ConnectionRegistry::leave(const Connection* connection) {
     std::lock_guard<std::mutex> lock(mutex);
-    live.erase(connection);
+    const auto found = live.find(connection);
+    if (found != live.end()) {
+        const auto group = per_group.find(found->second.group);
+        if (group != per_group.end() && --group->second == 0) {
+            per_group.erase(group);
+        }
+        live.erase(found);
+    }
     changed.notify_all();
+}
+
+bool ConnectionRegistry::crowded(std::size_t cap) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return live.size() * 4 >= cap * 3;
 }
 
 Connection::Connection(net::ip::tcp::socket socket, Handler& handler,
@@ -89,6 +110,22 @@ void Connection::start() {
     net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read_head(); });
 }
 
+void Connection::turn_away(std::string_view why) {
+    net::dispatch(stream_.get_executor(), [self = shared_from_this(), why = std::string(why)] {
+        self->parser_.emplace();
+        self->idle_ = false;
+        self->started_ = std::chrono::steady_clock::now();
+        self->head_ = RequestHead{};
+        self->head_.method = "-";
+        self->head_.peer = self->peer_;
+        self->admission_ = Admission{};
+        self->body_unread_ = true;  // whatever it sends is drained before the close
+        Response answer = self->handler_.unreadable(503, why);
+        answer.headers.emplace_back("Retry-After", "1");
+        self->write(std::move(answer), false);
+    });
+}
+
 void Connection::stop_when_idle() {
     net::post(stream_.get_executor(), [self = shared_from_this()] {
         if (self->idle_) {
@@ -102,7 +139,9 @@ void Connection::read_head() {
     parser_.emplace();
     parser_->header_limit(HEADER_LIMIT);
     parser_->body_limit(boost::none);  // each route's limit is set once its head is known
-    stream_.expires_after(limits_.header_time);
+    stream_.expires_after(registry_->crowded(limits_.max_connections)
+                              ? std::min(limits_.header_time, limits_.crowded_header_time)
+                              : limits_.header_time);
     http::async_read_header(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_head(ec); });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/http/connection.h"
+#include "server/http/request_rules.h"
 
 namespace calorimon::server {
 
@@ -67,8 +68,15 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
     void open(tcp::socket socket) {
         auto connection =
             std::make_shared<Connection>(std::move(socket), handler, limits, registry);
-        if (registry->enter(connection, limits.max_connections)) {
-            connection->start();
+        switch (registry->enter(connection, address_group(connection->peer()), limits)) {
+            case Entry::Entered:
+                return connection->start();
+            case Entry::Full:
+                return connection->turn_away("too many connections, retry later");
+            case Entry::AddressIsFull:
+                return connection->turn_away("too many connections from this address");
+            case Entry::Stopping:
+                return;
         }
     }
 
@@ -132,8 +140,8 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
     std::vector<std::shared_ptr<Connection>> open;
     {
         std::lock_guard<std::mutex> lock(state.registry->mutex);
-        for (auto& [raw, weak] : state.registry->live) {
-            if (auto connection = weak.lock()) {
+        for (auto& [raw, entry] : state.registry->live) {
+            if (auto connection = entry.connection.lock()) {
                 open.push_back(std::move(connection));
             }
         }

@@ -1,5 +1,8 @@
 #include "server/http/request_rules.h"
 
+#include <boost/asio/ip/address.hpp>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -46,6 +49,21 @@ std::string client_address(std::string_view peer, std::string_view forwarded_for
     const std::string_view last =
         trimmed(comma == std::string_view::npos ? forwarded_for : forwarded_for.substr(comma + 1));
     return last.empty() ? std::string(peer) : std::string(last);
+}
+
+std::string address_group(std::string_view address) {
+    boost::system::error_code ec;
+    const auto parsed = boost::asio::ip::make_address(std::string(address), ec);
+    if (ec || parsed.is_v4()) {
+        return std::string(address);
+    }
+    const auto v6 = parsed.to_v6();
+    if (v6.is_v4_mapped()) {
+        return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
+    }
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return boost::asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
 std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,

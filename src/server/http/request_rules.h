@@ -15,6 +15,11 @@ bool is_json_content_type(std::string_view value);
 std::string client_address(std::string_view peer, std::string_view forwarded_for,
                            const std::optional<std::string>& trusted_proxy);
 
+// Returns the group an address's connections are counted in: the address itself for IPv4 (also
+// when mapped into IPv6), its /64 network ("2001:db8::/64") for IPv6; the text unchanged when it is
+// no address.
+std::string address_group(std::string_view address);
+
 // Returns one access-log line (with its line break): time, client, method, path, status and
 // duration. Control characters of the path are shown as "?".
 std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,

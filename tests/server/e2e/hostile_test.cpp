@@ -151,12 +151,56 @@ TEST(Hostile, ExpectContinueIsAnsweredBeforeTheBody) {
     EXPECT_EQ(status_line(raw.receive(ANSWER_WAIT_MS)), "HTTP/1.1 400 Bad Request");
 }
 
+TEST(Hostile, OneAddressCannotHoldEveryConnection) {
+    constexpr int HELD = 32;
+    constexpr int EXTRA = 8;
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0, {"--max-connections", "64", "--no-access-log"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < HELD; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(held.back()->open()) << i;
+    }
+    for (int i = 0; i < EXTRA; ++i) {
+        RawConnection over(server.port());
+        ASSERT_TRUE(over.open());
+        EXPECT_EQ(status_line(over.receive(1000)), "HTTP/1.1 503 Service Unavailable") << i;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    RawConnection other(server.port(), "127.0.0.2");
+    ASSERT_TRUE(other.open());
+    other.send("GET /healthz HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status_line(other.receive(1000)), "HTTP/1.1 200 OK");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, PROMPT);
+}
+
+TEST(Hostile, IdleSocketsGetLittleTimeWhenConnectionsRunShort) {
+    constexpr int CAP = 8;
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0,
+                         {"--max-connections", std::to_string(CAP), "--no-access-log",
+                          "--max-connections-per-address", "0"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < CAP; ++i) {
+        held.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(held.back()->open()) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // accepted in this order
+    }
+    // The first five came while fewer than three quarters were open: they keep the head time.
+    EXPECT_TRUE(held.back()->closed_within(3000));
+    EXPECT_FALSE(held.front()->closed_within(100));
+    EXPECT_TRUE(answered_promptly(server.port()));
+}
+
 TEST(Hostile, FullDescriptorTableRestsInsteadOfSpinning) {
     constexpr int DESCRIPTORS = 256;
     constexpr int SOCKETS = 300;
     const TempDir dir;
-    ServerProcess server(dir.path() + "/data", 0, {"--no-access-log"}, ErrorOutput::File,
-                         {"prlimit", "--nofile=" + std::to_string(DESCRIPTORS), "--"});
+    ServerProcess server(
+        dir.path() + "/data", 0, {"--no-access-log", "--max-connections-per-address", "0"},
+        ErrorOutput::File, {"prlimit", "--nofile=" + std::to_string(DESCRIPTORS), "--"});
     ASSERT_GT(server.port(), 0) << server.log();
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < SOCKETS; ++i) {

@@ -33,6 +33,23 @@ TEST(RequestRules, WritesOneAccessLine) {
               "2023-11-14T22:13:20.123Z 127.0.0.1 GET /api/results/x?y 404 1.2ms\n");
 }
 
+TEST(RequestRules, GroupsAddressesForTheConnectionCap) {
+    const struct {
+        const char* address;
+        const char* group;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1"},
+        {"::ffff:192.0.2.7", "192.0.2.7"},
+        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"},
+        {"::1", "::/64"},
+        {"unknown", "unknown"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(address_group(c.address), c.group) << c.address;
+    }
+}
+
 TEST(RequestRules, WritesHttpDates) {
     EXPECT_EQ(http_date(784'111'777), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(http_date(1'700'000'000), "Tue, 14 Nov 2023 22:13:20 GMT");
