@@ -12,8 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "server/support/http_client.h"
 #include "server/support/server_process.h"
+#include "support/documents.h"
 #include "support/fixture.h"
 
 namespace calorimon::testing {
@@ -192,6 +195,47 @@ TEST(Hostile, IdleSocketsGetLittleTimeWhenConnectionsRunShort) {
     EXPECT_TRUE(held.back()->closed_within(3000));
     EXPECT_FALSE(held.front()->closed_within(100));
     EXPECT_TRUE(answered_promptly(server.port()));
+}
+
+TEST(Hostile, AKnownSessionIdOpensNoOneElsesHistory) {
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0, {"--rate-limit", "0", "--no-access-log"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    int duration = 100;
+    const auto post = [&](const std::string& session, bool keyed) {
+        SubmissionPayload p = sample_submission();
+        p.testDuration = duration++;  // every document differs
+        p.sessionId = session;
+        p.sessionKeyed = keyed;
+        const Reply reply = post_json(server.port(), "/api/submissions", to_json(p));
+        EXPECT_EQ(reply.status, 201) << reply.body;
+        return reply.status == 201 ? nlohmann::json::parse(reply.body).at("id").get<std::string>()
+                                   : std::string("none");
+    };
+    const auto page = [&](const std::string& id) {
+        return http_request(server.port(), "GET", "/results/" + id).body;
+    };
+    // The victim's id is the guessable one of its host name and CPU model.
+    const std::string guessable = "cli-0000000017c93ee2";
+    const std::string victim[] = {post(guessable, false), post(guessable, false)};
+    const std::string keyed[] = {post("cli-5e1f0a22b3c4d5e6", true),
+                                 post("cli-5e1f0a22b3c4d5e6", true)};
+    const std::string intruder[] = {post(guessable, false), post(guessable, true)};
+    for (const std::string& id : intruder) {
+        const std::string text = page(id);
+        for (const std::string& other : victim) {
+            EXPECT_EQ(text.find(other), std::string::npos)
+                << "intruder " << id << " sees " << other;
+        }
+    }
+    for (const std::string& id : victim) {
+        const std::string text = page(id);
+        for (const std::string& other : intruder) {
+            EXPECT_EQ(text.find(other), std::string::npos) << "victim " << id << " sees " << other;
+        }
+    }
+    EXPECT_EQ(page(victim[0]).find(victim[1]), std::string::npos);  // no history for such ids
+    EXPECT_NE(page(keyed[0]).find(keyed[1]), std::string::npos);    // a keyed machine keeps its own
 }
 
 TEST(Hostile, FullDescriptorTableRestsInsteadOfSpinning) {
