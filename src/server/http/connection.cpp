@@ -153,7 +153,12 @@ RequestHead Connection::head_of(const Parser::value_type& header) const {
     const std::string_view target = header.target();
     head.path = std::string(target.substr(0, target.find('?')));
     head.content_type = std::string(header[http::field::content_type]);
-    head.forwarded_for = std::string(header["X-Forwarded-For"]);
+    // Every X-Forwarded-For line, in order, as one list: a client's own line before the
+    // proxy's must not hide the entry the proxy added.
+    const auto lines = header.equal_range("X-Forwarded-For");
+    for (auto line = lines.first; line != lines.second; ++line) {
+        head.forwarded_for += (head.forwarded_for.empty() ? "" : ", ") + std::string(line->value());
+    }
     if (auto length = parser_->content_length()) {
         head.content_length = *length;
     }

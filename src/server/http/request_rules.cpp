@@ -66,18 +66,31 @@ std::string address_group(std::string_view address) {
     return boost::asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
-std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
-                        std::string_view path, int status, double seconds) {
-    std::string shown(path);
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = '?';
+std::string log_field(std::string_view text, std::size_t limit) {
+    static constexpr std::string_view ESCAPED = " \"'\\<>&`";
+    const bool cut = text.size() > limit;
+    std::string out;
+    for (const char c : text.substr(0, limit)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte >= 0x7F || ESCAPED.find(c) != std::string_view::npos) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            out += code;
+        } else {
+            out.push_back(c);
         }
     }
+    return cut ? out + "..." : out;
+}
+
+std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
+                        std::string_view path, int status, double seconds) {
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.1fms", seconds * 1000.0);
-    return utc_time_text(now_ms, TimePrecision::Milliseconds) + " " + std::string(client) + " " +
-           std::string(method) + " " + shown + " " + std::to_string(status) + " " + timing + "\n";
+    return utc_time_text(now_ms, TimePrecision::Milliseconds) + " " +
+           log_field(client, LOGGED_CLIENT_BYTES) + " " + log_field(method, LOGGED_METHOD_BYTES) +
+           " " + log_field(path, LOGGED_PATH_BYTES) + " " + std::to_string(status) + " " + timing +
+           "\n";
 }
 
 std::string http_date(std::int64_t seconds) {

@@ -238,6 +238,43 @@ TEST(Hostile, AKnownSessionIdOpensNoOneElsesHistory) {
     EXPECT_NE(page(keyed[0]).find(keyed[1]), std::string::npos);    // a keyed machine keeps its own
 }
 
+TEST(Hostile, ALineBeforeTheProxysDoesNotEscapeTheRateLimit) {
+    constexpr int LIMIT = 2;
+    const TempDir dir;
+    ServerProcess server(dir.path() + "/data", 0,
+                         {"--rate-limit", std::to_string(LIMIT), "--trusted-proxy", "127.0.0.1"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    for (int i = 0; i <= LIMIT; ++i) {
+        SubmissionPayload p = sample_submission();
+        p.testDuration = 100 + i;
+        const std::string body = to_json(p);
+        RawConnection raw(server.port());
+        ASSERT_TRUE(raw.open());
+        raw.send(
+            "POST /api/submissions HTTP/1.1\r\nHost: a\r\nContent-Type: application/json\r\n"
+            "X-Forwarded-For: 10.9.9." +
+            std::to_string(i) + "\r\nX-Forwarded-For: 203.0.113.5\r\nContent-Length: " +
+            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        EXPECT_EQ(status_line(raw.receive(ANSWER_WAIT_MS)),
+                  i < LIMIT ? "HTTP/1.1 201 Created" : "HTTP/1.1 429 Too Many Requests")
+            << i;
+    }
+    RawConnection marked(server.port());
+    ASSERT_TRUE(marked.open());
+    marked.send("GET /healthz HTTP/1.1\r\nHost: a\r\nX-Forwarded-For: <b>\"x\"</b>\t" +
+                std::string(8000, 'y') + "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(status_line(marked.receive(ANSWER_WAIT_MS)), "HTTP/1.1 200 OK");
+    std::string logged;
+    for (int i = 0; i < 50 && logged.find("/healthz") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        logged = server.log();
+    }
+    const std::string line = logged.substr(logged.rfind('\n', logged.find("/healthz")) + 1);
+    EXPECT_EQ(line.substr(line.find(' ') + 1, line.find(" GET ") - line.find(' ') - 1),
+              "\\x3cb\\x3e\\x22x\\x22\\x3c/b\\x3e\\x09" + std::string(64 - 11, 'y') + "...")
+        << line;
+}
+
 TEST(Hostile, FullDescriptorTableRestsInsteadOfSpinning) {
     constexpr int DESCRIPTORS = 256;
     constexpr int SOCKETS = 300;
