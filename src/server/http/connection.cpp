@@ -117,6 +117,7 @@ void Connection::turn_away(std::string_view why) {
         self->started_ = std::chrono::steady_clock::now();
         self->head_ = RequestHead{};
         self->head_.method = "-";
+        self->head_.path = "-";
         self->head_.peer = self->peer_;
         self->admission_ = Admission{};
         self->body_unread_ = true;  // whatever it sends is drained before the close
@@ -217,6 +218,7 @@ void Connection::refuse(beast::error_code ec) {
     }
     head_ = RequestHead{};
     head_.method = "-";
+    head_.path = "-";
     head_.peer = peer_;
     admission_ = Admission{};
     body_unread_ = true;  // what follows is unread: drained before the close
