@@ -1,7 +1,10 @@
 // calorimon-server: the result service that the calorimon tool posts to.
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "server/http/listener.h"
@@ -22,6 +25,18 @@ sigset_t stop_signals() {
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     return set;
+}
+
+// Raises the soft limit on open descriptors to the hard one, so connections are bounded by the
+// service's own cap rather than by a default meant for interactive shells.
+void raise_descriptor_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            std::fprintf(stderr, "cannot raise the descriptor limit: %s\n", std::strerror(errno));
+        }
+    }
 }
 
 // Opens the store the options name: PostgreSQL when a database is given, else the SQLite file in
@@ -80,6 +95,10 @@ int serve(const ServerOptions& options) {
 int main(int argc, char** argv) {
     // A database that does not answer must not hold a connection attempt for long.
     setenv("PGCONNECT_TIMEOUT", "5", 0);
+    // A reader of standard error that went away (a closed pipe) must not end the service: writes
+    // then fail with EPIPE, and log lines are dropped.
+    signal(SIGPIPE, SIG_IGN);
+    raise_descriptor_limit();
     // Blocked in every thread; the main thread waits for them with sigwait.
     const sigset_t signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);

@@ -82,9 +82,14 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
 // Declares the options of connections and time limits.
 void declare_connection_options(CLI::App& app, ServerOptions& options, RawOptions& raw) {
     app.add_option("--max-connections", options.limits.max_connections,
-                   "Open connections at most; more are closed at once")
+                   "Open connections at most; more are answered 503 at once")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    app.add_option("--max-connections-per-address", options.limits.per_address,
+                   "Open connections at most per client address (IPv6: per /64 network); 0 "
+                   "turns the cap off")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--header-timeout", raw.header_seconds,
                    "Seconds a client has to send a request's head (idle time included)")
         ->capture_default_str()

@@ -116,7 +116,9 @@ Admission Service::admit(const RequestHead& head) {
     const Route& route = *admission.match.route;
     admission.label = route.pattern;
     admission.body_limit = route.body_limit;
-    if (route.json_body && !is_json_content_type(head.content_type)) {
+    if (route.json_body && !head.content_length && !head.chunked) {
+        admission.early = error_response(411, "a Content-Length is required");
+    } else if (route.json_body && !is_json_content_type(head.content_type)) {
         admission.early = error_response(415, "content type must be application/json");
     } else if (head.content_length && *head.content_length > route.body_limit) {
         admission.early = body_too_large(route.body_limit);
@@ -134,6 +136,10 @@ Admission Service::admit(const RequestHead& head) {
 
 Response Service::body_too_large(std::size_t limit) const {
     return error_response(413, "body larger than " + std::to_string(limit) + " bytes");
+}
+
+Response Service::unreadable(int status, std::string_view why) const {
+    return error_response(status, why);
 }
 
 void Service::handle(const Admission& admission, Request request, Respond done) const {

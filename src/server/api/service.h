@@ -48,6 +48,7 @@ class Service final : public Handler {
                   double seconds) override;
     // Returns 413 naming the limit.
     Response body_too_large(std::size_t limit) const override;
+    Response unreadable(int status, std::string_view why) const override;
 
   private:
     void post_submission(const Request& request, Respond done) const;

@@ -66,12 +66,52 @@ bool is_session_id(std::string_view text) {
 
 const std::string TEXT_LIMIT =
     "a text of at most " + std::to_string(MAX_TEXT_CHARS) + " characters";
+const std::string PLAIN_TEXT = "a text without control or text-direction characters";
+constexpr std::int32_t MIN_COUNT = 1;
+
+// Whether the code point at the start of valid UTF-8 `text` is a C0 or C1 control, DEL, a
+// left-to-right or right-to-left mark, or a direction embedding, override or isolate: characters
+// that break a line or change the order in which a reader sees the text around them.
+bool is_hidden_character(std::string_view text, bool lines_allowed) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(0);
+    if (first < 0x20 || first == 0x7F) {
+        return !(lines_allowed && (first == '\t' || first == '\n' || first == '\r'));
+    }
+    if (first == 0xC2 && text.size() >= 2) {
+        return byte(1) >= 0x80 && byte(1) <= 0x9F;  // U+0080 to U+009F
+    }
+    if (first == 0xE2 && text.size() >= 3) {
+        const unsigned second = byte(1);
+        const unsigned third = byte(2);
+        return (second == 0x80 && (third == 0x8E || third == 0x8F)) ||  // U+200E, U+200F
+               (second == 0x80 && third >= 0xAA && third <= 0xAE) ||    // U+202A to U+202E
+               (second == 0x81 && third >= 0xA6 && third <= 0xA9);      // U+2066 to U+2069
+    }
+    return false;
+}
+
+}  // namespace
+
+bool has_hidden_characters(std::string_view text, bool lines_allowed) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (is_hidden_character(text.substr(i), lines_allowed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
 
 // Each returns what the member was expected to hold when its value breaks a rule. Members are
 // told apart by their field, so the names stay in the shared member list alone.
 std::optional<std::string> broken_rule(const SubmissionPayload& p, const std::string& field) {
     if (utf8_length(field) > MAX_TEXT_CHARS) {
         return TEXT_LIMIT;
+    }
+    if (has_hidden_characters(field, false)) {
+        return PLAIN_TEXT;
     }
     if (&field == &p.testType && !parse_test_type(field)) {
         return "one of " + listed(kTestTypeTexts);
@@ -87,6 +127,9 @@ std::optional<std::string> broken_rule(const SubmissionPayload& p,
     if (utf8_length(*field) > MAX_TEXT_CHARS) {
         return TEXT_LIMIT + " or null";
     }
+    if (has_hidden_characters(*field, false)) {
+        return PLAIN_TEXT + " or null";
+    }
     if (&field == &p.coolingType && !parse_cooling_type(*field)) {
         return "one of " + listed(kCoolingTypeTexts) + " or null";
     }
@@ -97,7 +140,10 @@ std::optional<std::string> broken_rule(const SubmissionPayload& p,
 }
 
 std::optional<std::string> broken_rule(const SubmissionPayload&,
-                                       const std::optional<std::int32_t>&) {
+                                       const std::optional<std::int32_t>& field) {
+    if (field && *field < MIN_COUNT) {
+        return "a whole number of at least 1, or null";
+    }
     return std::nullopt;
 }
 
@@ -149,13 +195,26 @@ std::optional<std::string> range_error(const DebugLogPayload& payload) {
     std::optional<std::string> problem;
     visit_debug_log_members(payload, [&](std::string_view name, const auto& field) {
         using Field = std::decay_t<decltype(field)>;
+        if (problem) {
+            return;
+        }
         if constexpr (std::is_same_v<Field, std::optional<std::string>>) {
-            if (!problem && field && utf8_length(*field) > MAX_TEXT_CHARS) {
+            if (field && utf8_length(*field) > MAX_TEXT_CHARS) {
                 problem = member_problem(name, TEXT_LIMIT + " or null");
+            } else if (field && has_hidden_characters(*field, false)) {
+                problem = member_problem(name, PLAIN_TEXT + " or null");
             }
-        } else if (!problem && &field == &payload.cliVersion &&
-                   utf8_length(field) > MAX_TEXT_CHARS) {
+        } else if (&field == &payload.log) {
+            if (has_hidden_characters(field, true)) {
+                problem = member_problem(
+                    name,
+                    "a text without text-direction characters or controls other than tab "
+                    "and line breaks");
+            }
+        } else if (utf8_length(field) > MAX_TEXT_CHARS) {
             problem = member_problem(name, TEXT_LIMIT);
+        } else if (has_hidden_characters(field, false)) {
+            problem = member_problem(name, PLAIN_TEXT);
         }
     });
     return problem;

@@ -1,5 +1,11 @@
 #include "server/http/connection.h"
 
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+#include "server/http/request_rules.h"
+
 namespace calorimon::server {
 
 namespace net = boost::asio;
@@ -9,25 +15,79 @@ namespace http = beast::http;
 namespace {
 
 constexpr std::uint32_t HEADER_LIMIT = 16 * 1024;
+// More header lines than this are refused, whatever their size.
+constexpr std::ptrdiff_t FIELD_LIMIT = 100;
+constexpr std::string_view CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// A request that could not be read, and how it is answered.
+struct Refusal {
+    int status;
+    const char* why;
+};
+
+// Returns how to answer a request whose head or body could not be read, or nothing when no answer
+// can be written (the client went away or was too slow). `buffered` is what was read of it.
+std::optional<Refusal> refusal_of(beast::error_code ec, std::string_view buffered) {
+    if (ec == http::error::header_limit) {
+        if (buffered.find("\r\n") == std::string_view::npos) {
+            return Refusal{414, "request line too long"};
+        }
+        return Refusal{431, "request head too large"};
+    }
+    if (ec.category() != http::make_error_code(http::error::bad_method).category() ||
+        ec == http::error::end_of_stream || ec == http::error::partial_message ||
+        ec == http::error::short_read) {
+        return std::nullopt;
+    }
+    return Refusal{400, "malformed request"};
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 // How long a refused upload's remaining bytes are read (and dropped) before the socket closes,
 // so the client gets to read the answer instead of a reset.
 constexpr std::chrono::seconds LINGER_TIME{2};
 
 }  // namespace
 
-bool ConnectionRegistry::enter(const std::shared_ptr<Connection>& connection, std::size_t cap) {
+Entry ConnectionRegistry::enter(const std::shared_ptr<Connection>& connection,
+                                const std::string& group, const ConnectionLimits& limits) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (stopping || live.size() >= cap) {
-        return false;
+    if (stopping) {
+        return Entry::Stopping;
     }
-    live.emplace(connection.get(), connection);
-    return true;
+    if (live.size() >= limits.max_connections) {
+        return Entry::Full;
+    }
+    std::size_t& count = per_group[group];
+    if (limits.per_address > 0 && count >= limits.per_address) {
+        return Entry::AddressIsFull;
+    }
+    ++count;
+    live.emplace(connection.get(), Live{connection, group});
+    return Entry::Entered;
 }
 
 void ConnectionRegistry::leave(const Connection* connection) {
     std::lock_guard<std::mutex> lock(mutex);
-    live.erase(connection);
+    const auto found = live.find(connection);
+    if (found != live.end()) {
+        const auto group = per_group.find(found->second.group);
+        if (group != per_group.end() && --group->second == 0) {
+            per_group.erase(group);
+        }
+        live.erase(found);
+    }
     changed.notify_all();
+}
+
+bool ConnectionRegistry::crowded(std::size_t cap) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return live.size() * 4 >= cap * 3;
 }
 
 Connection::Connection(net::ip::tcp::socket socket, Handler& handler,
@@ -50,6 +110,23 @@ void Connection::start() {
     net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read_head(); });
 }
 
+void Connection::turn_away(std::string_view why) {
+    net::dispatch(stream_.get_executor(), [self = shared_from_this(), why = std::string(why)] {
+        self->parser_.emplace();
+        self->idle_ = false;
+        self->started_ = std::chrono::steady_clock::now();
+        self->head_ = RequestHead{};
+        self->head_.method = "-";
+        self->head_.path = "-";
+        self->head_.peer = self->peer_;
+        self->admission_ = Admission{};
+        self->body_unread_ = true;  // whatever it sends is drained before the close
+        Response answer = self->handler_.unreadable(503, why);
+        answer.headers.emplace_back("Retry-After", "1");
+        self->write(std::move(answer), false);
+    });
+}
+
 void Connection::stop_when_idle() {
     net::post(stream_.get_executor(), [self = shared_from_this()] {
         if (self->idle_) {
@@ -63,7 +140,9 @@ void Connection::read_head() {
     parser_.emplace();
     parser_->header_limit(HEADER_LIMIT);
     parser_->body_limit(boost::none);  // each route's limit is set once its head is known
-    stream_.expires_after(limits_.header_time);
+    stream_.expires_after(registry_->crowded(limits_.max_connections)
+                              ? std::min(limits_.header_time, limits_.crowded_header_time)
+                              : limits_.header_time);
     http::async_read_header(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_head(ec); });
@@ -75,7 +154,12 @@ RequestHead Connection::head_of(const Parser::value_type& header) const {
     const std::string_view target = header.target();
     head.path = std::string(target.substr(0, target.find('?')));
     head.content_type = std::string(header[http::field::content_type]);
-    head.forwarded_for = std::string(header["X-Forwarded-For"]);
+    // Every X-Forwarded-For line, in order, as one list: a client's own line before the
+    // proxy's must not hide the entry the proxy added.
+    const auto lines = header.equal_range("X-Forwarded-For");
+    for (auto line = lines.first; line != lines.second; ++line) {
+        head.forwarded_for += (head.forwarded_for.empty() ? "" : ", ") + std::string(line->value());
+    }
     if (auto length = parser_->content_length()) {
         head.content_length = *length;
     }
@@ -85,18 +169,39 @@ RequestHead Connection::head_of(const Parser::value_type& header) const {
 }
 
 void Connection::on_head(beast::error_code ec) {
-    if (ec) {
-        return close();  // timed out, closed by the client, or not HTTP
-    }
     idle_ = false;
     started_ = std::chrono::steady_clock::now();
-    head_ = head_of(parser_->get());
+    if (ec) {
+        return refuse(ec);
+    }
+    const auto& header = parser_->get();
+    head_ = head_of(header);
     body_unread_ = head_.chunked || head_.content_length.value_or(0) > 0;
+    if (std::distance(header.begin(), header.end()) > FIELD_LIMIT) {
+        admission_ = Admission{};
+        body_unread_ = true;
+        return write(handler_.unreadable(431, "too many header lines"), false);
+    }
     admission_ = handler_.admit(head_);
     if (admission_.early) {
         return write(std::move(*admission_.early), !body_unread_);
     }
     parser_->body_limit(admission_.body_limit);
+    if (body_unread_ && header.version() >= 11 &&
+        equal_ignoring_case(header[http::field::expect], "100-continue")) {
+        return net::async_write(
+            stream_, net::buffer(CONTINUE.data(), CONTINUE.size()),
+            [self = shared_from_this()](beast::error_code write_ec, std::size_t) {
+                if (write_ec) {
+                    return self->close();
+                }
+                self->read_body();
+            });
+    }
+    read_body();
+}
+
+void Connection::read_body() {
     stream_.expires_after(limits_.body_time);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code read_ec, std::size_t) {
@@ -104,12 +209,32 @@ void Connection::on_head(beast::error_code ec) {
                      });
 }
 
+void Connection::refuse(beast::error_code ec) {
+    const auto data = buffer_.data();
+    const auto refusal =
+        refusal_of(ec, std::string_view(static_cast<const char*>(data.data()), data.size()));
+    if (!refusal) {
+        return close();  // timed out, or closed by the client
+    }
+    head_ = RequestHead{};
+    head_.method = "-";
+    head_.path = "-";
+    head_.peer = peer_;
+    admission_ = Admission{};
+    body_unread_ = true;  // what follows is unread: drained before the close
+    write(handler_.unreadable(refusal->status, refusal->why), false);
+}
+
 void Connection::on_body(beast::error_code ec) {
     if (ec == http::error::body_limit) {
         return write(handler_.body_too_large(admission_.body_limit), false);
     }
     if (ec) {
-        return close();
+        const auto refusal = refusal_of(ec, {});
+        if (!refusal) {
+            return close();
+        }
+        return write(handler_.unreadable(refusal->status, refusal->why), false);
     }
     body_unread_ = false;
     stream_.expires_never();  // the handler may wait for a commit
@@ -132,13 +257,18 @@ void Connection::write(Response response, bool keep_alive) {
     response_ = std::make_shared<http::response<http::string_body>>(
         static_cast<http::status>(response.status), parser_->get().version());
     response_->set(http::field::server, "calorimon-server");
+    response_->set(http::field::date, http_date(std::time(nullptr)));
     response_->set(http::field::content_type, response.content_type);
+    response_->set("X-Content-Type-Options", "nosniff");
     for (const auto& [name, value] : response.headers) {
         response_->set(name, value);
     }
     response_->body() = std::move(response.body);
     response_->keep_alive(keep_alive);
     response_->prepare_payload();
+    if (head_.method == "HEAD") {
+        response_->body().clear();  // its Content-Length stays that of the GET answer
+    }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
     handler_.finished(head_, admission_.label, response.status, took.count());
     stream_.expires_after(limits_.write_time);

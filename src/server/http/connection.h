@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "server/http/listener.h"
 
@@ -17,17 +19,36 @@ namespace calorimon::server {
 
 class Connection;
 
-// The open connections, so a stop can reach them and wait for them.
+// Whether a new connection may stay.
+enum class Entry {
+    Entered,
+    Stopping,       // the server stops
+    Full,           // the connection cap is reached
+    AddressIsFull,  // its address has as many connections as one may
+};
+
+// The open connections, so a stop can reach them and wait for them, and their count per client
+// address.
 struct ConnectionRegistry {
+    // An open connection and the address group it counts against.
+    struct Live {
+        std::weak_ptr<Connection> connection;
+        std::string group;
+    };
+
     std::mutex mutex;
     std::condition_variable changed;
-    std::map<const Connection*, std::weak_ptr<Connection>> live;
+    std::map<const Connection*, Live> live;
+    std::map<std::string, std::size_t> per_group;
     std::atomic<bool> stopping{false};
 
-    // Adds a connection unless the cap is reached or the server stops; returns whether it did.
-    bool enter(const std::shared_ptr<Connection>& connection, std::size_t cap);
-    // Removes a connection.
+    // Adds a connection of the address group unless a cap is reached or the server stops.
+    Entry enter(const std::shared_ptr<Connection>& connection, const std::string& group,
+                const ConnectionLimits& limits);
+    // Removes a connection (nothing when it never entered).
     void leave(const Connection* connection);
+    // Whether three quarters of `cap` connections or more are open.
+    bool crowded(std::size_t cap);
 };
 
 // One client connection: reads requests one after another, each under the time limits, and
@@ -40,6 +61,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     // Starts reading the first request.
     void start();
+    // Answers 503 at once without reading a request, then closes.
+    void turn_away(std::string_view why);
+    // The client's address.
+    const std::string& peer() const { return peer_; }
     // Closes the connection when it waits for a request; otherwise its answer closes it.
     void stop_when_idle();
 
@@ -48,7 +73,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void read_head();
     void on_head(boost::beast::error_code ec);
+    void read_body();
     void on_body(boost::beast::error_code ec);
+    void refuse(boost::beast::error_code ec);
     RequestHead head_of(const Parser::value_type& header) const;
     void deliver(Response response);
     void write(Response response, bool keep_alive);

@@ -32,6 +32,8 @@ class Handler {
                           double seconds) = 0;
     // Returns the answer to a body that outgrew the admitted limit while it was read.
     virtual Response body_too_large(std::size_t limit) const = 0;
+    // Returns the answer to a request that could not be read, with its status and why.
+    virtual Response unreadable(int status, std::string_view why) const = 0;
 };
 
 }  // namespace calorimon::server

@@ -5,11 +5,24 @@
 #include <vector>
 
 #include "server/http/connection.h"
+#include "server/http/request_rules.h"
 
 namespace calorimon::server {
 
 namespace net = boost::asio;
 using net::ip::tcp;
+
+namespace {
+
+// How long accepting rests when the process or system has no descriptor left.
+constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};
+
+bool out_of_descriptors(const boost::system::error_code& ec) {
+    return ec == net::error::no_descriptors || ec == net::error::no_buffer_space ||
+           ec == net::error::no_memory || ec == boost::system::errc::too_many_files_open_in_system;
+}
+
+}  // namespace
 
 // One event loop per thread, each running alone (no locking between threads inside a loop); a
 // connection lives on one loop for its whole life, so its handlers never run concurrently.
@@ -21,6 +34,7 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
             work.push_back(net::make_work_guard(*loops.back()));
         }
         acceptor.emplace(*loops.front());
+        pause.emplace(*loops.front());
     }
 
     void accept() {
@@ -30,6 +44,9 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
                 if (ec == net::error::operation_aborted || !self->acceptor->is_open()) {
                     return;
                 }
+                if (out_of_descriptors(ec)) {
+                    return self->pause_accepting();
+                }
                 if (!ec) {
                     self->open(std::move(socket));
                 }
@@ -37,11 +54,29 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
             });
     }
 
+    // Waits a moment before accepting again, so a full descriptor table is not polled in a loop;
+    // connections that end meanwhile free descriptors, and waiting clients stay in the backlog.
+    void pause_accepting() {
+        pause->expires_after(ACCEPT_PAUSE);
+        pause->async_wait([self = shared_from_this()](boost::system::error_code ec) {
+            if (!ec && self->acceptor->is_open()) {
+                self->accept();
+            }
+        });
+    }
+
     void open(tcp::socket socket) {
         auto connection =
             std::make_shared<Connection>(std::move(socket), handler, limits, registry);
-        if (registry->enter(connection, limits.max_connections)) {
-            connection->start();
+        switch (registry->enter(connection, address_group(connection->peer()), limits)) {
+            case Entry::Entered:
+                return connection->start();
+            case Entry::Full:
+                return connection->turn_away("too many connections, retry later");
+            case Entry::AddressIsFull:
+                return connection->turn_away("too many connections from this address");
+            case Entry::Stopping:
+                return;
         }
     }
 
@@ -50,6 +85,7 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
     std::vector<std::unique_ptr<net::io_context>> loops;
     std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
     std::optional<tcp::acceptor> acceptor;
+    std::optional<net::steady_timer> pause;
     std::size_t next_loop = 0;
     std::shared_ptr<ConnectionRegistry> registry = std::make_shared<ConnectionRegistry>();
     std::vector<std::thread> threads;
@@ -99,12 +135,13 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
     net::post(state.acceptor->get_executor(), [s = state_] {
         boost::system::error_code ec;
         s->acceptor->close(ec);
+        s->pause->cancel();
     });
     std::vector<std::shared_ptr<Connection>> open;
     {
         std::lock_guard<std::mutex> lock(state.registry->mutex);
-        for (auto& [raw, weak] : state.registry->live) {
-            if (auto connection = weak.lock()) {
+        for (auto& [raw, entry] : state.registry->live) {
+            if (auto connection = entry.connection.lock()) {
                 open.push_back(std::move(connection));
             }
         }

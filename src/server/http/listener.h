@@ -15,8 +15,12 @@ struct ConnectionLimits {
     std::chrono::milliseconds header_time{10'000};  // for a request's head, idle time included
     std::chrono::milliseconds body_time{30'000};    // for its body
     std::chrono::milliseconds write_time{30'000};   // for the answer
-    std::size_t max_connections = 1024;             // more are closed at once
-    int threads = 2;                                // I/O threads
+    std::size_t max_connections = 1024;             // more are answered 503 at once
+    std::size_t per_address = 32;  // per client address (IPv6: per /64), 0: no cap; more get 503
+    // How long a connection may wait for a request's head once three quarters of the
+    // connections are open, instead of header_time.
+    std::chrono::milliseconds crowded_header_time{1'000};
+    int threads = 2;  // I/O threads
 };
 
 // The HTTP/1.1 front of a Handler: accepts connections, reads requests under the limits, answers

@@ -1,7 +1,11 @@
 #include "server/http/request_rules.h"
 
+#include <boost/asio/ip/address.hpp>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 
 #include "common/util/utc_time.h"
 
@@ -47,18 +51,60 @@ std::string client_address(std::string_view peer, std::string_view forwarded_for
     return last.empty() ? std::string(peer) : std::string(last);
 }
 
-std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
-                        std::string_view path, int status, double seconds) {
-    std::string shown(path);
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = '?';
+std::string address_group(std::string_view address) {
+    boost::system::error_code ec;
+    const auto parsed = boost::asio::ip::make_address(std::string(address), ec);
+    if (ec || parsed.is_v4()) {
+        return std::string(address);
+    }
+    const auto v6 = parsed.to_v6();
+    if (v6.is_v4_mapped()) {
+        return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
+    }
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+std::string log_field(std::string_view text, std::size_t limit) {
+    static constexpr std::string_view ESCAPED = " \"'\\<>&`";
+    const bool cut = text.size() > limit;
+    std::string out;
+    for (const char c : text.substr(0, limit)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte >= 0x7F || ESCAPED.find(c) != std::string_view::npos) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            out += code;
+        } else {
+            out.push_back(c);
         }
     }
+    return cut ? out + "..." : out;
+}
+
+std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
+                        std::string_view path, int status, double seconds) {
     char timing[32];
     std::snprintf(timing, sizeof timing, "%.1fms", seconds * 1000.0);
-    return utc_time_text(now_ms, TimePrecision::Milliseconds) + " " + std::string(client) + " " +
-           std::string(method) + " " + shown + " " + std::to_string(status) + " " + timing + "\n";
+    return utc_time_text(now_ms, TimePrecision::Milliseconds) + " " +
+           log_field(client, LOGGED_CLIENT_BYTES) + " " + log_field(method, LOGGED_METHOD_BYTES) +
+           " " + log_field(path, LOGGED_PATH_BYTES) + " " + std::to_string(status) + " " + timing +
+           "\n";
+}
+
+std::string http_date(std::int64_t seconds) {
+    static constexpr const char* DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", DAYS[parts.tm_wday],
+                  parts.tm_mday, MONTHS[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
+                  parts.tm_min, parts.tm_sec);
+    return text;
 }
 
 }  // namespace calorimon::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,9 +16,26 @@ bool is_json_content_type(std::string_view value);
 std::string client_address(std::string_view peer, std::string_view forwarded_for,
                            const std::optional<std::string>& trusted_proxy);
 
+// Returns the group an address's connections are counted in: the address itself for IPv4 (also
+// when mapped into IPv6), its /64 network ("2001:db8::/64") for IPv6; the text unchanged when it is
+// no address.
+std::string address_group(std::string_view address);
+
+// How many bytes of each field an access-log line shows.
+inline constexpr std::size_t LOGGED_CLIENT_BYTES = 64;
+inline constexpr std::size_t LOGGED_METHOD_BYTES = 16;
+inline constexpr std::size_t LOGGED_PATH_BYTES = 512;
+
+// Returns a field of an access-log line: at most `limit` bytes of the text, then "..." when it
+// was longer; spaces, controls, quotes, backslashes, markup and bytes outside ASCII as "\xNN".
+std::string log_field(std::string_view text, std::size_t limit);
+
 // Returns one access-log line (with its line break): time, client, method, path, status and
-// duration. Control characters of the path are shown as "?".
+// duration, each field as log_field shows it.
 std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
                         std::string_view path, int status, double seconds);
+
+// Returns the HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") of seconds since 1970.
+std::string http_date(std::int64_t seconds);
 
 }  // namespace calorimon::server

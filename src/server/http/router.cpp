@@ -53,7 +53,8 @@ std::variant<RouteMatch, MethodNotAllowed, NoRoute> Router::match(std::string_vi
         if (!params) {
             continue;
         }
-        if (route.method == method) {
+        // HEAD is served by the GET route; the connection leaves the body out.
+        if (route.method == method || (method == "HEAD" && route.method == "GET")) {
             return RouteMatch{&route, std::move(*params)};
         }
         if (allow.find(route.method) == std::string::npos) {

@@ -151,7 +151,8 @@ class Store {
     // first, ties by cooler model then cooling type.
     virtual std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
         const std::string& cpu_model, std::int64_t min_results) = 0;
-    // Returns up to `limit` other results that share the result's session, newest first.
+    // Returns up to `limit` other results that share the result's session, newest first; only
+    // sessions of stored random keys (sessionKeyed) count, never host-and-CPU ids.
     virtual std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) = 0;
     // Returns the rows of each table; a failure means the store cannot be reached.

@@ -61,12 +61,70 @@ TEST(Validation, KeepsMembersInTheirRanges) {
          R"(member "gpuModel": expected a text of at most 200 characters or null)"},
         {"long required text", [&](auto& p) { p.stressMethod = long_text + "x"; },
          R"(member "stressMethod": expected a text of at most 200 characters)"},
+        {"one core", [](auto& p) { p.cpuCores = 1; }, ""},
+        {"no cores", [](auto& p) { p.cpuCores = 0; },
+         R"(member "cpuCores": expected a whole number of at least 1, or null)"},
+        {"negative threads", [](auto& p) { p.cpuThreads = -5; },
+         R"(member "cpuThreads": expected a whole number of at least 1, or null)"},
+        {"unknown threads", [](auto& p) { p.cpuThreads.reset(); }, ""},
     };
     for (const RangeCase& c : cases) {
         SubmissionPayload p = sample_submission();
         c.change(p);
         EXPECT_EQ(range_error(p).value_or(""), c.error) << c.what;
     }
+}
+
+TEST(Validation, RefusesControlAndDirectionCharactersInOneLineTexts) {
+    const struct {
+        const char* text;
+        bool refused;
+    } cases[] = {
+        {"Ryzen 7 é — 中文 עברית", false},
+        {"tab\there", true},
+        {"line\nbreak", true},
+        {"nul\x01", true},
+        {"del\x7F", true},
+        {"c1 \xC2\x85", true},                      // U+0085
+        {"nbsp \xC2\xA0", false},                   // U+00A0
+        {"override \xE2\x80\xAE", true},            // U+202E
+        {"embedding \xE2\x80\xAA", true},           // U+202A
+        {"isolate \xE2\x81\xA6", true},             // U+2066
+        {"pop isolate \xE2\x81\xA9", true},         // U+2069
+        {"rtl mark \xE2\x80\x8F", true},            // U+200F
+        {"ltr mark \xE2\x80\x8E", true},            // U+200E
+        {"zero width joiner \xE2\x80\x8D", false},  // U+200D
+        {"en dash \xE2\x80\x93", false},            // U+2013
+    };
+    for (const auto& c : cases) {
+        SubmissionPayload p = sample_submission();
+        p.gpuModel = c.text;
+        EXPECT_EQ(range_error(p).value_or(""),
+                  c.refused ? R"(member "gpuModel": expected a text without control or )"
+                              R"(text-direction characters or null)"
+                            : "")
+            << c.text;
+        p = sample_submission();
+        p.stressMethod = c.text;
+        EXPECT_EQ(range_error(p).has_value(), c.refused) << c.text;
+    }
+}
+
+TEST(Validation, DebugLogKeepsTabsAndLineBreaksOnly) {
+    DebugLogPayload p = sample_debug_log();
+    p.log = "a\tb\r\nc\n";
+    EXPECT_FALSE(range_error(p));
+    p.log = "a\x1B[31m";
+    EXPECT_EQ(range_error(p).value_or(""),
+              R"(member "log": expected a text without text-direction characters or controls )"
+              R"(other than tab and line breaks)");
+    p.log = "\xE2\x80\xAEreversed";
+    EXPECT_TRUE(range_error(p));
+    p = sample_debug_log();
+    p.os = "Linux\n";
+    EXPECT_EQ(range_error(p).value_or(""),
+              R"(member "os": expected a text without control or text-direction characters or )"
+              R"(null)");
 }
 
 TEST(Validation, DebugLogMayBeLongButNotItsOtherTexts) {

@@ -76,6 +76,7 @@ TEST_F(Browser, ResultAndDebugPagesRenderWithoutPolicyViolations) {
         SubmissionPayload p = sample_submission();
         p.cpuTempLoad = 70.0 + 2.0 * i;
         p.coolingModel = i % 2 == 0 ? "Tower <b>A</b>" : "Liquid \"B\"";
+        p.sessionKeyed = true;  // one machine with its own key: its other runs are shown
         const Reply posted = post_json(server.port(), "/api/submissions", to_json(p));
         ASSERT_EQ(posted.status, 201) << posted.body;
         id = id_of(posted);  // the last: 84.0 °C, hotter than all seven others

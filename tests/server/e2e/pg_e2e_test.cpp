@@ -96,6 +96,7 @@ TEST(PgInstances, PagesAndFiguresMatchTheSqliteService) {
         p.cpuTempLoad = loads[n];
         p.coolingModel = n % 2 == 0 ? "Tower A" : "Loop B";
         p.sessionId = "cli-00000000000000c" + std::to_string(n % 2);
+        p.sessionKeyed = true;
         const std::string body = to_json(p);
         const Reply a = post_json(lite.port(), "/api/submissions", body);
         const Reply b = post_json(pg.port(), "/api/submissions", body);

@@ -30,7 +30,48 @@ TEST(RequestRules, BelievesForwardedForOnlyFromTheTrustedProxy) {
 
 TEST(RequestRules, WritesOneAccessLine) {
     EXPECT_EQ(access_line(1'700'000'000'123, "127.0.0.1", "GET", "/api/results/x\ny", 404, 0.00125),
-              "2023-11-14T22:13:20.123Z 127.0.0.1 GET /api/results/x?y 404 1.2ms\n");
+              "2023-11-14T22:13:20.123Z 127.0.0.1 GET /api/results/x\\x0ay 404 1.2ms\n");
+}
+
+TEST(RequestRules, EscapesAndCutsAccessLogFields) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"/results/abc-_.~?x=1", "/results/abc-_.~?x=1"},
+        {"<script>\"&'`", "\\x3cscript\\x3e\\x22\\x26\\x27\\x60"},
+        {"a b\tc\\", "a\\x20b\\x09c\\x5c"},
+        {"\x7f\xc3\xa9", "\\x7f\\xc3\\xa9"},
+        {std::string(70, 'x'), std::string(64, 'x') + "..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(log_field(c.text, LOGGED_CLIENT_BYTES), c.shown) << c.text;
+    }
+    EXPECT_EQ(access_line(0, std::string(8000, '1'), "GET", "/", 200, 0.0).size(),
+              std::string("1970-01-01T00:00:00.000Z  GET / 200 0.0ms\n").size() +
+                  LOGGED_CLIENT_BYTES + 3);
+}
+
+TEST(RequestRules, GroupsAddressesForTheConnectionCap) {
+    const struct {
+        const char* address;
+        const char* group;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1"},
+        {"::ffff:192.0.2.7", "192.0.2.7"},
+        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"},
+        {"::1", "::/64"},
+        {"unknown", "unknown"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(address_group(c.address), c.group) << c.address;
+    }
+}
+
+TEST(RequestRules, WritesHttpDates) {
+    EXPECT_EQ(http_date(784'111'777), "Sun, 06 Nov 1994 08:49:37 GMT");
+    EXPECT_EQ(http_date(1'700'000'000), "Tue, 14 Nov 2023 22:13:20 GMT");
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ TEST(Router, FindsRoutesAndSaysWhatIsAllowed) {
     EXPECT_EQ(std::get<RouteMatch>(found).route->pattern, "/api/results/{id}");
     EXPECT_EQ(std::get<RouteMatch>(found).params.at("id"), "abc");
 
+    auto head = router.match("HEAD", "/api/results/abc");
+    ASSERT_TRUE(std::holds_alternative<RouteMatch>(head));
+    EXPECT_EQ(std::get<RouteMatch>(head).route->method, "GET");
+    EXPECT_TRUE(std::holds_alternative<MethodNotAllowed>(router.match("HEAD", "/api/submissions")));
+
     auto wrong = router.match("PUT", "/api/results/abc");
     ASSERT_TRUE(std::holds_alternative<MethodNotAllowed>(wrong));
     EXPECT_EQ(std::get<MethodNotAllowed>(wrong).allow, "GET, DELETE");

@@ -54,6 +54,7 @@ std::vector<Row> fixture() {
         p.coolingModel = coolers[i % 3];
         p.testType = i % 10 == 9 ? "gpu" : "cpu";
         p.sessionId = "cli-" + std::string(i < 3 ? "aaaaaaaaaaaaaaa0" : "bbbbbbbbbbbbbbb0");
+        p.sessionKeyed = true;
         if (i % 11 == 4) {
             row.reasons = {"ambient temperature above CPU idle temperature"};
         }

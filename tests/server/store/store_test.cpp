@@ -213,6 +213,7 @@ void add_cohort(Store& store) {
         p.deviceType = row.laptop ? "laptop" : "desktop";
         p.laptopModel = row.laptop ? std::optional<std::string>("Book 13") : std::nullopt;
         p.sessionId = n < 2 ? "cli-00000000000000aa" : "cli-00000000000000bb";
+        p.sessionKeyed = true;
         const std::string id = "c" + std::to_string(n);
         std::vector<std::string> reasons;
         if (row.implausible) {
@@ -296,6 +297,32 @@ TEST_P(StoreConformance, ListsTheOtherRunsOfAMachineNewestFirst) {
     EXPECT_EQ(std::get<std::vector<SessionRun>>(pair)[0].cpu_temp_load, 72.5);
 }
 
+TEST_P(StoreConformance, GroupsRunsOnlyByKeyedSessions) {
+    auto store = open();
+    const struct {
+        const char* id;
+        bool keyed;
+    } rows[] = {{"h0", false}, {"h1", false}, {"k0", true}, {"k1", true}};
+    int n = 0;
+    for (const auto& row : rows) {
+        SubmissionPayload p = sample_submission();
+        p.sessionId = "cli-00000000000000dd";
+        p.sessionKeyed = row.keyed;
+        added(add(*store, {arrival(row.id, std::string("digest-") + row.id, NOW + n++), {}, p}));
+    }
+    const auto ids = [&](const char* id) {
+        std::vector<std::string> out;
+        auto runs = store->same_machine_runs(id, 10);
+        for (const SessionRun& run : std::get<std::vector<SessionRun>>(runs)) {
+            out.push_back(run.id);
+        }
+        return out;
+    };
+    EXPECT_EQ(ids("h0"), std::vector<std::string>{});
+    EXPECT_EQ(ids("h1"), std::vector<std::string>{});
+    EXPECT_EQ(ids("k0"), std::vector<std::string>{"k1"});
+}
+
 TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
     auto store = open();
     FakeClock clock;
@@ -331,7 +358,7 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
     auto& query = std::get<Statement>(versions);
     ASSERT_EQ(std::get<bool>(query.step()), true);
-    EXPECT_EQ(query.text(0), "1,2,3");  // each step once
+    EXPECT_EQ(query.text(0), "1,2,3,4");  // each step once
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
@@ -361,7 +388,7 @@ TEST(PgStore, AppliesEachSchemaStepOnceWhenInstancesStartTogether) {
     }
     EXPECT_EQ(scalar(*folder_url(dir.path()),
                      "SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"),
-              "1,2,3");
+              "1,2,3,4");
 }
 
 TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
@@ -515,8 +542,8 @@ TEST(SqliteStore, BinnedCountsAnswerAsCountingEachValue) {
         auto db = open_database(file, false);
         sqlite3* raw = std::get<Database>(db).get();
         ASSERT_FALSE(execute(raw,
-                             "DROP TABLE cohort_bins; DELETE FROM schema_version "
-                             "WHERE version = 3"));
+                             "ALTER TABLE submissions DROP COLUMN session_keyed; DROP TABLE "
+                             "cohort_bins; DELETE FROM schema_version WHERE version >= 3"));
     }
     auto store = sqlite_store(dir.path());
     add_edge_results(*store, 1);  // and the trigger keeps them

@@ -27,7 +27,8 @@ Reply post_json(int port, const std::string& target, const std::string& body);
 // A plain loopback TCP connection for byte-level tests; closed with the object.
 class RawConnection {
   public:
-    explicit RawConnection(int port);
+    // Connects from `source` (a loopback address) when given.
+    explicit RawConnection(int port, const std::string& source = "");
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

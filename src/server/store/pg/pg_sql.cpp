@@ -80,14 +80,15 @@ std::vector<PgStatement> comparison_statements() {
          "ORDER BY median, cooling_model COLLATE \"C\", cooling_type COLLATE \"C\""},
         {PgQuery::SessionRuns, "session_runs",
          "SELECT id, received_ms, test_type, cpu_temp_load, gpu_temp_load FROM submissions "
-         "WHERE session_id = (SELECT session_id FROM submissions WHERE id = $1) AND id <> $1 "
+         "WHERE session_keyed = 1 AND id <> $1 AND session_id = "
+         "(SELECT session_id FROM submissions WHERE id = $1 AND session_keyed = 1) "
          "ORDER BY received_ms DESC, id COLLATE \"C\" LIMIT $2::bigint"},
     };
 }
 
 // The statements of uploads, finds, health and the rate limit, in PgQuery order.
 std::vector<PgStatement> build() {
-    const int submission_last = 5 + submission_member_count() + 1;
+    const int submission_last = 6 + submission_member_count() + 1;
     const int debug_log_last = 3 + debug_log_member_count() + 1;
     // Shared by the bucket's columns: the tokens after refilling since the last take.
     const std::string refilled =
@@ -97,10 +98,12 @@ std::vector<PgStatement> build() {
         {PgQuery::LockDigests, "lock_digests",
          "SELECT count(pg_advisory_xact_lock(k)) FROM unnest($1::bigint[]) AS k"},
         {PgQuery::AddSubmission, "add_submission",
-         add_unless_same(
-             "submissions", "id, received_ms, digest, implausible, implausible_reasons",
-             "$1::text, $2::bigint, $3::text, $4::integer, $5::text", submission_columns(),
-             typed_parameters<SubmissionPayload>(6, SUBMISSION_MEMBERS), submission_last)},
+         add_unless_same("submissions",
+                         "id, received_ms, digest, implausible, implausible_reasons, session_keyed",
+                         "$1::text, $2::bigint, $3::text, $4::integer, $5::text, $6::integer",
+                         submission_columns(),
+                         typed_parameters<SubmissionPayload>(7, SUBMISSION_MEMBERS),
+                         submission_last)},
         {PgQuery::AddDebugLog, "add_debug_log",
          add_unless_same("debug_logs", "id, received_ms, digest", "$1::text, $2::bigint, $3::text",
                          debug_log_columns(),

@@ -81,6 +81,7 @@ PgParams insert_params(const NewSubmission& row) {
     PgParams params = arrival_params(row.arrival);
     params.push_back(row.implausible_reasons.empty() ? "0" : "1");
     params.push_back(joined_lines(row.implausible_reasons));
+    params.push_back(row.payload.sessionKeyed ? "1" : "0");
     add_member_params(params, row.payload, SUBMISSION_MEMBERS);
     params.push_back(std::to_string(row.arrival.same_since_ms));
     return params;

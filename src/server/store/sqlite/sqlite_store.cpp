@@ -93,8 +93,8 @@ struct SqliteStore::Writer {
              {&rollback, "ROLLBACK"},
              {&insert_submission,
               "INSERT INTO submissions (id, received_ms, digest, implausible, "
-              "implausible_reasons, " +
-                  submission_columns() + ") VALUES (" + placeholders(5 + submission_members) + ")"},
+              "implausible_reasons, session_keyed, " +
+                  submission_columns() + ") VALUES (" + placeholders(6 + submission_members) + ")"},
              {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
                                      debug_log_columns() + ") VALUES (" +
                                      placeholders(3 + debug_log_members) + ")"},
@@ -141,7 +141,8 @@ struct SqliteStore::Writer {
         s.bind(3, std::string_view(row.arrival.digest));
         s.bind(4, std::optional<std::int64_t>(row.implausible_reasons.empty() ? 0 : 1));
         s.bind(5, std::string_view(joined_lines(row.implausible_reasons)));
-        bind_members(s, 6, row.payload, SUBMISSION_MEMBERS);
+        s.bind(6, std::optional<std::int64_t>(row.payload.sessionKeyed ? 1 : 0));
+        bind_members(s, 7, row.payload, SUBMISSION_MEMBERS);
         return run_insert(s, row.arrival);
     }
 
@@ -241,7 +242,8 @@ ORDER BY median, cooling_model, cooling_type)sql";
 
 constexpr const char* SESSION_RUNS = R"sql(
 SELECT id, received_ms, test_type, cpu_temp_load, gpu_temp_load FROM submissions
-WHERE session_id = (SELECT session_id FROM submissions WHERE id = ?1) AND id <> ?1
+WHERE session_keyed = 1 AND id <> ?1
+  AND session_id = (SELECT session_id FROM submissions WHERE id = ?1 AND session_keyed = 1)
 ORDER BY received_ms DESC, id LIMIT ?2)sql";
 
 // Binds the cohort's parameters 1-4 and returns the next free position.
