@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/run_binary.h"
+
 namespace calorimon::testing {
 namespace {
 
@@ -43,13 +45,7 @@ PtyRun::PtyRun(const std::vector<std::string>& args, const std::vector<std::stri
         throw std::runtime_error("forkpty failed");
     }
     if (pid_ == 0) {
-        std::vector<char*> raw;
-        for (const std::string& a : argv) {
-            raw.push_back(const_cast<char*>(a.c_str()));
-        }
-        raw.push_back(nullptr);
-        ::execv(raw[0], raw.data());
-        ::_exit(127);
+        exec_argv(argv);
     }
 }
 

@@ -25,16 +25,6 @@ std::vector<std::string> command_line(const std::vector<std::string>& args,
     return argv;
 }
 
-[[noreturn]] void exec(const std::vector<std::string>& argv) {
-    std::vector<char*> raw;
-    for (const std::string& a : argv) {
-        raw.push_back(const_cast<char*>(a.c_str()));
-    }
-    raw.push_back(nullptr);
-    ::execv(raw[0], raw.data());
-    ::_exit(127);
-}
-
 void redirect(int from, int to) {
     if (from != to) {
         ::dup2(from, to);
@@ -70,6 +60,16 @@ void write_all(int fd, const std::string& text) {
 
 }  // namespace
 
+void exec_argv(const std::vector<std::string>& argv) {
+    std::vector<char*> raw;
+    for (const std::string& a : argv) {
+        raw.push_back(const_cast<char*>(a.c_str()));
+    }
+    raw.push_back(nullptr);
+    ::execv(raw[0], raw.data());
+    ::_exit(127);
+}
+
 BinaryRun run_calorimon(const std::vector<std::string>& args, const RunOptions& options) {
     const TempDir dir;
     const std::string in = dir.write("stdin", options.text);
@@ -88,7 +88,7 @@ BinaryRun run_calorimon(const std::vector<std::string>& args, const RunOptions& 
         } else {
             redirect(::open(in.c_str(), O_RDONLY), 0);
         }
-        exec(argv);
+        exec_argv(argv);
     }
     BinaryRun run;
     run.status = wait_status(pid);
@@ -111,7 +111,7 @@ Conversation::Conversation(const std::vector<std::string>& args) {
         redirect(::open("/dev/null", O_WRONLY), 2);
         ::close(to_child[1]);
         ::close(from_child[0]);
-        exec(argv);
+        exec_argv(argv);
     }
     ::close(to_child[0]);
     ::close(from_child[1]);

@@ -24,6 +24,10 @@ struct RunOptions {
 };
 
 // Runs calorimon under `faketime -f '+0 x30'` with the arguments and returns what it did.
+// In a child process: replaces it with the program argv[0] (a path) and its arguments; exits with
+// 127 when that cannot be done.
+[[noreturn]] void exec_argv(const std::vector<std::string>& argv);
+
 BinaryRun run_calorimon(const std::vector<std::string>& args, const RunOptions& options = {});
 
 // A running calorimon whose standard input and output are pipes, for a conversation.
