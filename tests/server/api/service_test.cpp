@@ -222,8 +222,9 @@ TEST(Connections, RefusesAnOversizedChunkedBodyWhileItArrives) {
         upload.send("POST /api/submissions HTTP/1.1\r\nHost: x\r\n"
                     "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
     const std::string chunk = "8000\r\n" + std::string(0x8000, ' ') + "\r\n";
+    // Nine chunks of 32 KiB pass the 256 KiB a result document may hold.
     bool sent = true;
-    for (int i = 0; i < 3 && sent; ++i) {
+    for (int i = 0; i < 9 && sent; ++i) {
         sent = upload.send(chunk);
     }
     const std::string answer = upload.receive(5000);
