@@ -205,12 +205,8 @@ std::optional<std::string> range_error(const DebugLogPayload& payload) {
                 problem = member_problem(name, PLAIN_TEXT + " or null");
             }
         } else if (&field == &payload.log) {
-            if (has_hidden_characters(field, true)) {
-                problem = member_problem(
-                    name,
-                    "a text without text-direction characters or controls other than tab "
-                    "and line breaks");
-            }
+            // The log carries other programs' output as it came; what it may hold besides text
+            // is decided where it is shown, not by refusing the upload.
         } else if (utf8_length(field) > MAX_TEXT_CHARS) {
             problem = member_problem(name, TEXT_LIMIT);
         } else if (has_hidden_characters(field, false)) {

@@ -110,16 +110,12 @@ TEST(Validation, RefusesControlAndDirectionCharactersInOneLineTexts) {
     }
 }
 
-TEST(Validation, DebugLogKeepsTabsAndLineBreaksOnly) {
+TEST(Validation, DebugLogTakesTheLogAsItCameAndRefusesControlsInOneLineMembers) {
     DebugLogPayload p = sample_debug_log();
-    p.log = "a\tb\r\nc\n";
-    EXPECT_FALSE(range_error(p));
-    p.log = "a\x1B[31m";
-    EXPECT_EQ(range_error(p).value_or(""),
-              R"(member "log": expected a text without text-direction characters or controls )"
-              R"(other than tab and line breaks)");
-    p.log = "\xE2\x80\xAEreversed";
-    EXPECT_TRUE(range_error(p));
+    for (const char* log : {"a\tb\r\nc\n", "a\x1B[31m", "\xE2\x80\xAEreversed"}) {
+        p.log = log;
+        EXPECT_FALSE(range_error(p)) << log;
+    }
     p = sample_debug_log();
     p.os = "Linux\n";
     EXPECT_EQ(range_error(p).value_or(""),
