@@ -21,7 +21,9 @@ cleanup() {
 }
 trap cleanup EXIT
 bind() { mkdir -p "$root$1"; mount "$@" "$root$1" && mounted+=("$root$1"); }
+# Node.js reads its own certificate list; the system's, with the network's authorities, is added.
 in_root() { chroot "$root" env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+  NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
 packages() { in_root dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed'; }
 timed() { local start=$SECONDS; "$@"; echo "check: $((SECONDS - start)) s"; }
@@ -35,6 +37,13 @@ deb http://deb.debian.org/debian-security bookworm-security main
 SOURCES
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The network's own certificate authorities (a TLS-inspecting proxy's, say), as the machine has them:
+# a new machine on this network would be given them too.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  chroot "$root" update-ca-certificates >/dev/null
+fi
 # No service starts inside the root (a chroot has no init of its own), as usual for chroots.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod +x "$root/usr/sbin/policy-rc.d"
