@@ -7,7 +7,7 @@
 namespace calorimon::server {
 namespace {
 
-std::string one_decimal(double value, const char* format) {
+std::string formatted(double value, const char* format) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
@@ -16,15 +16,23 @@ std::string one_decimal(double value, const char* format) {
 }  // namespace
 
 std::string temperature_text(std::optional<double> celsius) {
-    return celsius ? one_decimal(*celsius, "%.1f °C") : std::string(NOT_MEASURED);
+    return celsius ? formatted(*celsius, "%.1f °C") : std::string(NOT_MEASURED);
 }
 
 std::string rise_text(std::optional<double> from, std::optional<double> to) {
-    return from && to ? one_decimal(*to - *from, "%+.1f °C") : std::string(NOT_MEASURED);
+    return from && to ? formatted(*to - *from, "%+.1f °C") : std::string(NOT_MEASURED);
 }
 
 std::string usage_text(std::optional<double> percent) {
-    return percent ? one_decimal(*percent, "%.1f%%") : std::string(NOT_MEASURED);
+    return percent ? formatted(*percent, "%.1f%%") : std::string(NOT_MEASURED);
+}
+
+std::string power_text(std::optional<double> watts) {
+    return watts ? formatted(*watts, "%.0f W") : std::string(NOT_MEASURED);
+}
+
+std::string clock_text(std::optional<double> megahertz) {
+    return megahertz ? formatted(*megahertz, "%.0f MHz") : std::string(NOT_MEASURED);
 }
 
 std::string cooling_words(const std::optional<std::string>& cooling_type) {
@@ -79,6 +87,17 @@ std::string duration_text(std::optional<std::int64_t> seconds) {
     const std::int64_t minutes = (s % 3600) / 60;
     return std::to_string(s / 3600) + " h" +
            (minutes == 0 ? "" : " " + std::to_string(minutes) + " min");
+}
+
+std::string elapsed_text(std::int64_t seconds) {
+    char text[48];
+    const long long s = seconds < 0 ? 0 : seconds;
+    if (s < 3600) {
+        std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s % 3600 / 60, s % 60);
+    }
+    return text;
 }
 
 }  // namespace calorimon::server

@@ -22,6 +22,12 @@ std::string rise_text(std::optional<double> from, std::optional<double> to);
 // Returns "97.5%", or "not measured".
 std::string usage_text(std::optional<double> percent);
 
+// Returns "142 W" (whole watts), or "not measured".
+std::string power_text(std::optional<double> watts);
+
+// Returns "4350 MHz" (whole megahertz), or "not measured".
+std::string clock_text(std::optional<double> megahertz);
+
 // Returns a cooling type in words ("all-in-one liquid cooler"), or "not given".
 std::string cooling_words(const std::optional<std::string>& cooling_type);
 
@@ -30,5 +36,8 @@ std::string test_words(std::string_view test_type);
 
 // Returns "120 s", "5 min" or "1 h 30 min", or "not measured".
 std::string duration_text(std::optional<std::int64_t> seconds);
+
+// Returns time elapsed as a clock shows it: "0:00", "10:00", "1:30:05".
+std::string elapsed_text(std::int64_t seconds);
 
 }  // namespace calorimon::server
