@@ -160,26 +160,6 @@ std::optional<double> read_millidegrees(const Filesystem& fs, const std::string&
     return text ? plausible_celsius(parse_millidegrees(*text)) : std::nullopt;
 }
 
-std::string_view sensor_kind_text(SensorKind kind) {
-    switch (kind) {
-        case SensorKind::CpuZone:
-            return "zone";
-        case SensorKind::HwmonChip:
-            return "hwmon";
-        case SensorKind::BoardZone:
-            return "board";
-        case SensorKind::NvidiaSmi:
-            return "nvidia-smi";
-        case SensorKind::DrmHwmon:
-            return "drm";
-    }
-    return {};
-}
-
-std::string sensor_name(SensorKind kind, std::string_view detail) {
-    return std::string(sensor_kind_text(kind)) + ":" + std::string(detail);
-}
-
 std::optional<SensorValue> cpu_sensor_from_sysfs(const Filesystem& fs) {
     if (auto sensor = typed_zone_sensor(fs)) {
         return sensor;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/platform/platform.h"
+#include "common/protocol/kinds.h"
 
 namespace calorimon {
 
@@ -18,20 +19,11 @@ struct Temperatures {
     std::optional<std::string> gpu_sensor = {};  // such as "nvidia-smi:temperature.gpu"
 };
 
-// What kind of sensor gave a temperature; each is written once in sensor_kind_text.
-enum class SensorKind { CpuZone, HwmonChip, BoardZone, NvidiaSmi, DrmHwmon };
-
-// Returns the kind's prefix in a sensor name: "zone", "hwmon", "board", "nvidia-smi", "drm".
-std::string_view sensor_kind_text(SensorKind kind);
-
 // One temperature and the sensor it came from.
 struct SensorValue {
     double celsius = 0.0;
     std::string sensor;  // "{kind}:{detail}"
 };
-
-// Returns "{kind}:{detail}".
-std::string sensor_name(SensorKind kind, std::string_view detail);
 
 // Returns a CPU and a GPU reading; a half that finds nothing prints its warning line on standard
 // output and is absent.

@@ -489,6 +489,21 @@ std::variant<SubmissionPayload, ReadError> read_submission(std::string_view body
         [](SubmissionPayload& p, auto&& visit) { visit_appended_submission_members(p, visit); });
 }
 
+std::variant<LoadRecord, ReadError> read_record(std::string_view text) {
+    const Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) {
+        return ReadError{"record is not JSON"};
+    }
+    std::optional<LoadRecord> record;
+    if (auto problem = read_value(parsed, "record", record)) {
+        return *problem;
+    }
+    if (!record) {
+        return ReadError{"record is null"};
+    }
+    return *std::move(record);
+}
+
 std::variant<DebugLogPayload, ReadError> read_debug_log(std::string_view body) {
     return read_document<DebugLogPayload>(
         body, [](DebugLogPayload& p, auto&& visit) { visit_debug_log_members(p, visit); },

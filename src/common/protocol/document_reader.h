@@ -24,6 +24,9 @@ inline constexpr std::size_t MAX_BODY_VALUES = 32768;
 // left out), no member twice, valid UTF-8; members it does not know are ignored.
 std::variant<SubmissionPayload, ReadError> read_submission(std::string_view body);
 
+// Reads a record as record_json writes it, under the rules a document's "record" member keeps.
+std::variant<LoadRecord, ReadError> read_record(std::string_view text);
+
 // Reads a debug-log document under the same rules.
 std::variant<DebugLogPayload, ReadError> read_debug_log(std::string_view body);
 

@@ -1,30 +1,6 @@
 #include "common/protocol/kinds.h"
 
 namespace calorimon {
-namespace {
-
-template <class Kind, std::size_t N>
-std::string_view text_in(const std::pair<Kind, std::string_view> (&table)[N], Kind kind) {
-    for (const auto& [known, text] : table) {
-        if (known == kind) {
-            return text;
-        }
-    }
-    return {};
-}
-
-template <class Kind, std::size_t N>
-std::optional<Kind> kind_in(const std::pair<Kind, std::string_view> (&table)[N],
-                            std::string_view text) {
-    for (const auto& [kind, known] : table) {
-        if (known == text) {
-            return kind;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::string_view text_of(TestType type) {
     return text_in(kTestTypeTexts, type);
@@ -32,6 +8,20 @@ std::string_view text_of(TestType type) {
 
 std::string_view text_of(CoolingType type) {
     return text_in(kCoolingTypeTexts, type);
+}
+
+std::string_view text_of(SensorKind kind) {
+    return text_in(kSensorKindTexts, kind);
+}
+
+std::string sensor_name(SensorKind kind, std::string_view detail) {
+    return std::string(text_of(kind)) + ":" + std::string(detail);
+}
+
+std::optional<SensorKind> sensor_kind_of(std::string_view name) {
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? std::nullopt
+                                           : kind_in(kSensorKindTexts, name.substr(0, colon));
 }
 
 std::optional<TestType> parse_test_type(std::string_view text) {
