@@ -48,6 +48,22 @@ std::string debug_log_columns() {
     return member_columns<DebugLogPayload>(DEBUG_LOG_MEMBERS);
 }
 
+std::string figure_columns() {
+    ResultFigures sample;
+    std::string out;
+    visit_figure_columns(sample, [&](std::string_view column, auto&) {
+        out += (out.empty() ? "" : ", ") + std::string(column);
+    });
+    return out;
+}
+
+int figure_column_count() {
+    ResultFigures sample;
+    int count = 0;
+    visit_figure_columns(sample, [&](std::string_view, auto&) { ++count; });
+    return count;
+}
+
 int submission_member_count() {
     return member_count<SubmissionPayload>(SUBMISSION_MEMBERS);
 }

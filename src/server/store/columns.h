@@ -5,18 +5,23 @@
 #include <vector>
 
 #include "common/protocol/documents.h"
+#include "server/store/figures.h"
 
 namespace calorimon::server {
 
 // Returns the column of a document member: "cpuTempIdle" -> "cpu_temp_idle".
 std::string column_name(std::string_view member);
 
-// Returns "a, b, c": the columns of the result document's members, in member order.
+// Returns "a, b, c": the columns of the result document's members, in member order, the
+// appended members last.
 std::string submission_columns();
+// Returns the columns of the figures worked out from a result, in visit_figure_columns order.
+std::string figure_columns();
 // Returns the columns of the debug-log document's members, in member order.
 std::string debug_log_columns();
 // The number of members of each document.
 int submission_member_count();
+int figure_column_count();
 int debug_log_member_count();
 
 // Returns the implausibility reasons as kept in one column, one per line.
@@ -24,9 +29,14 @@ std::string joined_lines(const std::vector<std::string>& lines);
 // Returns the reasons back from their column.
 std::vector<std::string> lines_of(std::string_view text);
 
-// Calls visit(name, field) for each member of the result document.
+// Calls visit(name, field) for each member of the result document, the appended ones last.
 inline constexpr auto SUBMISSION_MEMBERS = [](auto& p, auto&& visit) {
     visit_submission_members(p, visit);
+    visit_appended_submission_members(p, visit);
+};
+// Calls visit(column, field) for each column of a result's figures.
+inline constexpr auto FIGURE_COLUMNS = [](auto& f, auto&& visit) {
+    visit_figure_columns(f, visit);
 };
 // Calls visit(name, field) for each member of the debug-log document.
 inline constexpr auto DEBUG_LOG_MEMBERS = [](auto& p, auto&& visit) {

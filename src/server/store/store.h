@@ -11,6 +11,7 @@
 
 #include "common/platform/clock.h"
 #include "common/protocol/documents.h"
+#include "server/store/figures.h"
 #include "server/store/rate_limiter.h"
 
 namespace calorimon::server {
@@ -37,6 +38,7 @@ struct NewSubmission {
     Arrival arrival;
     std::vector<std::string> implausible_reasons;  // empty when the result looks right
     SubmissionPayload payload;
+    ResultFigures figures;  // worked out from the payload, kept for the count tables
 };
 
 // A debug log on its way into the store.
@@ -67,14 +69,16 @@ struct Added {
     bool duplicate = false;
 };
 
-// One cohort of plausible results: whose temperatures (`part`: "cpu" or "gpu"), grouped by the
-// part's model (`grouping` "model") or by the laptop model ("laptop"), of one test type, and of
-// one cooling type when `cooling_type` is given ("" stands for results that gave none).
+// One cohort of plausible results: whose temperatures (`part`: "cpu" or "gpu", counted only when
+// the test loaded it), grouped by the part's model (`grouping` "model") or by the laptop model
+// ("laptop"), of one test type and one kind of reading, and of one cooling type when
+// `cooling_type` is given ("" stands for results that gave none).
 struct CohortKey {
     std::string part;
     std::string grouping;
     std::string name;
     std::string test_type;
+    Reading reading = Reading::Single;
     std::optional<std::string> cooling_type;
 };
 
@@ -85,25 +89,28 @@ struct ValueCounts {
     std::int64_t greater = 0;
 };
 
-// Where the bins of the load temperature histograms start, in degrees Celsius (the stores' SQL
-// counts from the same -100).
+// Where the bins of the histograms start, in the metric's stored unit (the stores' SQL counts from
+// the same -100).
 inline constexpr double HISTOGRAM_ORIGIN_C = -100.0;
+// The width of the bins the count tables keep, in the metric's stored unit; other widths are
+// counted from the values.
+inline constexpr double STORED_BIN_WIDTH = 2.0;
 
-// Cohort results whose load temperature lies in [start, start + width).
+// Cohort results whose value lies in [start, start + width), in the metric's stored unit.
 struct HistogramBin {
     double start = 0;
     std::int64_t count = 0;
 };
 
-// What a page needs of one cohort.
+// What a page needs of one metric of one cohort.
 struct CohortCounts {
-    ValueCounts load;                 // load temperatures
-    std::optional<ValueCounts> rise;  // load minus room temperature; asked only when known
-    std::vector<HistogramBin> bins;   // load temperatures, ascending, empty bins left out
+    ValueCounts values;
+    std::vector<HistogramBin> bins;  // ascending, empty bins left out; none when not asked
 };
 
-// One cooler on a CPU model's leaderboard: the CPU's rise over room temperature in its results,
-// quartiles interpolated linearly between ranks (PostgreSQL's percentile_cont).
+// One cooler on a CPU model's leaderboard: one metric of the CPU in its results (rise over the room
+// in degrees Celsius, or thermal resistance in degrees Celsius per watt), quartiles interpolated
+// linearly between ranks (PostgreSQL's percentile_cont).
 struct CoolerRank {
     std::string cooling_type;   // "" when not given
     std::string cooling_model;  // "" when not given
@@ -113,13 +120,15 @@ struct CoolerRank {
     double q3 = 0;
 };
 
-// Another result of the same machine (same session).
+// A result of one machine (same session).
 struct SessionRun {
     std::string id;
     std::int64_t received_ms = 0;
     std::string test_type;
-    std::optional<double> cpu_temp_load;
-    std::optional<double> gpu_temp_load;
+    std::optional<std::string> cooling_type;
+    std::optional<std::string> cooling_model;
+    std::optional<double> ambient_temp;
+    ResultFigures figures;
 };
 
 using AddOutcome = std::variant<Added, StoreFailure>;
@@ -142,17 +151,18 @@ class Store {
     // Returns the debug log with this id.
     virtual std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) = 0;
-    // Counts the cohort's results around the given values; `bin_width` in degrees Celsius.
+    // Counts the cohort's values of the metric around `value` (in the metric's stored unit), with
+    // the metric's bins `bin_width` wide; no bins when `bin_width` is 0.
     virtual std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key,
-                                                                   double load,
-                                                                   std::optional<double> rise,
+                                                                   Metric metric, double value,
                                                                    double bin_width) = 0;
-    // Returns the coolers of a CPU model with at least `min_results` results, lowest median
-    // first, ties by cooler model then cooling type.
+    // Returns the coolers of a plausible desktop CPU model's results of one reading with at least
+    // `min_results` values of the metric (rise or resistance), lowest median first, ties by cooler
+    // model then cooling type.
     virtual std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
-        const std::string& cpu_model, std::int64_t min_results) = 0;
-    // Returns up to `limit` other results that share the result's session, newest first; only
-    // sessions of stored random keys (sessionKeyed) count, never host-and-CPU ids.
+        const std::string& cpu_model, Reading reading, Metric metric, std::int64_t min_results) = 0;
+    // Returns up to `limit` results that share the result's session, itself included, newest
+    // first; only sessions of stored random keys (sessionKeyed) count, never host-and-CPU ids.
     virtual std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) = 0;
     // Returns the rows of each table; a failure means the store cannot be reached.

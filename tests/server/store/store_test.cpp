@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "server/store/migrations.h"
 #include "server/store/pg/pg_store.h"
 #include "server/store/sqlite/sqlite_db.h"
 #include "server/store/sqlite/sqlite_store.h"
@@ -112,7 +113,12 @@ TEST_P(StoreConformance, KeepsEveryMemberOfAResult) {
     SubmissionPayload payload = sample_submission();
     payload.cpuThreads = -7;
     payload.gpuTempIdle = -0.5;
-    EXPECT_EQ(added(add(*store, {arrival("id-1", "d1"), {"one", "two"}, payload})).id, "id-1");
+    payload.cpuSensor = "board:acpitz";
+    payload.gpuSensor = std::nullopt;
+    payload.record = sample_record(3, 2);
+    payload.record->gpuPower = std::nullopt;
+    payload.record->fan->at(1) = std::nullopt;
+    EXPECT_EQ(added(add(*store, {arrival("id-1", "d1"), {"one", "two"}, payload, {}})).id, "id-1");
 
     auto found = store->find_submission("id-1");
     ASSERT_TRUE(std::holds_alternative<StoredSubmission>(found));
@@ -134,13 +140,14 @@ TEST_P(StoreConformance, KeepsEveryMemberOfADebugLog) {
 
 TEST_P(StoreConformance, AnswersAnEqualUploadWithTheFirstIdWithinTheWindow) {
     auto store = open();
-    EXPECT_FALSE(added(add(*store, {arrival("first", "same"), {}, sample_submission()})).duplicate);
+    EXPECT_FALSE(
+        added(add(*store, {arrival("first", "same"), {}, sample_submission(), {}})).duplicate);
     const Added again =
-        added(add(*store, {arrival("second", "same", NOW + WINDOW), {}, sample_submission()}));
+        added(add(*store, {arrival("second", "same", NOW + WINDOW), {}, sample_submission(), {}}));
     EXPECT_TRUE(again.duplicate);
     EXPECT_EQ(again.id, "first");
-    const Added later =
-        added(add(*store, {arrival("third", "same", NOW + WINDOW + 1), {}, sample_submission()}));
+    const Added later = added(
+        add(*store, {arrival("third", "same", NOW + WINDOW + 1), {}, sample_submission(), {}}));
     EXPECT_FALSE(later.duplicate);
     EXPECT_EQ(later.id, "third");
     EXPECT_EQ(added(add(*store, {arrival("log", "same"), sample_debug_log()})).id, "log");
@@ -159,7 +166,7 @@ TEST_P(StoreConformance, AnswersConcurrentUploadsOnceEachIsDurable) {
             threads.emplace_back([&, t] {
                 for (int i = 0; i < EACH; ++i) {
                     const std::string id = "id-" + std::to_string(t) + "-" + std::to_string(i);
-                    EXPECT_EQ(added(add(*store, {arrival(id, id), {}, sample_submission()})).id,
+                    EXPECT_EQ(added(add(*store, {arrival(id, id), {}, sample_submission(), {}})).id,
                               id);
                 }
             });
@@ -179,31 +186,42 @@ TEST_P(StoreConformance, RefusesUploadsOnceClosed) {
     auto store = open();
     store->close();
     EXPECT_TRUE(std::holds_alternative<StoreFailure>(
-        add(*store, {arrival("late", "late"), {}, sample_submission()})));
+        add(*store, {arrival("late", "late"), {}, sample_submission(), {}})));
 }
 
 // A cohort of one CPU model: two coolers at a room temperature of 20 degrees, one rise given
-// twice, an implausible result and a laptop, which count elsewhere.
+// twice, an implausible result and a laptop, which count elsewhere, a steady run with power and
+// a GPU test, whose CPU temperature counts nowhere.
 struct CohortRow {
     const char* cooling_type;
     const char* cooler;
     double load;
     bool implausible = false;
     bool laptop = false;
+    Reading reading = Reading::Single;
+    std::optional<double> resistance = std::nullopt;
+    const char* test_type = "cpu";
 };
 constexpr CohortRow kCohort[] = {
-    {"air", "Tower A", 70.0},       {"air", "Tower A", 72.5},
-    {"air", "Tower A", 72.5},       {"air", "Tower A", 75.0},
-    {"air", "Tower A", 80.0},       {"aio", "Loop B", 60.0},
-    {"aio", "Loop B", 62.0},        {"aio", "Loop B", 65.0},
-    {"air", "Tower A", 50.0, true}, {"air", "Tower A", 90.0, false, true},
+    {"air", "Tower A", 70.0},
+    {"air", "Tower A", 72.5},
+    {"air", "Tower A", 72.5},
+    {"air", "Tower A", 75.0},
+    {"air", "Tower A", 80.0},
+    {"aio", "Loop B", 60.0},
+    {"aio", "Loop B", 62.0},
+    {"aio", "Loop B", 65.0},
+    {"air", "Tower A", 50.0, true},
+    {"air", "Tower A", 90.0, false, true},
+    {"air", "Tower A", 71.0, false, false, Reading::Steady, 0.34},
+    {"air", "Tower A", 71.0, false, false, Reading::Single, std::nullopt, "gpu"},
 };
 
 void add_cohort(Store& store) {
     int n = 0;
     for (const CohortRow& row : kCohort) {
         SubmissionPayload p = sample_submission();
-        p.testType = "cpu";
+        p.testType = row.test_type;
         p.cpuModel = "Ryzen X";
         p.gpuModel = std::nullopt;
         p.coolingType = row.cooling_type;
@@ -214,52 +232,82 @@ void add_cohort(Store& store) {
         p.laptopModel = row.laptop ? std::optional<std::string>("Book 13") : std::nullopt;
         p.sessionId = n < 2 ? "cli-00000000000000aa" : "cli-00000000000000bb";
         p.sessionKeyed = true;
+        ResultFigures figures;
+        if (std::string(row.test_type) == "cpu") {
+            figures.cpu = {row.reading, row.load, std::nullopt, row.resistance};
+        }
         const std::string id = "c" + std::to_string(n);
         std::vector<std::string> reasons;
         if (row.implausible) {
             reasons.push_back("ambient above idle");
         }
-        added(add(store, {arrival(id, "digest-" + id, NOW + n), reasons, p}));
+        added(add(store, {arrival(id, "digest-" + id, NOW + n), reasons, p, figures}));
         ++n;
     }
+}
+
+CohortKey ryzen(Reading reading, std::optional<std::string> cooling = std::nullopt) {
+    return {"cpu", "model", "Ryzen X", "cpu", reading, std::move(cooling)};
+}
+
+// Returns the counts, or fails the test.
+CohortCounts counted(Store& store, const CohortKey& key, Metric metric, double value,
+                     double bin_width = 2.0) {
+    auto counts = store.cohort_counts(key, metric, value, bin_width);
+    if (auto* problem = std::get_if<StoreFailure>(&counts)) {
+        ADD_FAILURE() << problem->message;
+        return {};
+    }
+    return std::get<CohortCounts>(counts);
+}
+
+std::vector<std::pair<double, std::int64_t>> bins_of(const CohortCounts& counts) {
+    std::vector<std::pair<double, std::int64_t>> out;
+    for (const HistogramBin& bin : counts.bins) {
+        out.emplace_back(bin.start, bin.count);
+    }
+    return out;
 }
 
 TEST_P(StoreConformance, CountsACohortAroundAValue) {
     auto store = open();
     add_cohort(*store);
-    const CohortKey key{"cpu", "model", "Ryzen X", "cpu", std::nullopt};
-    auto counts = store->cohort_counts(key, 72.5, 52.5, 2.0);
-    ASSERT_TRUE(std::holds_alternative<CohortCounts>(counts));
-    const CohortCounts& all = std::get<CohortCounts>(counts);
-    EXPECT_EQ(all.load.rows, 8);  // the implausible result and the laptop are left out
-    EXPECT_EQ(all.load.greater, 2);
-    ASSERT_TRUE(all.rise);
-    EXPECT_EQ(all.rise->rows, 8);
-    EXPECT_EQ(all.rise->greater, 2);
-    std::vector<std::pair<double, std::int64_t>> bins;
-    for (const HistogramBin& bin : all.bins) {
-        bins.emplace_back(bin.start, bin.count);
-    }
-    EXPECT_EQ(bins, (std::vector<std::pair<double, std::int64_t>>{
-                        {60, 1}, {62, 1}, {64, 1}, {70, 1}, {72, 2}, {74, 1}, {80, 1}}));
+    // the implausible result, the laptop, the steady run and the GPU test are left out
+    const CohortCounts load = counted(*store, ryzen(Reading::Single), Metric::Load, 72.5);
+    EXPECT_EQ(load.values.rows, 8);
+    EXPECT_EQ(load.values.greater, 2);
+    EXPECT_EQ(bins_of(load), (std::vector<std::pair<double, std::int64_t>>{
+                                 {60, 1}, {62, 1}, {64, 1}, {70, 1}, {72, 2}, {74, 1}, {80, 1}}));
+    const CohortCounts rise = counted(*store, ryzen(Reading::Single), Metric::Rise, 52.5, 0);
+    EXPECT_EQ(rise.values.rows, 8);
+    EXPECT_EQ(rise.values.greater, 2);
+    EXPECT_TRUE(rise.bins.empty());
+    EXPECT_EQ(bins_of(counted(*store, ryzen(Reading::Single), Metric::Load, 72.5, 5.0)),
+              (std::vector<std::pair<double, std::int64_t>>{
+                  {60, 2}, {65, 1}, {70, 3}, {75, 1}, {80, 1}}));
 
-    auto air =
-        store->cohort_counts({"cpu", "model", "Ryzen X", "cpu", "air"}, 72.5, std::nullopt, 2.0);
-    ASSERT_TRUE(std::holds_alternative<CohortCounts>(air));
-    EXPECT_EQ(std::get<CohortCounts>(air).load.rows, 5);
-    EXPECT_EQ(std::get<CohortCounts>(air).load.greater, 2);
-    EXPECT_FALSE(std::get<CohortCounts>(air).rise);
+    const CohortCounts air = counted(*store, ryzen(Reading::Single, "air"), Metric::Load, 72.5);
+    EXPECT_EQ(air.values.rows, 5);
+    EXPECT_EQ(air.values.greater, 2);
 
-    auto laptop = store->cohort_counts({"cpu", "laptop", "Book 13", "cpu", std::nullopt}, 90.0,
-                                       std::nullopt, 2.0);
-    ASSERT_TRUE(std::holds_alternative<CohortCounts>(laptop));
-    EXPECT_EQ(std::get<CohortCounts>(laptop).load.rows, 1);
+    const CohortCounts laptop =
+        counted(*store, {"cpu", "laptop", "Book 13", "cpu", Reading::Single, std::nullopt},
+                Metric::Load, 90.0);
+    EXPECT_EQ(laptop.values.rows, 1);
+
+    // the steady run counts apart, its resistance in hundredths of a degree per watt
+    EXPECT_EQ(counted(*store, ryzen(Reading::Steady), Metric::Load, 60.0).values.rows, 1);
+    const CohortCounts resistance = counted(*store, ryzen(Reading::Steady), Metric::Resistance, 30);
+    EXPECT_EQ(resistance.values.rows, 1);
+    EXPECT_EQ(resistance.values.greater, 1);
+    EXPECT_EQ(bins_of(resistance), (std::vector<std::pair<double, std::int64_t>>{{34, 1}}));
+    EXPECT_EQ(counted(*store, ryzen(Reading::Single), Metric::Resistance, 0).values.rows, 0);
 }
 
-TEST_P(StoreConformance, RanksCoolersByTheirMedianRiseWithInterpolatedQuartiles) {
+TEST_P(StoreConformance, RanksCoolersByTheirMedianWithInterpolatedQuartiles) {
     auto store = open();
     add_cohort(*store);
-    auto ranked = store->cooler_ranking("Ryzen X", 3);
+    auto ranked = store->cooler_ranking("Ryzen X", Reading::Single, Metric::Rise, 3);
     ASSERT_TRUE(std::holds_alternative<std::vector<CoolerRank>>(ranked));
     const auto& rows = std::get<std::vector<CoolerRank>>(ranked);
     ASSERT_EQ(rows.size(), 2U);
@@ -275,12 +323,17 @@ TEST_P(StoreConformance, RanksCoolersByTheirMedianRiseWithInterpolatedQuartiles)
     EXPECT_DOUBLE_EQ(rows[1].q1, 52.5);
     EXPECT_DOUBLE_EQ(rows[1].median, 52.5);
     EXPECT_DOUBLE_EQ(rows[1].q3, 55.0);
-    auto few = store->cooler_ranking("Ryzen X", 4);
+    auto few = store->cooler_ranking("Ryzen X", Reading::Single, Metric::Rise, 4);
     ASSERT_TRUE(std::holds_alternative<std::vector<CoolerRank>>(few));
     EXPECT_EQ(std::get<std::vector<CoolerRank>>(few).size(), 1U);
+
+    auto steady = store->cooler_ranking("Ryzen X", Reading::Steady, Metric::Resistance, 1);
+    ASSERT_TRUE(std::holds_alternative<std::vector<CoolerRank>>(steady));
+    ASSERT_EQ(std::get<std::vector<CoolerRank>>(steady).size(), 1U);
+    EXPECT_DOUBLE_EQ(std::get<std::vector<CoolerRank>>(steady)[0].median, 0.34);
 }
 
-TEST_P(StoreConformance, ListsTheOtherRunsOfAMachineNewestFirst) {
+TEST_P(StoreConformance, ListsTheRunsOfAMachineNewestFirst) {
     auto store = open();
     add_cohort(*store);
     auto runs = store->same_machine_runs("c2", 3);
@@ -289,12 +342,17 @@ TEST_P(StoreConformance, ListsTheOtherRunsOfAMachineNewestFirst) {
     for (const SessionRun& run : std::get<std::vector<SessionRun>>(runs)) {
         ids.push_back(run.id);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"c9", "c8", "c7"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"c11", "c10", "c9"}));
     auto pair = store->same_machine_runs("c0", 10);
     ASSERT_TRUE(std::holds_alternative<std::vector<SessionRun>>(pair));
-    ASSERT_EQ(std::get<std::vector<SessionRun>>(pair).size(), 1U);
-    EXPECT_EQ(std::get<std::vector<SessionRun>>(pair)[0].id, "c1");
-    EXPECT_EQ(std::get<std::vector<SessionRun>>(pair)[0].cpu_temp_load, 72.5);
+    const auto& both = std::get<std::vector<SessionRun>>(pair);
+    ASSERT_EQ(both.size(), 2U);
+    EXPECT_EQ(both[0].id, "c1");
+    EXPECT_EQ(both[1].id, "c0");
+    EXPECT_EQ(both[0].figures.cpu.temp, 72.5);
+    EXPECT_EQ(both[0].figures.cpu.reading, Reading::Single);
+    EXPECT_EQ(both[0].ambient_temp, 20.0);
+    EXPECT_EQ(both[0].cooling_model, std::optional<std::string>("Tower A"));
 }
 
 TEST_P(StoreConformance, GroupsRunsOnlyByKeyedSessions) {
@@ -308,7 +366,8 @@ TEST_P(StoreConformance, GroupsRunsOnlyByKeyedSessions) {
         SubmissionPayload p = sample_submission();
         p.sessionId = "cli-00000000000000dd";
         p.sessionKeyed = row.keyed;
-        added(add(*store, {arrival(row.id, std::string("digest-") + row.id, NOW + n++), {}, p}));
+        added(
+            add(*store, {arrival(row.id, std::string("digest-") + row.id, NOW + n++), {}, p, {}}));
     }
     const auto ids = [&](const char* id) {
         std::vector<std::string> out;
@@ -320,7 +379,7 @@ TEST_P(StoreConformance, GroupsRunsOnlyByKeyedSessions) {
     };
     EXPECT_EQ(ids("h0"), std::vector<std::string>{});
     EXPECT_EQ(ids("h1"), std::vector<std::string>{});
-    EXPECT_EQ(ids("k0"), std::vector<std::string>{"k1"});
+    EXPECT_EQ(ids("k0"), (std::vector<std::string>{"k1", "k0"}));
 }
 
 TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
@@ -358,7 +417,7 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
     auto& query = std::get<Statement>(versions);
     ASSERT_EQ(std::get<bool>(query.step()), true);
-    EXPECT_EQ(query.text(0), "1,2,3,4");  // each step once
+    EXPECT_EQ(query.text(0), "1,2,3,4,5");  // each step once
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
@@ -388,7 +447,7 @@ TEST(PgStore, AppliesEachSchemaStepOnceWhenInstancesStartTogether) {
     }
     EXPECT_EQ(scalar(*folder_url(dir.path()),
                      "SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"),
-              "1,2,3,4");
+              "1,2,3,4,5");
 }
 
 TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
@@ -408,7 +467,7 @@ TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
         Store& store = i % 2 == 0 ? *one : *two;
         racing.push_back(std::async(std::launch::async, [&store, i] {
             return add(store,
-                       {arrival("race-" + std::to_string(i), "same"), {}, sample_submission()});
+                       {arrival("race-" + std::to_string(i), "same"), {}, sample_submission(), {}});
         }));
     }
     std::set<std::string> ids;
@@ -436,14 +495,15 @@ TEST(PgStore, RetriesOnANewConnectionWhenTheOldOneWasCutAndSaysSo) {
                                  }});
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<PgStore>>(opened));
     Store& store = *std::get<std::unique_ptr<PgStore>>(opened);
-    EXPECT_EQ(added(add(store, {arrival("before", "b"), {}, sample_submission()})).id, "before");
+    EXPECT_EQ(added(add(store, {arrival("before", "b"), {}, sample_submission(), {}})).id,
+              "before");
     // cut every connection of this store, known by its application name
     scalar(url,
            "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE pid <> "
            "pg_backend_pid() AND application_name = '" +
                name + "'");
     EXPECT_TRUE(std::holds_alternative<StoredSubmission>(store.find_submission("before")));
-    EXPECT_EQ(added(add(store, {arrival("after", "a"), {}, sample_submission()})).id, "after");
+    EXPECT_EQ(added(add(store, {arrival("after", "a"), {}, sample_submission(), {}})).id, "after");
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.front().find("connection was lost"), std::string::npos) << lines.front();
@@ -468,15 +528,15 @@ TEST(PgSql, NamesEveryStatementInItsPlace) {
 
 // How cohorts were counted before the bins: value by value from cohort_values.
 constexpr const char* COUNT_EACH_VALUE = R"sql(
-SELECT coalesce(sum(n), 0), coalesce(sum(CASE WHEN value > ?7 THEN n ELSE 0 END), 0)
+SELECT coalesce(sum(n), 0), coalesce(sum(CASE WHEN value > ?8 THEN n ELSE 0 END), 0)
 FROM cohort_values
-WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
-  AND (?6 IS NULL OR cooling_type = ?6))sql";
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND reading = ?5
+  AND metric = ?6 AND (?7 IS NULL OR cooling_type = ?7))sql";
 constexpr const char* BIN_EACH_VALUE = R"sql(
 SELECT CAST((value + 100.0) / 2.0 AS INTEGER) AS bin, sum(n)
 FROM cohort_values
-WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
-  AND (?5 IS NULL OR cooling_type = ?5)
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND reading = ?5
+  AND metric = 'load' AND (?6 IS NULL OR cooling_type = ?6)
 GROUP BY bin ORDER BY bin)sql";
 
 // Loads on and beside 2 °C bin edges, below zero, and below -100 °C where truncation folds
@@ -490,6 +550,7 @@ void bind_key(Statement& s, const CohortKey& key) {
     s.bind(2, std::string_view(key.grouping));
     s.bind(3, std::string_view(key.name));
     s.bind(4, std::string_view(key.test_type));
+    s.bind(5, text_of(key.reading));
 }
 
 ValueCounts counted_value_by_value(sqlite3* db, const CohortKey& key, const char* metric,
@@ -497,9 +558,9 @@ ValueCounts counted_value_by_value(sqlite3* db, const CohortKey& key, const char
     auto prepared = prepare(db, COUNT_EACH_VALUE);
     auto& query = std::get<Statement>(prepared);
     bind_key(query, key);
-    query.bind(5, std::string_view(metric));
-    query.bind(6, key.cooling_type);
-    query.bind(7, std::optional<double>(value));
+    query.bind(6, std::string_view(metric));
+    query.bind(7, key.cooling_type);
+    query.bind(8, std::optional<double>(value));
     EXPECT_EQ(std::get<bool>(query.step()), true);
     return {query.optional_integer(0).value_or(-1), query.optional_integer(1).value_or(-1)};
 }
@@ -509,7 +570,7 @@ std::vector<std::pair<double, std::int64_t>> binned_value_by_value(sqlite3* db,
     auto prepared = prepare(db, BIN_EACH_VALUE);
     auto& query = std::get<Statement>(prepared);
     bind_key(query, key);
-    query.bind(5, key.cooling_type);
+    query.bind(6, key.cooling_type);
     std::vector<std::pair<double, std::int64_t>> out;
     while (std::get<bool>(query.step())) {
         out.emplace_back(-100.0 + 2.0 * static_cast<double>(query.optional_integer(0).value_or(0)),
@@ -518,41 +579,70 @@ std::vector<std::pair<double, std::int64_t>> binned_value_by_value(sqlite3* db,
     return out;
 }
 
-// Stores results of one CPU model with the loads from `first` on, every other one, with room
-// temperatures that make rises of both signs and cooling types that vary.
-void add_edge_results(Store& store, std::size_t first) {
+// A result of one CPU model with the load at EDGE_LOADS[i], a room temperature that makes rises
+// of both signs, and a cooling type that varies.
+SubmissionPayload edge_result(std::size_t i) {
     const char* coolings[] = {"air", "aio", nullptr};
+    SubmissionPayload p = sample_submission();
+    p.testType = "cpu";
+    p.cpuModel = "Edge CPU";
+    p.cpuTempLoad = EDGE_LOADS[i];
+    p.ambientTemp = i % 4 == 3 ? std::nullopt : std::optional<double>(i % 4 == 0 ? 20.0 : 60.5);
+    p.coolingType = coolings[i % 3] ? std::optional<std::string>(coolings[i % 3]) : std::nullopt;
+    return p;
+}
+
+// Writes every other edge result from `first` on straight into the table, as the schema before
+// the figures had them, the database brought to that schema first.
+void add_edge_rows_before_figures(sqlite3* db, std::size_t first) {
+    ASSERT_FALSE(
+        execute(db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
+    for (const Migration& step : sqlite_migrations()) {
+        if (step.version < 5) {
+            ASSERT_FALSE(execute(db, std::string(step.sql) +
+                                         "\nINSERT INTO schema_version VALUES (" +
+                                         std::to_string(step.version) + ");"));
+        }
+    }
     for (std::size_t i = first; i < EDGE_LOADS.size(); i += 2) {
-        SubmissionPayload p = sample_submission();
-        p.cpuModel = "Edge CPU";
-        p.cpuTempLoad = EDGE_LOADS[i];
-        p.ambientTemp = i % 4 == 3 ? std::nullopt : std::optional<double>(i % 4 == 0 ? 20.0 : 60.5);
-        p.coolingType =
-            coolings[i % 3] ? std::optional<std::string>(coolings[i % 3]) : std::nullopt;
+        const SubmissionPayload p = edge_result(i);
+        auto prepared =
+            prepare(db,
+                    "INSERT INTO submissions (id, received_ms, digest, implausible, "
+                    "implausible_reasons, test_type, stress_method, cpu_model, cooling_type, "
+                    "ambient_temp, cpu_temp_load) VALUES (?, 0, ?, 0, '', 'cpu', 'cli_tool', "
+                    "'Edge CPU', ?, ?, ?)");
+        Statement& insert = std::get<Statement>(prepared);
         const std::string id = "edge-" + std::to_string(i);
-        added(add(store, {arrival(id, id), {}, p}));
+        insert.bind(1, std::string_view(id));
+        insert.bind(2, std::string_view(id));
+        insert.bind(3, p.coolingType);
+        insert.bind(4, p.ambientTemp);
+        insert.bind(5, p.cpuTempLoad);
+        ASSERT_EQ(std::get<bool>(insert.step()), false);
     }
 }
 
 TEST(SqliteStore, BinnedCountsAnswerAsCountingEachValue) {
     const TempDir dir;
     const std::string file = dir.path() + "/store.sqlite3";
-    add_edge_results(*sqlite_store(dir.path()), 0);
-    {  // back to the schema before the bins, so that reopening fills them from the rows
-        auto db = open_database(file, false);
-        sqlite3* raw = std::get<Database>(db).get();
-        ASSERT_FALSE(execute(raw,
-                             "ALTER TABLE submissions DROP COLUMN session_keyed; DROP TABLE "
-                             "cohort_bins; DELETE FROM schema_version WHERE version >= 3"));
+    {  // the first half stored before the figures, so that the schema step counts them
+        auto db = open_database(file, true);
+        add_edge_rows_before_figures(std::get<Database>(db).get(), 0);
     }
     auto store = sqlite_store(dir.path());
-    add_edge_results(*store, 1);  // and the trigger keeps them
+    for (std::size_t i = 1; i < EDGE_LOADS.size(); i += 2) {  // and the trigger the rest
+        const SubmissionPayload p = edge_result(i);
+        ResultFigures figures;
+        figures.cpu.temp = p.cpuTempLoad;
+        const std::string id = "edge-" + std::to_string(i);
+        added(add(*store, {arrival(id, id), {}, p, figures}));
+    }
     auto db = open_database(file, false);
     sqlite3* raw = std::get<Database>(db).get();
-    EXPECT_EQ(
-        counted_value_by_value(raw, {"cpu", "model", "Edge CPU", "cpu", std::nullopt}, "load", 0.0)
-            .rows,
-        static_cast<std::int64_t>(EDGE_LOADS.size()));
+    const CohortKey all{"cpu", "model", "Edge CPU", "cpu", Reading::Single, std::nullopt};
+    EXPECT_EQ(counted_value_by_value(raw, all, "load", 0.0).rows,
+              static_cast<std::int64_t>(EDGE_LOADS.size()));
     std::vector<double> probes = {-1000.0, -103.0, 1000.0};
     for (double load : EDGE_LOADS) {
         probes.insert(probes.end(), {load - 0.0625, load, load + 0.0625});
@@ -560,24 +650,18 @@ TEST(SqliteStore, BinnedCountsAnswerAsCountingEachValue) {
     for (const std::optional<std::string>& cooling :
          {std::optional<std::string>(), std::optional<std::string>("air"),
           std::optional<std::string>("")}) {
-        const CohortKey key{"cpu", "model", "Edge CPU", "cpu", cooling};
+        const CohortKey key{"cpu", "model", "Edge CPU", "cpu", Reading::Single, cooling};
         for (double probe : probes) {
             SCOPED_TRACE(cooling.value_or("any") + " " + std::to_string(probe));
-            auto counts = store->cohort_counts(key, probe, probe - 20.0, 2.0);
-            ASSERT_TRUE(std::holds_alternative<CohortCounts>(counts));
-            const CohortCounts& c = std::get<CohortCounts>(counts);
-            const ValueCounts load = counted_value_by_value(raw, key, "load", probe);
-            const ValueCounts rise = counted_value_by_value(raw, key, "rise", probe - 20.0);
-            EXPECT_EQ(std::make_pair(c.load.rows, c.load.greater),
-                      std::make_pair(load.rows, load.greater));
-            ASSERT_TRUE(c.rise);
-            EXPECT_EQ(std::make_pair(c.rise->rows, c.rise->greater),
-                      std::make_pair(rise.rows, rise.greater));
-            std::vector<std::pair<double, std::int64_t>> bins;
-            for (const HistogramBin& bin : c.bins) {
-                bins.emplace_back(bin.start, bin.count);
-            }
-            EXPECT_EQ(bins, binned_value_by_value(raw, key));
+            const CohortCounts load = counted(*store, key, Metric::Load, probe);
+            const CohortCounts rise = counted(*store, key, Metric::Rise, probe - 20.0, 0);
+            const ValueCounts load_each = counted_value_by_value(raw, key, "load", probe);
+            const ValueCounts rise_each = counted_value_by_value(raw, key, "rise", probe - 20.0);
+            EXPECT_EQ(std::make_pair(load.values.rows, load.values.greater),
+                      std::make_pair(load_each.rows, load_each.greater));
+            EXPECT_EQ(std::make_pair(rise.values.rows, rise.values.greater),
+                      std::make_pair(rise_each.rows, rise_each.greater));
+            EXPECT_EQ(bins_of(load), binned_value_by_value(raw, key));
         }
     }
 }

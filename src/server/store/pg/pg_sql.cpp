@@ -24,6 +24,15 @@ const char* pg_type(const std::optional<std::int64_t>&) {
 const char* pg_type(const std::optional<double>&) {
     return "double precision";
 }
+const char* pg_type(const std::optional<LoadRecord>&) {
+    return "text";
+}
+const char* pg_type(bool) {
+    return "integer";
+}
+const char* pg_type(Reading) {
+    return "text";
+}
 
 // Returns "$first::type, ..." for the document's members, in member order.
 template <class Payload, class Visit>
@@ -53,42 +62,52 @@ std::string add_unless_same(const std::string& table, const std::string& head_co
 
 // The statements of the comparisons the pages show, in PgQuery order.
 std::vector<PgStatement> comparison_statements() {
-    // The cohort a comparison counts in: part, grouping, name and test type.
-    const std::string COHORT = "part = $1 AND grouping = $2 AND name = $3 AND test_type = $4";
+    // The cohort a comparison counts in: part, grouping, name, test type and reading; the metric
+    // and the cooling type, or null for any.
+    const std::string COHORT =
+        "part = $1 AND grouping = $2 AND name = $3 AND test_type = $4 AND reading = $5 "
+        "AND metric = $6 AND ($7::text IS NULL OR cooling_type = $7)";
+    // The bin of the value compared with, as the count tables number them from -100.
+    const std::string VALUE_BIN = "trunc(($8::double precision + 100.0) / 2.0)::bigint";
     return {
+        // Values above $8: the bins above its bin, and within its own bin (less than 4 units
+        // wide) the values cohort_values holds above it.
         {PgQuery::CohortValueCounts, "cohort_value_counts",
-         "SELECT coalesce(sum(n), 0), "
-         "coalesce(sum(CASE WHEN value > $7::double precision THEN n ELSE 0 END), 0) "
-         "FROM cohort_values WHERE " +
-             COHORT + " AND metric = $5 AND ($6::text IS NULL OR cooling_type = $6)"},
-        // Bins counted from -100 degrees, as the SQLite store counts them.
-        {PgQuery::CohortBins, "cohort_bins",
-         "SELECT trunc((value + 100.0) / $6::double precision)::bigint AS bin, sum(n) "
-         "FROM cohort_values WHERE " +
+         "SELECT coalesce(sum(n), 0), coalesce(sum(CASE WHEN bin > " + VALUE_BIN +
+             " THEN n ELSE 0 END), 0) + (SELECT coalesce(sum(n), 0) FROM cohort_values WHERE " +
              COHORT +
-             " AND metric = 'load' AND ($5::text IS NULL OR cooling_type = $5) "
-             "GROUP BY bin ORDER BY bin"},
-        // Each counted rise stands for n results: expanded, PostgreSQL's own percentile_cont.
+             " AND value > $8::double precision AND value < $8::double precision + 5.0 "
+             "AND trunc((value + 100.0) / 2.0)::bigint = " +
+             VALUE_BIN + ") FROM cohort_bins WHERE " + COHORT},
+        {PgQuery::CohortStoredBins, "cohort_stored_bins",
+         "SELECT bin, sum(n) FROM cohort_bins WHERE " + COHORT + " GROUP BY bin ORDER BY bin"},
+        // Bins counted from -100, as the SQLite store counts them.
+        {PgQuery::CohortBins, "cohort_bins",
+         "SELECT trunc((value + 100.0) / $8::double precision)::bigint AS bin, sum(n) "
+         "FROM cohort_values WHERE " +
+             COHORT + " GROUP BY bin ORDER BY bin"},
+        // Each counted value stands for n results: expanded, PostgreSQL's own percentile_cont.
         {PgQuery::CoolerRanking, "cooler_ranking",
          "SELECT cooling_type, cooling_model, count(*), "
-         "percentile_cont(0.25) WITHIN GROUP (ORDER BY rise), "
-         "percentile_cont(0.5) WITHIN GROUP (ORDER BY rise) AS median, "
-         "percentile_cont(0.75) WITHIN GROUP (ORDER BY rise) "
-         "FROM cooler_rises CROSS JOIN LATERAL generate_series(1, n) "
-         "WHERE cpu_model = $1 GROUP BY cooling_type, cooling_model "
-         "HAVING count(*) >= $2::bigint "
+         "percentile_cont(0.25) WITHIN GROUP (ORDER BY value), "
+         "percentile_cont(0.5) WITHIN GROUP (ORDER BY value) AS median, "
+         "percentile_cont(0.75) WITHIN GROUP (ORDER BY value) "
+         "FROM cooler_values CROSS JOIN LATERAL generate_series(1, n) "
+         "WHERE cpu_model = $1 AND reading = $3 AND metric = $4 "
+         "GROUP BY cooling_type, cooling_model HAVING count(*) >= $2::bigint "
          "ORDER BY median, cooling_model COLLATE \"C\", cooling_type COLLATE \"C\""},
         {PgQuery::SessionRuns, "session_runs",
-         "SELECT id, received_ms, test_type, cpu_temp_load, gpu_temp_load FROM submissions "
-         "WHERE session_keyed = 1 AND id <> $1 AND session_id = "
-         "(SELECT session_id FROM submissions WHERE id = $1 AND session_keyed = 1) "
-         "ORDER BY received_ms DESC, id COLLATE \"C\" LIMIT $2::bigint"},
+         "SELECT id, received_ms, test_type, cooling_type, cooling_model, ambient_temp, " +
+             figure_columns() +
+             " FROM submissions WHERE session_keyed = 1 AND session_id = "
+             "(SELECT session_id FROM submissions WHERE id = $1 AND session_keyed = 1) "
+             "ORDER BY received_ms DESC, id COLLATE \"C\" LIMIT $2::bigint"},
     };
 }
 
 // The statements of uploads, finds, health and the rate limit, in PgQuery order.
 std::vector<PgStatement> build() {
-    const int submission_last = 6 + submission_member_count() + 1;
+    const int submission_last = 5 + submission_member_count() + figure_column_count() + 1;
     const int debug_log_last = 3 + debug_log_member_count() + 1;
     // Shared by the bucket's columns: the tokens after refilling since the last take.
     const std::string refilled =
@@ -98,12 +117,13 @@ std::vector<PgStatement> build() {
         {PgQuery::LockDigests, "lock_digests",
          "SELECT count(pg_advisory_xact_lock(k)) FROM unnest($1::bigint[]) AS k"},
         {PgQuery::AddSubmission, "add_submission",
-         add_unless_same("submissions",
-                         "id, received_ms, digest, implausible, implausible_reasons, session_keyed",
-                         "$1::text, $2::bigint, $3::text, $4::integer, $5::text, $6::integer",
-                         submission_columns(),
-                         typed_parameters<SubmissionPayload>(7, SUBMISSION_MEMBERS),
-                         submission_last)},
+         add_unless_same(
+             "submissions", "id, received_ms, digest, implausible, implausible_reasons",
+             "$1::text, $2::bigint, $3::text, $4::integer, $5::text",
+             submission_columns() + ", " + figure_columns(),
+             typed_parameters<SubmissionPayload>(6, SUBMISSION_MEMBERS) +
+                 typed_parameters<ResultFigures>(6 + submission_member_count(), FIGURE_COLUMNS),
+             submission_last)},
         {PgQuery::AddDebugLog, "add_debug_log",
          add_unless_same("debug_logs", "id, received_ms, digest", "$1::text, $2::bigint, $3::text",
                          debug_log_columns(),

@@ -17,9 +17,10 @@ enum class PgQuery {
     Ping,
     TakeToken,          // $1 client, $2 per minute, $3 now ms: returns the tokens before the take
     PruneBuckets,       // $1 ms: drops buckets untouched since then (they are full again)
-    CohortValueCounts,  // $1-$4 cohort, $5 metric, $6 cooling type or null, $7 value
-    CohortBins,         // $1-$4 cohort, $5 cooling type or null, $6 bin width
-    CoolerRanking,      // $1 CPU model, $2 least results
+    CohortValueCounts,  // $1-$5 cohort, $6 metric, $7 cooling type or null, $8 value
+    CohortStoredBins,   // $1-$5 cohort, $6 metric, $7 cooling type or null: the kept bins of 2
+    CohortBins,         // $1-$7 as above, $8 bin width
+    CoolerRanking,      // $1 CPU model, $2 least results, $3 reading, $4 metric
     SessionRuns,        // $1 id, $2 limit
 };
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "common/protocol/document_reader.h"
 #include "server/store/columns.h"
 #include "server/store/migrations.h"
 
@@ -39,6 +40,15 @@ std::optional<std::string> param(const std::string& v) {
 std::optional<std::string> param(const std::optional<std::string>& v) {
     return v;
 }
+std::optional<std::string> param(const std::optional<LoadRecord>& v) {
+    return v ? std::optional<std::string>(record_json(*v)) : std::nullopt;
+}
+std::optional<std::string> param(bool v) {
+    return v ? "1" : "0";
+}
+std::optional<std::string> param(Reading v) {
+    return std::string(text_of(v));
+}
 template <class Number>
 std::optional<std::string> param(const std::optional<Number>& v) {
     if (!v) {
@@ -56,6 +66,19 @@ void read_field(const pqxx::field& f, std::string& v) {
 }
 void read_field(const pqxx::field& f, std::optional<std::string>& v) {
     v = pg_text(f);
+}
+void read_field(const pqxx::field& f, std::optional<LoadRecord>& v) {
+    const auto text = pg_text(f);
+    auto read = text ? read_record(*text) : std::variant<LoadRecord, ReadError>(ReadError{});
+    v = std::holds_alternative<LoadRecord>(read)
+            ? std::optional<LoadRecord>(std::get<LoadRecord>(std::move(read)))
+            : std::nullopt;
+}
+void read_field(const pqxx::field& f, bool& v) {
+    v = parse_number<std::int64_t>(pg_text(f)).value_or(0) != 0;
+}
+void read_field(const pqxx::field& f, Reading& v) {
+    v = kind_in(kReadingTexts, pg_text(f).value_or("")).value_or(Reading::Single);
 }
 template <class Number>
 void read_field(const pqxx::field& f, std::optional<Number>& v) {
@@ -81,8 +104,8 @@ PgParams insert_params(const NewSubmission& row) {
     PgParams params = arrival_params(row.arrival);
     params.push_back(row.implausible_reasons.empty() ? "0" : "1");
     params.push_back(joined_lines(row.implausible_reasons));
-    params.push_back(row.payload.sessionKeyed ? "1" : "0");
     add_member_params(params, row.payload, SUBMISSION_MEMBERS);
+    add_member_params(params, row.figures, FIGURE_COLUMNS);
     params.push_back(std::to_string(row.arrival.same_since_ms));
     return params;
 }
@@ -314,9 +337,16 @@ std::variant<StoredDebugLog, NotFound, StoreFailure> PgStore::find_debug_log(
 
 namespace {
 
-// The query's parameters 1 to 4: the cohort's part, grouping, name and test type.
-PgParams cohort_params(const CohortKey& key) {
-    return {key.part, key.grouping, key.name, key.test_type};
+// The query's parameters 1 to 7: the cohort's part, grouping, name, test type and reading, the
+// metric and the cooling type.
+PgParams cohort_params(const CohortKey& key, Metric metric) {
+    return {key.part,
+            key.grouping,
+            key.name,
+            key.test_type,
+            std::string(text_of(key.reading)),
+            std::string(text_of(metric)),
+            key.cooling_type};
 }
 
 std::optional<std::string> number_param(double value) {
@@ -354,53 +384,41 @@ std::variant<std::vector<Row>, StoreFailure> rows_of(PgPool& pool, PgQuery query
 
 }  // namespace
 
-std::variant<ValueCounts, StoreFailure> PgStore::value_counts(const CohortKey& key,
-                                                              const std::string& metric,
-                                                              double value) {
-    PgParams params = cohort_params(key);
-    params.insert(params.end(), {metric, key.cooling_type, number_param(value)});
+std::variant<CohortCounts, StoreFailure> PgStore::cohort_counts(const CohortKey& key, Metric metric,
+                                                                double value, double bin_width) {
+    PgParams params = cohort_params(key, metric);
+    params.push_back(number_param(value));
     auto rows = pool_.run(PgQuery::CohortValueCounts, params);
     if (auto* problem = std::get_if<StoreFailure>(&rows)) {
         return *problem;
     }
     const pqxx::row row = std::get<pqxx::result>(rows).at(0);
-    return ValueCounts{integer_at(row[0]), integer_at(row[1])};
-}
-
-std::variant<CohortCounts, StoreFailure> PgStore::cohort_counts(const CohortKey& key, double load,
-                                                                std::optional<double> rise,
-                                                                double bin_width) {
-    CohortCounts out;
-    auto loads = value_counts(key, "load", load);
-    if (auto* problem = std::get_if<StoreFailure>(&loads)) {
+    CohortCounts out{ValueCounts{integer_at(row[0]), integer_at(row[1])}, {}};
+    if (bin_width <= 0) {
+        return out;
+    }
+    params = cohort_params(key, metric);
+    const bool stored = bin_width == STORED_BIN_WIDTH;
+    if (!stored) {
+        params.push_back(number_param(bin_width));
+    }
+    auto bins = pool_.run(stored ? PgQuery::CohortStoredBins : PgQuery::CohortBins, params);
+    if (auto* problem = std::get_if<StoreFailure>(&bins)) {
         return *problem;
     }
-    out.load = std::get<ValueCounts>(loads);
-    if (rise) {
-        auto rises = value_counts(key, "rise", *rise);
-        if (auto* problem = std::get_if<StoreFailure>(&rises)) {
-            return *problem;
-        }
-        out.rise = std::get<ValueCounts>(rises);
-    }
-    PgParams params = cohort_params(key);
-    params.insert(params.end(), {key.cooling_type, number_param(bin_width)});
-    auto rows = pool_.run(PgQuery::CohortBins, params);
-    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
-        return *problem;
-    }
-    for (const pqxx::row row : std::get<pqxx::result>(rows)) {
+    for (const pqxx::row bin : std::get<pqxx::result>(bins)) {
         out.bins.push_back(
-            {HISTOGRAM_ORIGIN_C + static_cast<double>(integer_at(row[0])) * bin_width,
-             integer_at(row[1])});
+            {HISTOGRAM_ORIGIN_C + static_cast<double>(integer_at(bin[0])) * bin_width,
+             integer_at(bin[1])});
     }
     return out;
 }
 
 std::variant<std::vector<CoolerRank>, StoreFailure> PgStore::cooler_ranking(
-    const std::string& cpu_model, std::int64_t min_results) {
+    const std::string& cpu_model, Reading reading, Metric metric, std::int64_t min_results) {
     return rows_of<CoolerRank>(pool_, PgQuery::CoolerRanking,
-                               {cpu_model, integer_param(min_results)},
+                               {cpu_model, integer_param(min_results),
+                                std::string(text_of(reading)), std::string(text_of(metric))},
                                [](const pqxx::row& row) -> CoolerRank {
                                    return {pg_text(row[0]).value_or(""),
                                            pg_text(row[1]).value_or(""),
@@ -413,12 +431,18 @@ std::variant<std::vector<CoolerRank>, StoreFailure> PgStore::cooler_ranking(
 
 std::variant<std::vector<SessionRun>, StoreFailure> PgStore::same_machine_runs(
     const std::string& id, std::int64_t limit) {
-    return rows_of<SessionRun>(
-        pool_, PgQuery::SessionRuns, {id, integer_param(limit)},
-        [](const pqxx::row& row) -> SessionRun {
-            return {pg_text(row[0]).value_or(""), integer_at(row[1]), pg_text(row[2]).value_or(""),
-                    parse_number<double>(pg_text(row[3])), parse_number<double>(pg_text(row[4]))};
-        });
+    return rows_of<SessionRun>(pool_, PgQuery::SessionRuns, {id, integer_param(limit)},
+                               [](const pqxx::row& row) -> SessionRun {
+                                   SessionRun run{pg_text(row[0]).value_or(""),
+                                                  integer_at(row[1]),
+                                                  pg_text(row[2]).value_or(""),
+                                                  pg_text(row[3]),
+                                                  pg_text(row[4]),
+                                                  parse_number<double>(pg_text(row[5])),
+                                                  {}};
+                                   read_members(row, 6, run.figures, FIGURE_COLUMNS);
+                                   return run;
+                               });
 }
 
 std::variant<RowCounts, StoreFailure> PgStore::row_counts() {

@@ -34,11 +34,11 @@ class PgStore final : public Store {
         const std::string& id) override;
     std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) override;
-    std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, double load,
-                                                           std::optional<double> rise,
-                                                           double bin_width) override;
+    std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, Metric metric,
+                                                           double value, double bin_width) override;
     std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
-        const std::string& cpu_model, std::int64_t min_results) override;
+        const std::string& cpu_model, Reading reading, Metric metric,
+        std::int64_t min_results) override;
     std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
@@ -50,9 +50,6 @@ class PgStore final : public Store {
   private:
     explicit PgStore(const PgSettings& settings);
     void write_batch(std::vector<WriteJob>& batch);
-    // Returns the cohort's counts of one metric around the value.
-    std::variant<ValueCounts, StoreFailure> value_counts(const CohortKey& key,
-                                                         const std::string& metric, double value);
 
     PgPool pool_;
     WriteQueue queue_;  // last: its thread stops before the pool goes

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/protocol/document_reader.h"
 #include "server/store/columns.h"
 
 namespace calorimon::server {
@@ -31,6 +32,15 @@ void bind_member(Statement& s, int i, const std::optional<double>& v) {
 void bind_member(Statement& s, int i, const std::optional<std::int32_t>& v) {
     s.bind(i, v ? std::optional<std::int64_t>(*v) : std::nullopt);
 }
+void bind_member(Statement& s, int i, const std::optional<LoadRecord>& v) {
+    s.bind(i, v ? std::optional<std::string>(record_json(*v)) : std::nullopt);
+}
+void bind_member(Statement& s, int i, bool v) {
+    s.bind(i, std::optional<std::int64_t>(v ? 1 : 0));
+}
+void bind_member(Statement& s, int i, Reading v) {
+    s.bind(i, text_of(v));
+}
 
 void read_member(const Statement& s, int c, std::string& v) {
     v = s.text(c);
@@ -47,6 +57,19 @@ void read_member(const Statement& s, int c, std::optional<double>& v) {
 void read_member(const Statement& s, int c, std::optional<std::int32_t>& v) {
     const auto wide = s.optional_integer(c);
     v = wide ? std::optional<std::int32_t>(static_cast<std::int32_t>(*wide)) : std::nullopt;
+}
+void read_member(const Statement& s, int c, std::optional<LoadRecord>& v) {
+    const auto text = s.optional_text(c);
+    auto read = text ? read_record(*text) : std::variant<LoadRecord, ReadError>(ReadError{});
+    v = std::holds_alternative<LoadRecord>(read)
+            ? std::optional<LoadRecord>(std::get<LoadRecord>(std::move(read)))
+            : std::nullopt;
+}
+void read_member(const Statement& s, int c, bool& v) {
+    v = s.optional_integer(c).value_or(0) != 0;
+}
+void read_member(const Statement& s, int c, Reading& v) {
+    v = kind_in(kReadingTexts, s.text(c)).value_or(Reading::Single);
 }
 
 // Binds the document's members from parameter `first` on.
@@ -84,26 +107,26 @@ struct SqliteStore::Writer {
         same_debug_log;
 
     std::optional<StoreFailure> prepare_statements() {
-        const int submission_members = submission_member_count();
+        const int submission_columns_count = submission_member_count() + figure_column_count();
         const int debug_log_members = debug_log_member_count();
         return prepare_all(
-            db.get(),
-            {{&begin, "BEGIN IMMEDIATE"},
-             {&commit, "COMMIT"},
-             {&rollback, "ROLLBACK"},
-             {&insert_submission,
-              "INSERT INTO submissions (id, received_ms, digest, implausible, "
-              "implausible_reasons, session_keyed, " +
-                  submission_columns() + ") VALUES (" + placeholders(6 + submission_members) + ")"},
-             {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
-                                     debug_log_columns() + ") VALUES (" +
-                                     placeholders(3 + debug_log_members) + ")"},
-             {&same_submission,
-              "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
-              "ORDER BY received_ms LIMIT 1"},
-             {&same_debug_log,
-              "SELECT id FROM debug_logs WHERE digest = ? AND received_ms >= ? "
-              "ORDER BY received_ms LIMIT 1"}});
+            db.get(), {{&begin, "BEGIN IMMEDIATE"},
+                       {&commit, "COMMIT"},
+                       {&rollback, "ROLLBACK"},
+                       {&insert_submission,
+                        "INSERT INTO submissions (id, received_ms, digest, implausible, "
+                        "implausible_reasons, " +
+                            submission_columns() + ", " + figure_columns() + ") VALUES (" +
+                            placeholders(5 + submission_columns_count) + ")"},
+                       {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
+                                               debug_log_columns() + ") VALUES (" +
+                                               placeholders(3 + debug_log_members) + ")"},
+                       {&same_submission,
+                        "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
+                        "ORDER BY received_ms LIMIT 1"},
+                       {&same_debug_log,
+                        "SELECT id FROM debug_logs WHERE digest = ? AND received_ms >= ? "
+                        "ORDER BY received_ms LIMIT 1"}});
     }
 
     // Returns the id of an equal row received since the arrival's window began, if any.
@@ -141,8 +164,8 @@ struct SqliteStore::Writer {
         s.bind(3, std::string_view(row.arrival.digest));
         s.bind(4, std::optional<std::int64_t>(row.implausible_reasons.empty() ? 0 : 1));
         s.bind(5, std::string_view(joined_lines(row.implausible_reasons)));
-        s.bind(6, std::optional<std::int64_t>(row.payload.sessionKeyed ? 1 : 0));
-        bind_members(s, 7, row.payload, SUBMISSION_MEMBERS);
+        bind_members(s, 6, row.payload, SUBMISSION_MEMBERS);
+        bind_members(s, 6 + submission_member_count(), row.figures, FIGURE_COLUMNS);
         return run_insert(s, row.arrival);
     }
 
@@ -174,60 +197,58 @@ struct SqliteStore::Writer {
 
 namespace {
 
-// Cohort counts from the 2 °C bins of cohort_bins: parameters 1-4 the cohort, 5 the metric, 6
-// the cooling type or NULL for any, 7 the value compared with. Values above ?7 are those of the
-// bins above its bin and, within its own bin (less than 4 °C wide), those cohort_values holds
-// above it.
+// Cohort counts from the bins of cohort_bins: parameters 1-5 the cohort, 6 the metric, 7 the
+// cooling type or NULL for any, 8 the value compared with. Values above ?8 are those of the bins
+// above its bin and, within its own bin (less than 4 units wide), those cohort_values holds above
+// it.
 constexpr const char* COHORT_VALUE_COUNTS = R"sql(
 SELECT coalesce(sum(n), 0),
-       coalesce(sum(CASE WHEN bin > CAST((?7 + 100.0) / 2.0 AS INTEGER) THEN n ELSE 0 END), 0)
+       coalesce(sum(CASE WHEN bin > CAST((?8 + 100.0) / 2.0 AS INTEGER) THEN n ELSE 0 END), 0)
        + (SELECT coalesce(sum(n), 0) FROM cohort_values
-          WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
-            AND value > ?7 AND value < ?7 + 5.0 AND (?6 IS NULL OR cooling_type = ?6)
-            AND CAST((value + 100.0) / 2.0 AS INTEGER) = CAST((?7 + 100.0) / 2.0 AS INTEGER))
+          WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND reading = ?5
+            AND metric = ?6 AND value > ?8 AND value < ?8 + 5.0
+            AND (?7 IS NULL OR cooling_type = ?7)
+            AND CAST((value + 100.0) / 2.0 AS INTEGER) = CAST((?8 + 100.0) / 2.0 AS INTEGER))
 FROM cohort_bins
-WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = ?5
-  AND (?6 IS NULL OR cooling_type = ?6))sql";
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND reading = ?5
+  AND metric = ?6 AND (?7 IS NULL OR cooling_type = ?7))sql";
 
-// The width and origin of the bins cohort_bins keeps.
-constexpr double STORED_BIN_C = 2.0;
-constexpr double HISTOGRAM_ORIGIN_C = -100.0;
-
-// Load temperature bins of width STORED_BIN_C; parameters 1-4 the cohort, 5 the cooling type or
-// NULL for any.
+// The metric's bins of width STORED_BIN_WIDTH; parameters 1-5 the cohort, 6 the metric, 7 the
+// cooling type or NULL for any.
 constexpr const char* COHORT_STORED_BINS = R"sql(
 SELECT bin, sum(n)
 FROM cohort_bins
-WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
-  AND (?5 IS NULL OR cooling_type = ?5)
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND reading = ?5
+  AND metric = ?6 AND (?7 IS NULL OR cooling_type = ?7)
 GROUP BY bin ORDER BY bin)sql";
 
-// Load temperature bins of any width ?6 counted from HISTOGRAM_ORIGIN_C; 1-5 as above.
+// The metric's bins of any width ?8 counted from HISTOGRAM_ORIGIN_C; 1-7 as above.
 constexpr const char* COHORT_BINS = R"sql(
-SELECT CAST((value + 100.0) / ?6 AS INTEGER) AS bin, sum(n)
+SELECT CAST((value + 100.0) / ?8 AS INTEGER) AS bin, sum(n)
 FROM cohort_values
-WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND metric = 'load'
-  AND (?5 IS NULL OR cooling_type = ?5)
+WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND reading = ?5
+  AND metric = ?6 AND (?7 IS NULL OR cooling_type = ?7)
 GROUP BY bin ORDER BY bin)sql";
 
 // Quartiles per cooler as percentile_cont does: with N values v[0..N-1] ascending and
 // pos = p * (N - 1), v[floor(pos)] + (pos - floor(pos)) * (v[floor(pos) + 1] - v[floor(pos)]),
 // or v[pos] when pos is whole. v[k] is the value whose run of equal values covers rank k.
+// Parameters: 1 the CPU model, 2 the fewest values, 3 the reading, 4 the metric.
 constexpr const char* COOLER_RANKING = R"sql(
 WITH c AS (
-  SELECT cooling_type, cooling_model, rise, n,
-         sum(n) OVER (PARTITION BY cooling_type, cooling_model ORDER BY rise) - n AS before,
+  SELECT cooling_type, cooling_model, value, n,
+         sum(n) OVER (PARTITION BY cooling_type, cooling_model ORDER BY value) - n AS before,
          sum(n) OVER (PARTITION BY cooling_type, cooling_model) AS total
-  FROM cooler_rises WHERE cpu_model = ?1),
+  FROM cooler_values WHERE cpu_model = ?1 AND reading = ?3 AND metric = ?4),
 r AS (
-  SELECT c.cooling_type, c.cooling_model, c.total, c.rise, c.before, c.n, f.p,
+  SELECT c.cooling_type, c.cooling_model, c.total, c.value, c.before, c.n, f.p,
          f.p * (c.total - 1) AS pos, CAST(f.p * (c.total - 1) AS INTEGER) AS lo_rank
   FROM c, (SELECT 0.25 AS p UNION ALL SELECT 0.5 UNION ALL SELECT 0.75) AS f
   WHERE c.total >= ?2),
 v AS (
   SELECT cooling_type, cooling_model, total, p, max(pos - lo_rank) AS frac,
-         max(CASE WHEN before <= lo_rank AND lo_rank < before + n THEN rise END) AS lo,
-         max(CASE WHEN before <= lo_rank + 1 AND lo_rank + 1 < before + n THEN rise END) AS hi
+         max(CASE WHEN before <= lo_rank AND lo_rank < before + n THEN value END) AS lo,
+         max(CASE WHEN before <= lo_rank + 1 AND lo_rank + 1 < before + n THEN value END) AS hi
   FROM r
   WHERE before <= lo_rank + 1 AND lo_rank < before + n
   GROUP BY cooling_type, cooling_model, total, p),
@@ -240,27 +261,29 @@ SELECT cooling_type, cooling_model, total, max(CASE WHEN p = 0.25 THEN x END),
 FROM w GROUP BY cooling_type, cooling_model, total
 ORDER BY median, cooling_model, cooling_type)sql";
 
-constexpr const char* SESSION_RUNS = R"sql(
-SELECT id, received_ms, test_type, cpu_temp_load, gpu_temp_load FROM submissions
-WHERE session_keyed = 1 AND id <> ?1
+const std::string SESSION_RUNS =
+    "SELECT id, received_ms, test_type, cooling_type, cooling_model, ambient_temp, " +
+    figure_columns() + R"sql( FROM submissions
+WHERE session_keyed = 1
   AND session_id = (SELECT session_id FROM submissions WHERE id = ?1 AND session_keyed = 1)
 ORDER BY received_ms DESC, id LIMIT ?2)sql";
 
-// Binds the cohort's parameters 1-4 and returns the next free position.
+// Binds the cohort's parameters 1-5 and returns the next free position.
 int bind_cohort(Statement& s, const CohortKey& key) {
     s.bind(1, std::string_view(key.part));
     s.bind(2, std::string_view(key.grouping));
     s.bind(3, std::string_view(key.name));
     s.bind(4, std::string_view(key.test_type));
-    return 5;
+    s.bind(5, text_of(key.reading));
+    return 6;
 }
 
 // Returns the cohort's counts of one metric around the value.
 std::variant<ValueCounts, StoreFailure> value_counts(Statement& s, const CohortKey& key,
-                                                     std::string_view metric, double value) {
+                                                     Metric metric, double value) {
     s.reset();
     const int next = bind_cohort(s, key);
-    s.bind(next, metric);
+    s.bind(next, text_of(metric));
     s.bind(next + 1, key.cooling_type);
     s.bind(next + 2, std::optional<double>(value));
     auto row = s.step();
@@ -315,15 +338,17 @@ struct SqliteStore::Reader {
 
 namespace {
 
-// Appends the cohort's load temperature bins of the width, ascending, empty ones left out.
-std::optional<StoreFailure> load_bins(SqliteStore::Reader& reader, const CohortKey& key,
-                                      double bin_width, std::vector<HistogramBin>& out) {
-    const bool stored = bin_width == STORED_BIN_C;
+// Appends the cohort's bins of the metric and width, ascending, empty ones left out.
+std::optional<StoreFailure> metric_bins(SqliteStore::Reader& reader, const CohortKey& key,
+                                        Metric metric, double bin_width,
+                                        std::vector<HistogramBin>& out) {
+    const bool stored = bin_width == STORED_BIN_WIDTH;
     Statement& bins = (stored ? reader.cohort_stored_bins : reader.cohort_bins).reset();
-    bind_cohort(bins, key);
-    bins.bind(5, key.cooling_type);
+    const int next = bind_cohort(bins, key);
+    bins.bind(next, text_of(metric));
+    bins.bind(next + 1, key.cooling_type);
     if (!stored) {
-        bins.bind(6, std::optional<double>(bin_width));
+        bins.bind(next + 2, std::optional<double>(bin_width));
     }
     return each_row(bins, [&](const Statement& row) {
         const double bin = static_cast<double>(row.optional_integer(0).value_or(0));
@@ -508,39 +533,34 @@ std::variant<Result, StoreFailure> SqliteStore::with_reader(Read read) {
 }
 
 std::variant<CohortCounts, StoreFailure> SqliteStore::cohort_counts(const CohortKey& key,
-                                                                    double load,
-                                                                    std::optional<double> rise,
+                                                                    Metric metric, double value,
                                                                     double bin_width) {
     return with_reader<CohortCounts>(
         [&](Reader& reader) -> std::variant<CohortCounts, StoreFailure> {
             CohortCounts out;
-            auto loads = value_counts(reader.cohort_values, key, "load", load);
-            if (auto* problem = std::get_if<StoreFailure>(&loads)) {
+            auto counted = value_counts(reader.cohort_values, key, metric, value);
+            if (auto* problem = std::get_if<StoreFailure>(&counted)) {
                 return *problem;
             }
-            out.load = std::get<ValueCounts>(loads);
-            if (rise) {
-                auto rises = value_counts(reader.cohort_values, key, "rise", *rise);
-                if (auto* problem = std::get_if<StoreFailure>(&rises)) {
+            out.values = std::get<ValueCounts>(counted);
+            if (bin_width > 0) {
+                if (auto problem = metric_bins(reader, key, metric, bin_width, out.bins)) {
                     return *problem;
                 }
-                out.rise = std::get<ValueCounts>(rises);
-            }
-            auto problem = load_bins(reader, key, bin_width, out.bins);
-            if (problem) {
-                return *problem;
             }
             return out;
         });
 }
 
 std::variant<std::vector<CoolerRank>, StoreFailure> SqliteStore::cooler_ranking(
-    const std::string& cpu_model, std::int64_t min_results) {
+    const std::string& cpu_model, Reading reading, Metric metric, std::int64_t min_results) {
     return with_reader<std::vector<CoolerRank>>(
         [&](Reader& reader) -> std::variant<std::vector<CoolerRank>, StoreFailure> {
             Statement& s = reader.cooler_ranking.reset();
             s.bind(1, std::string_view(cpu_model));
             s.bind(2, std::optional<std::int64_t>(min_results));
+            s.bind(3, text_of(reading));
+            s.bind(4, text_of(metric));
             std::vector<CoolerRank> out;
             auto problem = each_row(s, [&](const Statement& row) {
                 out.push_back({row.text(0), row.text(1), row.optional_integer(2).value_or(0),
@@ -564,8 +584,15 @@ std::variant<std::vector<SessionRun>, StoreFailure> SqliteStore::same_machine_ru
             s.bind(2, std::optional<std::int64_t>(limit));
             std::vector<SessionRun> out;
             auto problem = each_row(s, [&](const Statement& row) {
-                out.push_back({row.text(0), row.optional_integer(1).value_or(0), row.text(2),
-                               row.optional_number(3), row.optional_number(4)});
+                SessionRun run{row.text(0),
+                               row.optional_integer(1).value_or(0),
+                               row.text(2),
+                               row.optional_text(3),
+                               row.optional_text(4),
+                               row.optional_number(5),
+                               {}};
+                read_members(row, 6, run.figures, FIGURE_COLUMNS);
+                out.push_back(std::move(run));
             });
             if (problem) {
                 return *problem;

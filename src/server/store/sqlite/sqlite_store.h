@@ -27,11 +27,11 @@ class SqliteStore final : public Store {
         const std::string& id) override;
     std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) override;
-    std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, double load,
-                                                           std::optional<double> rise,
-                                                           double bin_width) override;
+    std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, Metric metric,
+                                                           double value, double bin_width) override;
     std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
-        const std::string& cpu_model, std::int64_t min_results) override;
+        const std::string& cpu_model, Reading reading, Metric metric,
+        std::int64_t min_results) override;
     std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
