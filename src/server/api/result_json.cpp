@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <type_traits>
+
 #include "common/util/utc_time.h"
 
 namespace calorimon::server {
@@ -22,6 +24,24 @@ std::string dumped(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+Json json_value(const std::optional<LoadRecord>& record) {
+    if (!record) {
+        return nullptr;
+    }
+    Json out{{"interval", record->interval}};
+    visit_record_channels(*record, [&](std::string_view name, const RecordChannel& channel) {
+        Json values = nullptr;
+        if (channel) {
+            values = Json::array();
+            for (const std::optional<double>& value : *channel) {
+                values.push_back(json_value(value));
+            }
+        }
+        out[std::string(name)] = std::move(values);
+    });
+    return out;
+}
+
 Json standing_json(const Standing& s) {
     return Json{{"others", s.others},
                 {"confidence", std::string(confidence_word(s.others))},
@@ -32,13 +52,12 @@ Json cohort_json(const CohortView& view) {
     Json bins = Json::array();
     for (const HistogramBin& bin : view.bins) {
         bins.push_back(
-            {{"from", bin.start}, {"to", bin.start + HISTOGRAM_BIN_C}, {"count", bin.count}});
+            {{"from", bin.start}, {"to", bin.start + view.bin_width}, {"count", bin.count}});
     }
     return Json{
         {"coolingType", view.key.cooling_type ? Json(*view.key.cooling_type) : Json(nullptr)},
-        {"load", standing_json(view.load)},
-        {"rise", view.rise ? standing_json(*view.rise) : Json(nullptr)},
-        {"loadHistogram", bins}};
+        {"standing", standing_json(view.standing)},
+        {"histogram", bins}};
 }
 
 Json part_json(const std::optional<PartComparison>& part) {
@@ -49,8 +68,13 @@ Json part_json(const std::optional<PartComparison>& part) {
         {"groupedBy", part->all.key.grouping == "laptop" ? "laptopModel" : "model"},
         {"name", part->all.key.name},
         {"testType", part->all.key.test_type},
-        {"loadTemp", part->load},
-        {"riseOverRoom", part->rise ? Json(*part->rise) : Json(nullptr)},
+        {"reading", std::string(text_of(part->all.key.reading))},
+        {"temperature", json_value(part->figures.temp)},
+        {"riseOverRoom", json_value(part->rise)},
+        {"power", json_value(part->figures.power)},
+        {"thermalResistance", json_value(part->figures.resistance)},
+        {"rankedBy", std::string(text_of(part->metric))},
+        {"value", part->value},
         {"all", cohort_json(part->all)},
         {"sameCoolingType", part->same_cooling ? cohort_json(*part->same_cooling) : Json(nullptr)}};
 }
@@ -73,6 +97,12 @@ std::string submission_json(const StoredSubmission& stored) {
             out[std::string(name)] = json_value(field);
         }
     });
+    // sessionKeyed, like the session id, stays with the service
+    visit_appended_submission_members(p, [&](std::string_view name, const auto& field) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(field)>, bool>) {
+            out[std::string(name)] = json_value(field);
+        }
+    });
     out["receivedAt"] = utc_time_text(stored.received_ms);
     out["implausible"] = !stored.implausible_reasons.empty();
     out["implausibleReasons"] = stored.implausible_reasons;
@@ -91,6 +121,7 @@ std::string debug_log_json(const StoredDebugLog& stored) {
 std::string comparison_json(const StoredSubmission& result, const Comparison& comparison) {
     Json out{{"id", result.id},
              {"plausible", result.implausible_reasons.empty()},
+             {"notRanked", comparison.not_ranked},
              {"cpu", part_json(comparison.cpu)},
              {"gpu", part_json(comparison.gpu)}};
     return dumped(out);

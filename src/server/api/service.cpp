@@ -9,7 +9,9 @@
 #include "common/util/text.h"
 #include "server/api/result_json.h"
 #include "server/domain/comparison.h"
+#include "server/domain/figures.h"
 #include "server/domain/ids.h"
+#include "server/domain/leaderboard.h"
 #include "server/domain/validation.h"
 #include "server/http/request_rules.h"
 #include "server/pages/page_text.h"
@@ -180,8 +182,10 @@ void Service::post_submission(const Request& request, Respond done) const {
         return done(error_response(500, "no random id could be made"));
     }
     std::vector<std::string> reasons = implausibility(payload);
-    store_.add_submission({std::move(*arrival), std::move(reasons), std::move(payload)},
-                          answer_added(std::move(done)));
+    ResultFigures figures = figures_of(payload);
+    store_.add_submission(
+        {std::move(*arrival), std::move(reasons), std::move(payload), std::move(figures)},
+        answer_added(std::move(done)));
 }
 
 void Service::post_debug_log(const Request& request, Respond done) const {
@@ -320,11 +324,11 @@ void Service::cooler_page(const Request& request, Respond done) const {
     if (!model) {
         return done(html_response(404, not_found_page("This is not a CPU model's address.")));
     }
-    auto ranks = store_.cooler_ranking(*model, LEADERBOARD_MIN_RESULTS);
-    if (auto* problem = std::get_if<StoreFailure>(&ranks)) {
+    auto board = cooler_board(store_, *model);
+    if (auto* problem = std::get_if<StoreFailure>(&board)) {
         return done(store_trouble(*problem));
     }
-    std::string page = server::cooler_page(*model, std::get<std::vector<CoolerRank>>(ranks));
+    std::string page = server::cooler_page(*model, std::get<CoolerBoard>(board));
     pages_.keep(request.head.path, page);
     done(html_response(200, std::move(page)));
 }

@@ -1,54 +1,78 @@
 #include "server/domain/comparison.h"
 
+#include <cmath>
+
+#include "server/domain/figures.h"
+
 namespace calorimon::server {
 namespace {
 
-struct PartValues {
-    const std::optional<std::string>& model;
-    std::optional<double> load;
-};
-
-PartValues part_values(const SubmissionPayload& p, const std::string& part) {
-    if (part == "cpu") {
-        return {p.cpuModel, p.cpuTempLoad};
-    }
-    return {p.gpuModel, p.gpuTempLoad};
+const PartFigures& figures_for(const ResultFigures& figures, const std::string& part) {
+    return part == "cpu" ? figures.cpu : figures.gpu;
 }
 
-std::variant<CohortView, StoreFailure> view_of(Store& store, CohortKey key, double load,
-                                               std::optional<double> rise, bool counted) {
-    auto counts = store.cohort_counts(key, load, rise, HISTOGRAM_BIN_C);
+// Returns the value the count tables keep for the metric.
+double stored_value(Metric metric, double value) {
+    return metric == Metric::Resistance ? std::round(value * RESISTANCE_SCALE) : value;
+}
+
+// Returns the cohort's standing and bins of the metric, the bins in the metric's own unit.
+std::variant<CohortView, StoreFailure> view_of(Store& store, CohortKey key, Metric metric,
+                                               double value, bool counted) {
+    auto counts = store.cohort_counts(key, metric, stored_value(metric, value), HISTOGRAM_BIN_C);
     if (auto* problem = std::get_if<StoreFailure>(&counts)) {
         return *problem;
     }
     CohortCounts& c = std::get<CohortCounts>(counts);
-    CohortView view{std::move(key), standing(c.load, counted), std::nullopt, std::move(c.bins)};
-    if (c.rise) {
-        view.rise = standing(*c.rise, counted);
+    const double scale = metric == Metric::Resistance ? RESISTANCE_SCALE : 1.0;
+    for (HistogramBin& bin : c.bins) {
+        bin.start /= scale;
     }
-    return view;
+    return CohortView{std::move(key), standing(c.values, counted), std::move(c.bins),
+                      HISTOGRAM_BIN_C / scale};
+}
+
+// Returns the metric a part is ranked by: its thermal resistance when it has one and enough of
+// its cohort have one too, else its rise over the room.
+std::variant<Metric, StoreFailure> ranking_metric(Store& store, const CohortKey& key,
+                                                  const PartFigures& figures) {
+    if (!figures.resistance) {
+        return Metric::Rise;
+    }
+    auto counts = store.cohort_counts(key, Metric::Resistance,
+                                      stored_value(Metric::Resistance, *figures.resistance), 0);
+    if (auto* problem = std::get_if<StoreFailure>(&counts)) {
+        return *problem;
+    }
+    const Standing with_power = standing(std::get<CohortCounts>(counts).values, true);
+    return enough_to_compare(with_power.others) ? Metric::Resistance : Metric::Rise;
 }
 
 std::variant<std::optional<PartComparison>, StoreFailure> compare_part(
-    Store& store, const StoredSubmission& result, const std::string& part) {
-    auto key = cohort_of(result.payload, part);
+    Store& store, const StoredSubmission& result, const ResultFigures& all_figures,
+    const std::string& part) {
+    const PartFigures& figures = figures_for(all_figures, part);
+    auto key = cohort_of(result.payload, figures, part);
     if (!key) {
         return std::nullopt;
     }
     const SubmissionPayload& p = result.payload;
-    const double load = *part_values(p, part).load;
-    const std::optional<double> rise =
-        p.ambientTemp ? std::optional<double>(load - *p.ambientTemp) : std::nullopt;
-    const bool counted = result.implausible_reasons.empty();
-    PartComparison out{part, load, rise, {}, std::nullopt};
-    auto all = view_of(store, *key, load, rise, counted);
+    PartComparison out{part, figures,     *figures.temp - *p.ambientTemp, Metric::Rise, 0,
+                       {},   std::nullopt};
+    auto metric = ranking_metric(store, *key, figures);
+    if (auto* problem = std::get_if<StoreFailure>(&metric)) {
+        return *problem;
+    }
+    out.metric = std::get<Metric>(metric);
+    out.value = out.metric == Metric::Resistance ? *figures.resistance : *out.rise;
+    auto all = view_of(store, *key, out.metric, out.value, true);
     if (auto* problem = std::get_if<StoreFailure>(&all)) {
         return *problem;
     }
     out.all = std::get<CohortView>(std::move(all));
     if (p.coolingType) {
         key->cooling_type = p.coolingType;
-        auto same = view_of(store, *key, load, rise, counted);
+        auto same = view_of(store, *key, out.metric, out.value, true);
         if (auto* problem = std::get_if<StoreFailure>(&same)) {
             return *problem;
         }
@@ -59,14 +83,26 @@ std::variant<std::optional<PartComparison>, StoreFailure> compare_part(
 
 }  // namespace
 
-std::optional<CohortKey> cohort_of(const SubmissionPayload& p, const std::string& part) {
-    const PartValues values = part_values(p, part);
+std::optional<CohortKey> cohort_of(const SubmissionPayload& p, const PartFigures& figures,
+                                   const std::string& part) {
+    const std::optional<std::string>& model = part == "cpu" ? p.cpuModel : p.gpuModel;
     const bool by_laptop = p.deviceType == std::optional<std::string>("laptop") && p.laptopModel;
-    const std::optional<std::string>& name = by_laptop ? p.laptopModel : values.model;
-    if (!name || !values.load) {
+    const std::optional<std::string>& name = by_laptop ? p.laptopModel : model;
+    if (!name || !figures.temp) {
         return std::nullopt;
     }
-    return CohortKey{part, by_laptop ? "laptop" : "model", *name, p.testType, std::nullopt};
+    return CohortKey{
+        part, by_laptop ? "laptop" : "model", *name, p.testType, figures.reading, std::nullopt};
+}
+
+std::vector<std::string> not_ranked_reasons(const StoredSubmission& result) {
+    std::vector<std::string> reasons = result.implausible_reasons;
+    if (!result.payload.ambientTemp) {
+        reasons.emplace_back(
+            "no room temperature was given, and without it no two machines can "
+            "be compared fairly");
+    }
+    return reasons;
 }
 
 Standing standing(const ValueCounts& counts, bool counted) {
@@ -79,10 +115,15 @@ Standing standing(const ValueCounts& counts, bool counted) {
 
 std::variant<Comparison, StoreFailure> compare(Store& store, const StoredSubmission& result) {
     Comparison out;
+    out.not_ranked = not_ranked_reasons(result);
+    if (!out.not_ranked.empty()) {
+        return out;
+    }
+    const ResultFigures figures = figures_of(result.payload);
     for (const auto& [part, target] :
          {std::pair<const char*, std::optional<PartComparison>*>{"cpu", &out.cpu},
           {"gpu", &out.gpu}}) {
-        auto compared = compare_part(store, result, part);
+        auto compared = compare_part(store, result, figures, part);
         if (auto* problem = std::get_if<StoreFailure>(&compared)) {
             return *problem;
         }

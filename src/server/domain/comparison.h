@@ -11,11 +11,13 @@
 
 namespace calorimon::server {
 
-// Width of a histogram bin of load temperatures, in degrees Celsius.
-inline constexpr double HISTOGRAM_BIN_C = 2.0;
-// The fewest results a cooler needs to be on a CPU model's leaderboard.
+// Width of a histogram bin of temperatures, in degrees Celsius (resistances: hundredths of a
+// degree per watt, see RESISTANCE_SCALE).
+inline constexpr double HISTOGRAM_BIN_C = STORED_BIN_WIDTH;
+// The fewest results a cooler needs to be on a CPU model's leaderboard, and the fewest with power
+// for the leaderboard to rank it by thermal resistance.
 inline constexpr std::int64_t LEADERBOARD_MIN_RESULTS = 3;
-// The most other runs of the same machine listed on a result page.
+// The most runs of the same machine listed on a result page.
 inline constexpr std::int64_t SAME_MACHINE_RUNS = 20;
 
 // Where a result stands in one cohort. "Others" are the cohort's results except this one;
@@ -26,34 +28,42 @@ struct Standing {
     std::optional<int> cooler_than;  // percent
 };
 
-// One cohort of a result's comparison.
+// One cohort of a result's comparison, ranked by one metric.
 struct CohortView {
     CohortKey key;
-    Standing load;                   // by load temperature
-    std::optional<Standing> rise;    // by rise over room temperature, when this one has it
-    std::vector<HistogramBin> bins;  // the cohort's load temperatures
+    Standing standing;
+    std::vector<HistogramBin> bins;  // the cohort's values in the metric's own unit
+    double bin_width = HISTOGRAM_BIN_C;
 };
 
-// A result compared for one part ("cpu" or "gpu"): with its whole cohort and with those of its
-// cooling type.
+// A part of a result as compared: what it was ranked by and where it stands.
 struct PartComparison {
-    std::string part;
-    double load = 0;             // this result's load temperature
-    std::optional<double> rise;  // and its rise over room temperature
-    CohortView all;
+    std::string part;                        // "cpu" or "gpu"
+    PartFigures figures;                     // the temperature compared, power and resistance
+    std::optional<double> rise;              // the temperature compared minus the room temperature
+    Metric metric = Metric::Rise;            // what it is ranked by: resistance, else rise
+    double value = 0;                        // its value of the metric, in the metric's own unit
+    CohortView all;                          // every cooling type
     std::optional<CohortView> same_cooling;  // when the result names a cooling type
 };
 
-// A result compared for each part it has a cohort for.
+// A result compared with like results: for each part its test loaded. A result is not ranked
+// when it looks implausible or gives no room temperature; `not_ranked` then says why in words
+// and no part is compared.
 struct Comparison {
+    std::vector<std::string> not_ranked;
     std::optional<PartComparison> cpu;
     std::optional<PartComparison> gpu;
 };
 
-// Returns the cohort a result is compared in for the part ("cpu" or "gpu"): laptops that name
-// their model by that model, everything else by the part's model; nothing when the result lacks
-// the model or the part's load temperature.
-std::optional<CohortKey> cohort_of(const SubmissionPayload& payload, const std::string& part);
+// Returns the cohort a result's part is compared in: laptops that name their model by that model,
+// everything else by the part's model, of the same test type and reading; nothing when the test
+// did not load the part or the result lacks its model or temperature.
+std::optional<CohortKey> cohort_of(const SubmissionPayload& payload, const PartFigures& figures,
+                                   const std::string& part);
+
+// Returns why a result cannot be ranked, in plain words; empty when it can.
+std::vector<std::string> not_ranked_reasons(const StoredSubmission& result);
 
 // Returns where the value stands among the cohort's counts; `counted` when this result is one
 // of them (it is plausible).
@@ -70,7 +80,8 @@ std::string_view confidence_word(std::int64_t others);
 // Whether a comparison with that many other results is worth a percentage.
 bool enough_to_compare(std::int64_t others);
 
-// Compares a stored result with its cohorts, counting in the store.
+// Compares a stored result with its cohorts, counting in the store: by thermal resistance when
+// this result has one and at least 5 others of its cohort have one too, else by rise over room.
 std::variant<Comparison, StoreFailure> compare(Store& store, const StoredSubmission& result);
 
 }  // namespace calorimon::server

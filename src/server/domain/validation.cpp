@@ -1,9 +1,11 @@
 #include "server/domain/validation.h"
 
 #include "common/protocol/kinds.h"
+#include "common/protocol/ranges.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -32,8 +34,20 @@ const std::array<std::pair<NumberMember, NumberRange>, 7> NUMBER_RANGES = {{
     {&SubmissionPayload::gpuUsageMax, USAGE},
 }};
 
-constexpr std::int64_t MIN_DURATION = 1;
-constexpr std::int64_t MAX_DURATION = 86'400;
+using ChannelMember = RecordChannel LoadRecord::*;
+// Which range the values of each record channel keep to.
+const std::array<std::pair<ChannelMember, NumberRange>, 10> CHANNEL_RANGES = {{
+    {&LoadRecord::cpuTemp, TEMPERATURE},
+    {&LoadRecord::gpuTemp, TEMPERATURE},
+    {&LoadRecord::cpuUsage, USAGE},
+    {&LoadRecord::gpuUsage, USAGE},
+    {&LoadRecord::cpuPower, {0.0, 2000.0, "powers from 0 to 2000 W"}},
+    {&LoadRecord::gpuPower, {0.0, 2000.0, "powers from 0 to 2000 W"}},
+    {&LoadRecord::cpuClock, {0.0, 20000.0, "clocks from 0 to 20000 MHz"}},
+    {&LoadRecord::cpuThrottle, {0.0, 1e9, "counts from 0 to 1e9"}},
+    {&LoadRecord::gpuThrottle, USAGE},
+    {&LoadRecord::fan, {0.0, 100000.0, "speeds from 0 to 100000 RPM"}},
+}};
 constexpr std::string_view SESSION_PREFIX = "cli-";
 constexpr std::size_t SESSION_HEX_DIGITS = 16;
 
@@ -147,11 +161,51 @@ std::optional<std::string> broken_rule(const SubmissionPayload&,
     return std::nullopt;
 }
 
+const std::string DURATION_TEXT = "whole seconds from " + std::to_string(DURATION_RANGE_SECS.low) +
+                                  " to " + std::to_string(DURATION_RANGE_SECS.high);
+
+bool is_duration(std::int64_t seconds) {
+    return seconds >= 0 && DURATION_RANGE_SECS.contains(static_cast<std::uint64_t>(seconds));
+}
+
 std::optional<std::string> broken_rule(const SubmissionPayload& p,
                                        const std::optional<std::int64_t>& field) {
-    if (&field == &p.testDuration && field && (*field < MIN_DURATION || *field > MAX_DURATION)) {
-        return "whole seconds from 1 to 86400, or null";
+    if (&field == &p.testDuration && field && !is_duration(*field)) {
+        return DURATION_TEXT + ", or null";
     }
+    return std::nullopt;
+}
+
+bool in_range(const RecordChannel& channel, const NumberRange& range) {
+    if (!channel) {
+        return true;
+    }
+    for (const std::optional<double>& value : *channel) {
+        if (value && (*value < range.low || *value > range.high)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A record's interval and channels; the reader has checked its shape and lengths.
+std::optional<std::string> broken_rule(const SubmissionPayload&,
+                                       const std::optional<LoadRecord>& field) {
+    if (!field) {
+        return std::nullopt;
+    }
+    if (!is_duration(field->interval)) {
+        return "a record whose interval is " + DURATION_TEXT;
+    }
+    for (const auto& [member, range] : CHANNEL_RANGES) {
+        if (!in_range((*field).*member, range)) {
+            return "a record whose channels hold " + std::string(range.description);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> broken_rule(const SubmissionPayload&, bool) {
     return std::nullopt;
 }
 
@@ -181,13 +235,15 @@ std::size_t utf8_length(std::string_view text) {
 
 std::optional<std::string> range_error(const SubmissionPayload& payload) {
     std::optional<std::string> problem;
-    visit_submission_members(payload, [&](std::string_view name, const auto& field) {
+    const auto check = [&](std::string_view name, const auto& field) {
         if (!problem) {
             if (auto expected = broken_rule(payload, field)) {
                 problem = member_problem(name, *expected);
             }
         }
-    });
+    };
+    visit_submission_members(payload, check);
+    visit_appended_submission_members(payload, check);
     return problem;
 }
 
@@ -230,8 +286,10 @@ std::vector<std::string> implausibility(const SubmissionPayload& p) {
     if (above(p.ambientTemp, p.gpuTempIdle)) {
         reasons.emplace_back("ambient temperature above GPU idle temperature");
     }
-    if (p.ambientTemp && (*p.ambientTemp < 0.0 || *p.ambientTemp > 50.0)) {
-        reasons.emplace_back("ambient temperature outside 0 to 50 °C");
+    if (p.ambientTemp && !AMBIENT_RANGE_C.contains(*p.ambientTemp)) {
+        reasons.emplace_back("ambient temperature outside " +
+                             std::to_string(static_cast<int>(AMBIENT_RANGE_C.low)) + " to " +
+                             std::to_string(static_cast<int>(AMBIENT_RANGE_C.high)) + " °C");
     }
     return reasons;
 }

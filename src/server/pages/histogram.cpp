@@ -18,16 +18,17 @@ std::string number(double value) {
     return text;
 }
 
-std::string degrees(double value) {
+std::string with_unit(double value, std::string_view unit) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g °C", value);
-    return text;
+    std::snprintf(text, sizeof text, "%g ", value);
+    return text + std::string(unit);
 }
 
 }  // namespace
 
 HistogramDrawing draw_histogram(const std::vector<HistogramBin>& bins, double bin_width,
-                                double value) {
+                                double value, std::string_view unit) {
+    const auto degrees = [unit](double v) { return with_unit(v, unit); };
     const double value_bin = std::floor(value / bin_width) * bin_width;
     double low = value_bin;
     double high = value_bin + bin_width;

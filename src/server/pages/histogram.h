@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/store/store.h"
@@ -13,7 +14,7 @@ struct HistogramBar {
     std::string x, y, width, height;
     std::int64_t count = 0;
     bool mine = false;  // the bin holding the marked value
-    std::string range;  // "70–72 °C"
+    std::string range;  // "70 °C to 72 °C"
 };
 
 // A histogram laid out in a 320 x 140 SVG view box: the bars, a marker line at the value and the
@@ -25,8 +26,8 @@ struct HistogramDrawing {
     std::string high_label;
 };
 
-// Lays out the bins (ascending, each `bin_width` wide) with `value` marked.
+// Lays out the bins (ascending, each `bin_width` wide) with `value` marked, the labels in `unit`.
 HistogramDrawing draw_histogram(const std::vector<HistogramBin>& bins, double bin_width,
-                                double value);
+                                double value, std::string_view unit);
 
 }  // namespace calorimon::server

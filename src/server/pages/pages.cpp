@@ -10,7 +10,10 @@
 #include "common/util/encoding.h"
 #include "common/util/text.h"
 #include "common/util/utc_time.h"
+#include "server/domain/figures.h"
 #include "server/pages/assets.h"
+#include "server/pages/chart.h"
+#include "server/pages/headline.h"
 #include "server/pages/histogram.h"
 #include "server/pages/page_text.h"
 
@@ -51,6 +54,12 @@ std::string date_text(std::int64_t ms) {
     return iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC";
 }
 
+// Returns "2026-12-16 17:29:12 UTC".
+std::string second_text(std::int64_t ms) {
+    std::string iso = utc_time_text(ms);
+    return iso.substr(0, 10) + " " + iso.substr(11, 8) + " UTC";
+}
+
 mu::data temperature_row(const SubmissionPayload& p, const std::string& part) {
     const bool cpu = part == "cpu";
     const auto idle = cpu ? p.cpuTempIdle : p.gpuTempIdle;
@@ -66,8 +75,14 @@ mu::data temperature_row(const SubmissionPayload& p, const std::string& part) {
     return row;
 }
 
-mu::data histogram_data(const std::vector<HistogramBin>& bins, double value, mu::data view) {
-    const HistogramDrawing drawing = draw_histogram(bins, HISTOGRAM_BIN_C, value);
+// The unit of a metric's values as the page writes them.
+std::string_view unit_of(Metric metric) {
+    return metric == Metric::Resistance ? "°C/W" : "°C";
+}
+
+mu::data histogram_data(const CohortView& view, double value, Metric metric, mu::data d) {
+    const HistogramDrawing drawing =
+        draw_histogram(view.bins, view.bin_width, value, unit_of(metric));
     mu::data bars = mu::data::type::list;
     for (const HistogramBar& bar : drawing.bars) {
         mu::data b;
@@ -80,11 +95,21 @@ mu::data histogram_data(const std::vector<HistogramBin>& bins, double value, mu:
         b.set("range", bar.range);
         bars.push_back(b);
     }
-    view.set("bars", bars);
-    view.set("marker_x", drawing.marker_x);
-    view.set("low_label", drawing.low_label);
-    view.set("high_label", drawing.high_label);
-    return view;
+    d.set("bars", bars);
+    d.set("marker_x", drawing.marker_x);
+    d.set("low_label", drawing.low_label);
+    d.set("high_label", drawing.high_label);
+    return d;
+}
+
+// The figure a part is ranked by, in words: "thermal resistance 0.31 °C/W" or "rise +52.0 °C".
+std::string ranked_value_text(const PartComparison& part) {
+    if (part.metric == Metric::Resistance) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f °C/W", part.value);
+        return std::string("thermal resistance ") + text;
+    }
+    return "rise over room " + rise_text(0.0, part.value);
 }
 
 mu::data cohort_data(const PartComparison& part, const CohortView& view, const char* slug,
@@ -93,22 +118,19 @@ mu::data cohort_data(const PartComparison& part, const CohortView& view, const c
     d.set("part", part.part);
     d.set("slug", slug);
     d.set("heading", heading);
-    d.set("others", std::to_string(view.load.others));
-    const std::string_view confidence = confidence_word(view.load.others);
+    const Standing& s = view.standing;
+    d.set("others", std::to_string(s.others));
+    const std::string_view confidence = confidence_word(s.others);
     d.set("confidence", std::string(confidence));
-    d.set("confidence_class",
-          enough_to_compare(view.load.others) ? std::string(confidence) : "few");
-    d.set("enough", enough_to_compare(view.load.others));
-    d.set("load", temperature_text(part.load));
-    d.set("load_pct", std::to_string(view.load.cooler_than.value_or(0)));
-    const bool rise_enough = view.rise && part.rise && enough_to_compare(view.rise->others);
-    d.set("rise_enough", rise_enough);
-    if (rise_enough) {
-        d.set("rise", rise_text(0.0, part.rise));
-        d.set("rise_pct", std::to_string(view.rise->cooler_than.value_or(0)));
-        d.set("rise_others", std::to_string(view.rise->others));
-    }
-    return histogram_data(view.bins, part.load, std::move(d));
+    d.set("confidence_class", enough_to_compare(s.others) ? std::string(confidence) : "few");
+    d.set("enough", enough_to_compare(s.others));
+    d.set("value", ranked_value_text(part));
+    d.set("pct", std::to_string(s.cooler_than.value_or(0)));
+    d.set("has_bins", !view.bins.empty());
+    d.set("histogram_label", part.metric == Metric::Resistance
+                                 ? "Thermal resistances of this cohort, 0.02 °C/W bins"
+                                 : "Rises over room temperature of this cohort, 2 °C bins");
+    return histogram_data(view, part.value, part.metric, std::move(d));
 }
 
 mu::data part_data(const PartComparison& part) {
@@ -119,8 +141,9 @@ mu::data part_data(const PartComparison& part) {
     d.set("part", part.part);
     d.set("title", who + " compared with other " + name + (laptop ? " laptops" : " results"));
     d.set("note", "Plausible " + test_words(part.all.key.test_type) + " tests of the same " +
-                      (laptop ? std::string("laptop model") : who + " model") +
-                      "; this result is not counted among the others.");
+                      (laptop ? std::string("laptop model") : who + " model") + ", " +
+                      reading_words(part.all.key.reading) +
+                      ", with a room temperature; this result is not counted among the others.");
     mu::data cohorts = mu::data::type::list;
     cohorts.push_back(cohort_data(part, part.all, "all", "All cooling"));
     if (part.same_cooling) {
@@ -132,15 +155,54 @@ mu::data part_data(const PartComparison& part) {
     return d;
 }
 
-mu::data runs_data(const std::vector<SessionRun>& runs) {
+// The figures of a run's main part: its temperature compared and its rise over the room.
+struct RunFigures {
+    std::optional<double> temp;
+    std::optional<double> rise;
+};
+
+RunFigures run_figures(const SessionRun& run) {
+    const PartFigures& f = run.test_type == "gpu" ? run.figures.gpu : run.figures.cpu;
+    RunFigures out{f.temp, std::nullopt};
+    if (f.temp && run.ambient_temp) {
+        out.rise = *f.temp - *run.ambient_temp;
+    }
+    return out;
+}
+
+// The change of a run's rise against the machine's previous run of the same test, if any.
+std::string change_text(const std::vector<SessionRun>& runs, std::size_t index) {
+    const RunFigures now = run_figures(runs[index]);
+    for (std::size_t i = index + 1; i < runs.size(); ++i) {
+        if (runs[i].test_type != runs[index].test_type) {
+            continue;
+        }
+        const RunFigures before = run_figures(runs[i]);
+        return now.rise && before.rise ? rise_text(*before.rise, *now.rise) : "—";
+    }
+    return "first";
+}
+
+std::string cooler_text(const SessionRun& run) {
+    const std::string type = shown(cooling_words(run.cooling_type));
+    return run.cooling_model ? type + ": " + shown(*run.cooling_model) : type;
+}
+
+mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& current) {
     mu::data list = mu::data::type::list;
-    for (const SessionRun& run : runs) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const SessionRun& run = runs[i];
+        const RunFigures figures = run_figures(run);
         mu::data r;
+        r.set("current", run.id == current);
         r.set("href", fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)));
-        r.set("date", date_text(run.received_ms));
+        r.set("date", second_text(run.received_ms));
         r.set("test", test_words(shown(run.test_type)));
-        r.set("cpu_load", temperature_text(run.cpu_temp_load));
-        r.set("gpu_load", temperature_text(run.gpu_temp_load));
+        r.set("cooler", cooler_text(run));
+        r.set("room", temperature_text(run.ambient_temp));
+        r.set("temp", temperature_text(figures.temp));
+        r.set("rise", figures.rise ? rise_text(0.0, figures.rise) : std::string(NOT_MEASURED));
+        r.set("change", change_text(runs, i));
         list.push_back(r);
     }
     return list;
@@ -159,6 +221,109 @@ void set_machine(mu::data& d, const SubmissionPayload& p) {
     d.set("cooling", shown(cooling_words(p.coolingType)));
     d.set("cooler", shown_or(p.coolingModel));
     d.set("room", temperature_text(p.ambientTemp));
+    d.set("cpu_sensor", shown_or(p.cpuSensor, NOT_MEASURED));
+    d.set("gpu_sensor", shown_or(p.gpuSensor, NOT_MEASURED));
+}
+
+void set_headline(mu::data& d, const StoredSubmission& result, const Comparison& comparison) {
+    const ResultFigures figures = figures_of(result.payload);
+    const Headline headline = headline_of(result, comparison, figures);
+    d.set("headline", shown(headline.sentence));
+    d.set("explanation", headline.explanation);
+    d.set("first", headline.first_of_kind);
+    mu::data more = mu::data::type::list;
+    if (result.payload.testType == "both") {
+        more.push_back(shown(part_sentence(result, comparison, figures, "gpu")));
+    }
+    d.set("more", more);
+    d.set("not_ranked", !comparison.not_ranked.empty());
+    mu::data reasons = mu::data::type::list;
+    for (const std::string& reason : comparison.not_ranked) {
+        reasons.push_back(shown(reason));
+    }
+    d.set("reasons", reasons);
+}
+
+void set_chart(mu::data& d, const SubmissionPayload& p) {
+    const std::optional<RecordChart> chart = p.record ? draw_record_chart(*p.record) : std::nullopt;
+    d.set("has_chart", chart.has_value());
+    if (!chart) {
+        return;
+    }
+    d.set("chart", chart->svg);
+    d.set("chart_caption", "One point every " + std::to_string(p.record->interval) +
+                               " s; the shaded band is the last minute, the plateau the figures "
+                               "above are taken from; ticks below mark throttling.");
+    mu::data legend = mu::data::type::list;
+    for (const ChartSeries& series : chart->series) {
+        mu::data row;
+        row.set("class", series.css_class);
+        row.set("label", series.label);
+        row.set("min", series.min);
+        row.set("avg", series.avg);
+        row.set("max", series.max);
+        legend.push_back(row);
+    }
+    d.set("legend", legend);
+    mu::data notes = mu::data::type::list;
+    for (const ChartThrottle& throttle : chart->throttle) {
+        notes.push_back(throttle.label + ": " + throttle.text);
+    }
+    d.set("notes", notes);
+}
+
+// A leaderboard figure: "0.31 °C/W" or "+52.0 °C".
+std::string board_value(Metric metric, double value) {
+    if (metric == Metric::Resistance) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f °C/W", value);
+        return text;
+    }
+    return rise_text(0.0, value);
+}
+
+// The other figure of the same cooler, with its count: "0.31 °C/W (4)", or "—".
+std::string other_value(const CoolerRank& rank, const std::vector<CoolerRank>& others,
+                        Metric metric) {
+    for (const CoolerRank& other : others) {
+        if (other.cooling_type == rank.cooling_type && other.cooling_model == rank.cooling_model) {
+            return board_value(metric, other.median) + " (" + std::to_string(other.results) + ")";
+        }
+    }
+    return "—";
+}
+
+mu::data board_table(const std::string& title, const char* slug, const std::string& note,
+                     const std::vector<CoolerRank>& ranks, Metric metric,
+                     const std::vector<CoolerRank>& others) {
+    mu::data d;
+    d.set("title", title);
+    d.set("slug", std::string(slug));
+    d.set("note", note);
+    d.set("has_rows", !ranks.empty());
+    d.set("figure", std::string(metric == Metric::Resistance ? "Median °C/W" : "Median rise"));
+    d.set("has_other", !others.empty() || metric == Metric::Resistance);
+    d.set("other",
+          std::string(metric == Metric::Resistance ? "Median rise (runs)" : "Median °C/W (runs)"));
+    const Metric other_metric = metric == Metric::Resistance ? Metric::Rise : Metric::Resistance;
+    mu::data rows = mu::data::type::list;
+    int rank = 0;
+    for (const CoolerRank& r : ranks) {
+        mu::data row;
+        row.set("rank", std::to_string(++rank));
+        row.set("cooling",
+                cooling_words(r.cooling_type.empty() ? std::nullopt
+                                                     : std::optional(shown(r.cooling_type))));
+        row.set("cooler",
+                r.cooling_model.empty() ? std::string(NOT_GIVEN) : shown(r.cooling_model));
+        row.set("results", std::to_string(r.results));
+        row.set("median", board_value(metric, r.median));
+        row.set("iqr", board_value(metric, r.q1) + " to " + board_value(metric, r.q3));
+        row.set("other_value", other_value(r, others, other_metric));
+        rows.push_back(row);
+    }
+    d.set("rows", rows);
+    return d;
 }
 
 }  // namespace
@@ -167,33 +332,33 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
                         const std::vector<SessionRun>& runs) {
     const SubmissionPayload& p = result.payload;
     mu::data d;
-    const std::string heading =
-        shown_or(p.cpuModel, "Unknown CPU") + " under " + test_words(shown(p.testType)) + " load";
-    d.set("heading", heading);
+    const std::string part = main_part(p);
+    const auto& model = part == "gpu" ? p.gpuModel : p.cpuModel;
+    const std::string subject = shown_or(model, part == "gpu" ? "Unknown GPU" : "Unknown CPU");
+    d.set("subject", subject);
     d.set("test", test_words(shown(p.testType)));
     d.set("duration", duration_text(p.testDuration));
-    d.set("date", date_text(result.received_ms));
-    d.set("implausible", !result.implausible_reasons.empty());
-    mu::data reasons = mu::data::type::list;
-    for (const std::string& reason : result.implausible_reasons) {
-        reasons.push_back(shown(reason));
-    }
-    d.set("reasons", reasons);
+    d.set("date", second_text(result.received_ms));
+    set_headline(d, result, comparison);
+    set_chart(d, p);
     set_machine(d, p);
     mu::data temps = mu::data::type::list;
-    temps.push_back(temperature_row(p, "cpu"));
-    temps.push_back(temperature_row(p, "gpu"));
+    for (const char* each : {"cpu", "gpu"}) {
+        if (part_loaded(p, each)) {
+            temps.push_back(temperature_row(p, each));
+        }
+    }
     d.set("temps", temps);
     mu::data parts = mu::data::type::list;
-    for (const auto* part : {&comparison.cpu, &comparison.gpu}) {
-        if (*part) {
-            parts.push_back(part_data(**part));
+    for (const auto* compared : {&comparison.cpu, &comparison.gpu}) {
+        if (*compared) {
+            parts.push_back(part_data(**compared));
         }
     }
     d.set("parts", parts);
-    d.set("has_runs", !runs.empty());
-    d.set("runs", runs_data(runs));
-    return page(heading, render("result", d));
+    d.set("has_runs", runs.size() > 1);
+    d.set("runs", runs_data(runs, result.id));
+    return page(subject + " under " + test_words(shown(p.testType)) + " load", render("result", d));
 }
 
 std::string debug_page(const StoredDebugLog& log) {
@@ -208,28 +373,29 @@ std::string debug_page(const StoredDebugLog& log) {
     return page("Diagnostic log", render("debug", d));
 }
 
-std::string cooler_page(const std::string& cpu_model, const std::vector<CoolerRank>& ranks) {
+std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board) {
     mu::data d;
     d.set("cpu", shown(cpu_model));
     d.set("minimum", std::to_string(LEADERBOARD_MIN_RESULTS));
-    d.set("has_rows", !ranks.empty());
-    mu::data rows = mu::data::type::list;
-    int rank = 0;
-    for (const CoolerRank& r : ranks) {
-        mu::data row;
-        row.set("rank", std::to_string(++rank));
-        row.set("cooling",
-                cooling_words(r.cooling_type.empty() ? std::nullopt
-                                                     : std::optional(shown(r.cooling_type))));
-        row.set("cooler",
-                r.cooling_model.empty() ? std::string(NOT_GIVEN) : shown(r.cooling_model));
-        row.set("results", std::to_string(r.results));
-        row.set("median", rise_text(0.0, r.median));
-        row.set("iqr", temperature_text(r.q3 - r.q1) + " (" + rise_text(0.0, r.q1) + " to " +
-                           rise_text(0.0, r.q3) + ")");
-        rows.push_back(row);
-    }
-    d.set("rows", rows);
+    mu::data tables = mu::data::type::list;
+    tables.push_back(board_table(
+        "By thermal resistance", "resistance",
+        "Steady-state runs with the CPU's power known: degrees above the room per watt, lower is "
+        "better. Coolers with at least " +
+            std::to_string(LEADERBOARD_MIN_RESULTS) + " such runs.",
+        board.by_resistance, Metric::Resistance, board.by_rise));
+    tables.push_back(board_table(
+        "By rise over room at steady state", "rise",
+        "Steady-state runs: the CPU's temperature over the last minute minus the room's. Coolers "
+        "with at least " +
+            std::to_string(LEADERBOARD_MIN_RESULTS) + " such runs.",
+        board.by_rise, Metric::Rise, board.by_resistance));
+    tables.push_back(board_table(
+        "Single readings", "single",
+        "Runs without a record (older versions of the tool): one reading at the end of the load "
+        "minus the room's temperature. Not comparable with the steady-state tables above.",
+        board.single_readings, Metric::Rise, {}));
+    d.set("tables", tables);
     return page("Coolers for " + shown(cpu_model), render("coolers", d));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/domain/comparison.h"
+#include "server/domain/leaderboard.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {
@@ -13,7 +14,7 @@ namespace calorimon::server {
 inline constexpr std::string_view PAGE_POLICY =
     "default-src 'none'; style-src 'self'; img-src 'self'";
 
-// Returns the HTML page of a result with its comparison and the machine's other runs.
+// Returns the HTML page of a result with its comparison and the machine's runs (itself included).
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
                         const std::vector<SessionRun>& runs);
 
@@ -21,7 +22,7 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
 std::string debug_page(const StoredDebugLog& log);
 
 // Returns the HTML cooler leaderboard of a CPU model.
-std::string cooler_page(const std::string& cpu_model, const std::vector<CoolerRank>& ranks);
+std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board);
 
 // Returns an HTML page saying what was not found.
 std::string not_found_page(std::string_view message);

@@ -67,6 +67,33 @@ TEST(Validation, KeepsMembersInTheirRanges) {
         {"negative threads", [](auto& p) { p.cpuThreads = -5; },
          R"(member "cpuThreads": expected a whole number of at least 1, or null)"},
         {"unknown threads", [](auto& p) { p.cpuThreads.reset(); }, ""},
+        {"record", [](auto& p) { p.record = sample_record(1800); }, ""},
+        {"record interval 0", [](auto& p) { p.record = sample_record(3, 0); },
+         R"(member "record": expected a record whose interval is whole seconds from 1 to 86400)"},
+        {"record too hot",
+         [](auto& p) {
+             p.record = sample_record(3);
+             p.record->gpuTemp->at(2) = 150.1;
+         },
+         R"(member "record": expected a record whose channels hold a temperature from -50 to 150)"},
+        {"record negative power",
+         [](auto& p) {
+             p.record = sample_record(3);
+             p.record->cpuPower->at(0) = -1.0;
+         },
+         R"(member "record": expected a record whose channels hold powers from 0 to 2000 W)"},
+        {"record gaps",
+         [](auto& p) {
+             p.record = sample_record(3);
+             p.record->fan->at(0) = std::nullopt;
+             p.record->cpuClock = std::nullopt;
+         },
+         ""},
+        {"sensor name", [](auto& p) { p.cpuSensor = "hwmon:k10temp Tctl"; }, ""},
+        {"sensor with a newline", [](auto& p) { p.gpuSensor = "drm:card0\nx"; },
+         R"(member "gpuSensor": expected a text without control or text-direction characters or null)"},
+        {"long sensor", [&](auto& p) { p.cpuSensor = long_text + "x"; },
+         R"(member "cpuSensor": expected a text of at most 200 characters or null)"},
     };
     for (const RangeCase& c : cases) {
         SubmissionPayload p = sample_submission();

@@ -87,7 +87,7 @@ TEST_F(Browser, ResultAndDebugPagesRenderWithoutPolicyViolations) {
     const BrowserRun result = browse(dir, base + "/results/" + id, "--dump-dom");
     for (const char* expected :
          {"84.0 °C", "cooler than <strong>0%</strong> of 7 results", "<svg class=\"histogram\"",
-          "<rect class=\"bar mine\"", "Liquid \"B\"", "Other runs of this machine", "rough"}) {
+          "<rect class=\"bar mine\"", "Liquid \"B\"", "Runs of this machine", "rough"}) {
         EXPECT_NE(result.dom.find(expected), std::string::npos) << expected << "\n" << result.dom;
     }
     const BrowserRun debug = browse(dir, base + "/debug/" + id_of(logged), "--dump-dom");

@@ -10,6 +10,9 @@
 #include <map>
 
 #include "common/util/text.h"
+#include "server/domain/comparison.h"
+#include "server/domain/figures.h"
+#include "server/pages/page_text.h"
 #include "server/support/http_client.h"
 #include "server/support/test_service.h"
 #include "support/documents.h"
@@ -31,9 +34,9 @@ struct Row {
 // Stores the row directly, past the reader (so texts it would refuse get in too).
 void store_row(Store& store, const Row& row, std::int64_t received_ms) {
     std::promise<AddOutcome> answer;
-    store.add_submission(
-        {Arrival{row.id, "digest-" + row.id, received_ms, received_ms}, row.reasons, row.payload},
-        [&](AddOutcome o) { answer.set_value(std::move(o)); });
+    store.add_submission({Arrival{row.id, "digest-" + row.id, received_ms, received_ms},
+                          row.reasons, row.payload, figures_of(row.payload)},
+                         [&](AddOutcome o) { answer.set_value(std::move(o)); });
     ASSERT_TRUE(std::holds_alternative<Added>(answer.get_future().get()));
 }
 
@@ -67,10 +70,17 @@ std::vector<Row> fixture() {
     return rows;
 }
 
+// Whether the row is one of the others the target's CPU rise is ranked among: plausible, of the
+// same model and test, not a laptop, with a room temperature (every fixture row is a single
+// reading).
 bool in_cpu_cohort(const Row& row, const Row& target) {
     const SubmissionPayload& p = row.payload;
     return row.id != target.id && row.reasons.empty() && p.cpuModel == target.payload.cpuModel &&
-           p.testType == target.payload.testType && !p.laptopModel;
+           p.testType == target.payload.testType && !p.laptopModel && p.ambientTemp;
+}
+
+double rise_of(const Row& row) {
+    return *row.payload.cpuTempLoad - *row.payload.ambientTemp;
 }
 
 // "cooler than N%" worked out in floating point: others strictly hotter over all others.
@@ -112,52 +122,65 @@ class Pages : public ::testing::Test {
     std::vector<Row> rows_;
 };
 
-TEST_F(Pages, ResultPageShowsTheCohortFiguresOfTheFixture) {
+TEST_F(Pages, ResultPageOpensWithWhereTheRiseStandsInItsCohort) {
     const Row& target = rows_.at(7);
-    std::vector<double> loads, rises;
-    std::vector<double> air_loads;
+    std::vector<double> rises, air_rises;
     for (const Row& row : rows_) {
         if (in_cpu_cohort(row, target)) {
-            loads.push_back(*row.payload.cpuTempLoad);
-            if (row.payload.ambientTemp) {
-                rises.push_back(*row.payload.cpuTempLoad - *row.payload.ambientTemp);
-            }
+            rises.push_back(rise_of(row));
             if (row.payload.coolingType == target.payload.coolingType) {
-                air_loads.push_back(*row.payload.cpuTempLoad);
+                air_rises.push_back(rise_of(row));
             }
         }
     }
-    const double load = *target.payload.cpuTempLoad;
-    const double rise = load - *target.payload.ambientTemp;
+    const double rise = rise_of(target);
     const Reply page = get("/results/" + target.id);
     ASSERT_EQ(page.status, 200);
     EXPECT_EQ(page.header("content-security-policy"),
               "default-src 'none'; style-src 'self'; img-src 'self'");
     EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8");
-    const std::string all = std::to_string(loads.size());
+    const std::string all = std::to_string(rises.size());
+    const std::string headline =
+        "<h1 id=\"headline\">" + signed_degrees(rise) + " over a " +
+        temperature_text(target.payload.ambientTemp) +
+        " room at the end of the load: cooler than " + std::to_string(percent_hotter(rises, rise)) +
+        "% of " + all + " " + MODEL + " runs (" +
+        std::string(confidence_word(static_cast<std::int64_t>(rises.size()))) + ").</h1>";
     for (const std::string& expected :
-         {"<span class=\"others\">" + all + "</span> other results",
-          "cooler than <strong>" + std::to_string(percent_hotter(loads, load)) + "%</strong> of " +
-              all + " results",
+         {headline, "<span class=\"others\">" + all + "</span> other results",
           "cooler than <strong>" + std::to_string(percent_hotter(rises, rise)) + "%</strong> of " +
-              std::to_string(rises.size()) + " results with a known room temperature",
-          "cooler than <strong>" + std::to_string(percent_hotter(air_loads, load)) +
-              "%</strong> of " + std::to_string(air_loads.size()) + " results",
-          std::string("<span class=\"confidence solid\">solid</span>"), std::string("<svg"),
+              all + " results",
+          "cooler than <strong>" + std::to_string(percent_hotter(air_rises, rise)) +
+              "%</strong> of " + std::to_string(air_rises.size()) + " results",
+          std::string("single readings at the end of the load"), std::string("<svg"),
           std::string("<html lang=\"en\" dir=\"ltr\">")}) {
         EXPECT_NE(page.body.find(expected), std::string::npos) << expected;
     }
+    EXPECT_LT(page.body.find("id=\"headline\""), page.body.find("<dl class=\"facts\">"));
 
     const Json compared = Json::parse(get("/api/compare/" + target.id).body);
-    EXPECT_EQ(compared["cpu"]["all"]["load"]["others"], loads.size());
-    EXPECT_EQ(compared["cpu"]["all"]["load"]["coolerThanPercent"], percent_hotter(loads, load));
-    EXPECT_EQ(compared["cpu"]["all"]["rise"]["coolerThanPercent"], percent_hotter(rises, rise));
-    EXPECT_EQ(compared["cpu"]["sameCoolingType"]["load"]["others"], air_loads.size());
+    EXPECT_EQ(compared["cpu"]["rankedBy"], "rise");
+    EXPECT_EQ(compared["cpu"]["reading"], "single");
+    EXPECT_EQ(compared["cpu"]["all"]["standing"]["others"], rises.size());
+    EXPECT_EQ(compared["cpu"]["all"]["standing"]["coolerThanPercent"], percent_hotter(rises, rise));
+    EXPECT_EQ(compared["cpu"]["sameCoolingType"]["standing"]["others"], air_rises.size());
+    EXPECT_TRUE(compared["gpu"].is_null());  // a CPU test leaves the GPU out
     std::int64_t binned = 0;
-    for (const Json& bin : compared["cpu"]["all"]["loadHistogram"]) {
+    for (const Json& bin : compared["cpu"]["all"]["histogram"]) {
         binned += bin["count"].get<std::int64_t>();
     }
-    EXPECT_EQ(binned, static_cast<std::int64_t>(loads.size()) + 1);  // this one is in a bin too
+    EXPECT_EQ(binned, static_cast<std::int64_t>(rises.size()) + 1);  // this one is in a bin too
+}
+
+TEST_F(Pages, GpuTestsRankTheGpu) {
+    const Row& gpu_test = rows_.at(9);
+    ASSERT_EQ(gpu_test.payload.testType, "gpu");
+    const Json compared = Json::parse(get("/api/compare/" + gpu_test.id).body);
+    EXPECT_TRUE(compared["cpu"].is_null());
+    EXPECT_TRUE(compared["gpu"].is_null());  // the fixture's GPU tests read no GPU temperature
+    const std::string page = get("/results/" + gpu_test.id).body;
+    EXPECT_NE(page.find("No GPU temperature was read under load"), std::string::npos);
+    EXPECT_EQ(page.find("id=\"temps-cpu\""), std::string::npos);
 }
 
 TEST_F(Pages, LeaderboardHasTheQuartilesOfEachCoolerLowestMedianFirst) {
@@ -166,74 +189,144 @@ TEST_F(Pages, LeaderboardHasTheQuartilesOfEachCoolerLowestMedianFirst) {
         const SubmissionPayload& p = row.payload;
         if (row.reasons.empty() && p.cpuModel == MODEL && p.testType != "gpu" && p.ambientTemp &&
             !p.laptopModel) {
-            rises[{*p.coolingType, *p.coolingModel}].push_back(*p.cpuTempLoad - *p.ambientTemp);
+            rises[{*p.coolingType, *p.coolingModel}].push_back(rise_of(row));
         }
     }
     ASSERT_EQ(rises.size(), 3u);
     const Reply page = get("/cpus/Fixture%20CPU%209000");
     ASSERT_EQ(page.status, 200);
+    const auto single = page.body.find("id=\"board-single\"");
+    ASSERT_NE(single, std::string::npos);
     std::vector<std::pair<double, std::size_t>> order;
     for (const auto& [cooler, values] : rises) {
         ASSERT_GE(values.size(), 3u);
         const std::string row = "<td>" + cooler.second + "</td><td>" +
                                 std::to_string(values.size()) + "</td><td>" +
-                                signed_degrees(interpolated(values, 0.5)) + "</td><td>";
-        const std::string iqr = "(" + signed_degrees(interpolated(values, 0.25)) + " to " +
-                                signed_degrees(interpolated(values, 0.75)) + ")";
-        const auto at = page.body.find(row);
+                                signed_degrees(interpolated(values, 0.5)) + "</td><td>" +
+                                signed_degrees(interpolated(values, 0.25)) + " to " +
+                                signed_degrees(interpolated(values, 0.75)) + "</td>";
+        const auto at = page.body.find(row, single);
         EXPECT_NE(at, std::string::npos) << row << page.body;
-        EXPECT_NE(page.body.find(iqr, at), std::string::npos) << iqr;
         order.emplace_back(interpolated(values, 0.5), at);
     }
     std::sort(order.begin(), order.end());
     for (std::size_t i = 1; i < order.size(); ++i) {
         EXPECT_LT(order[i - 1].second, order[i].second) << "not sorted by median";
     }
+    EXPECT_NE(page.body.find("No cooler has 3 such runs"), std::string::npos);  // no steady runs
 }
 
-TEST_F(Pages, ImplausibleResultSaysWhyAndStandsOutsideItsCohort) {
+TEST_F(Pages, ImplausibleResultIsNotRankedAndSaysWhy) {
     const Row& marked = rows_.at(4);
     ASSERT_FALSE(marked.reasons.empty());
     const Reply page = get("/results/" + marked.id);
-    EXPECT_NE(page.body.find("This result looks implausible"), std::string::npos);
-    EXPECT_NE(page.body.find(marked.reasons.front()), std::string::npos);
-    std::size_t others = 0;
-    for (const Row& row : rows_) {
-        others += in_cpu_cohort(row, marked) ? 1 : 0;
-    }
+    EXPECT_NE(page.body.find("not ranked, because the result looks implausible"),
+              std::string::npos);
+    EXPECT_NE(page.body.find("<li>" + marked.reasons.front() + "</li>"), std::string::npos);
+    EXPECT_EQ(page.body.find("cooler than"), std::string::npos);
     const Json compared = Json::parse(get("/api/compare/" + marked.id).body);
     EXPECT_EQ(compared["plausible"], false);
-    EXPECT_EQ(compared["cpu"]["all"]["load"]["others"], others);
+    EXPECT_EQ(compared["notRanked"], Json(marked.reasons));
+    EXPECT_TRUE(compared["cpu"].is_null());
 }
 
-TEST_F(Pages, OtherRunsOfTheMachineAreListedNewestFirstWithoutTheSessionId) {
+TEST_F(Pages, RunsOfTheMachineAreListedNewestFirstWithoutTheSessionId) {
     const std::string page = get("/results/" + rows_.at(0).id).body;
     const auto second = page.find("/results/" + rows_.at(2).id);
     const auto first = page.find("/results/" + rows_.at(1).id);
+    const auto current = page.find("(this run)");
     ASSERT_NE(second, std::string::npos);
     ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(current, std::string::npos);
     EXPECT_LT(second, first);
+    EXPECT_LT(first, current);
     EXPECT_EQ(page.find("/results/" + rows_.at(3).id), std::string::npos);
+    // rows 0 to 2 are seconds apart: the dates are to the second
+    EXPECT_NE(page.find("2023-11-14 22:13:21 UTC"), std::string::npos);
+    // the change of rise against the run before
+    EXPECT_NE(page.find("<td>" + signed_degrees(rise_of(rows_.at(2)) - rise_of(rows_.at(1))) +
+                        "</td></tr>"),
+              std::string::npos);
     for (const std::string& answer : {page, get("/api/compare/" + rows_.at(0).id).body}) {
         EXPECT_EQ(answer.find("aaaaaaaaaaaaaaa0"), std::string::npos);
     }
 }
 
-TEST_F(Pages, LaptopsAreComparedWithTheirModel) {
+TEST_F(Pages, TheFirstOfItsKindInvitesInsteadOfEmptyBoxes) {
     const Json compared = Json::parse(get("/api/compare/" + rows_.at(33).id).body);
     EXPECT_EQ(compared["cpu"]["groupedBy"], "laptopModel");
     EXPECT_EQ(compared["cpu"]["name"], "Fixture Book");
-    EXPECT_EQ(compared["cpu"]["all"]["load"]["others"], 0);
-    EXPECT_EQ(compared["cpu"]["all"]["load"]["confidence"], "too few to compare");
-    EXPECT_NE(get("/results/" + rows_.at(33).id).body.find("Too few results to compare"),
-              std::string::npos);
+    EXPECT_EQ(compared["cpu"]["all"]["standing"]["others"], 0);
+    const std::string page = get("/results/" + rows_.at(33).id).body;
+    EXPECT_NE(page.find("the first Fixture Book run of its kind here."), std::string::npos);
+    EXPECT_NE(page.find("id=\"first\""), std::string::npos);
 }
 
-TEST_F(Pages, AbsentValuesSayNotMeasured) {
-    const std::string page = get("/results/" + rows_.at(5).id).body;  // no room temperature
+TEST_F(Pages, WithoutARoomTemperatureNothingIsRankedAndAbsentValuesSayNotMeasured) {
+    const Row& row = rows_.at(5);
+    ASSERT_FALSE(row.payload.ambientTemp);
+    const std::string page = get("/results/" + row.id).body;
+    EXPECT_NE(page.find("<h1 id=\"headline\">CPU " + temperature_text(row.payload.cpuTempLoad) +
+                        " at the end of the load: not ranked, because no room temperature was "
+                        "given.</h1>"),
+              std::string::npos);
     EXPECT_NE(page.find("<dd id=\"room\">not measured</dd>"), std::string::npos);
-    EXPECT_NE(page.find("<td>not measured</td>"), std::string::npos);  // no GPU temperatures
+    EXPECT_NE(page.find("<td>not measured</td>"), std::string::npos);
     EXPECT_EQ(page.find(">0.0 °C<"), std::string::npos);
+}
+
+// Steady runs with power known: ranked by thermal resistance among steady runs only, the record
+// drawn.
+TEST(PagesSteady, SteadyRunsWithPowerAreRankedByThermalResistance) {
+    TestService service;
+    std::vector<double> resistances;
+    std::string last;
+    for (int i = 0; i < 8; ++i) {
+        Row row{"steady-row-" + std::to_string(1000 + i), {}, sample_submission()};
+        row.id.resize(22, 'x');
+        SubmissionPayload& p = row.payload;
+        p.ambientTemp = 20.0;
+        p.record = sample_record(300);
+        LoadRecord& r = *p.record;
+        r.cpuTemp->assign(300, 60.0 + i);
+        r.cpuPower->assign(300, 100.0);
+        p.cpuTempLoad = 60.0 + i;
+        store_row(service.store(), row, 1'700'000'000'000 + i);
+        resistances.push_back((60.0 + i - 20.0) / 100.0);
+        last = row.id;
+    }
+    Row single{"single-row-00000000000", {}, sample_submission()};  // counted apart
+    single.payload.cpuTempLoad = 99.0;
+    store_row(service.store(), single, 1'700'000'001'000);
+
+    const std::string page = http_request(service.port(), "GET", "/results/" + last).body;
+    EXPECT_NE(page.find("<h1 id=\"headline\">0.47 °C/W at steady state (+47.0 °C over a 20.0 °C "
+                        "room at 100 W): cooler than 0% of 7"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<svg class=\"chart\""), std::string::npos);
+    EXPECT_NE(page.find("steady-state runs"), std::string::npos);
+    const Json compared =
+        Json::parse(http_request(service.port(), "GET", "/api/compare/" + last).body);
+    EXPECT_EQ(compared["cpu"]["rankedBy"], "resistance");
+    EXPECT_EQ(compared["cpu"]["reading"], "steady");
+    EXPECT_DOUBLE_EQ(compared["cpu"]["thermalResistance"].get<double>(), 0.47);
+    EXPECT_EQ(compared["cpu"]["all"]["standing"]["others"], 7);
+    const std::string board =
+        http_request(service.port(), "GET", "/cpus/AMD%20Ryzen%207%205800X%208-Core%20Processor")
+            .body;
+    const auto by_resistance = board.find("id=\"board-resistance\"");
+    ASSERT_NE(by_resistance, std::string::npos);
+    const auto per_watt = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f °C/W", value);
+        return std::string(text);
+    };
+    const std::string row = "<td>8</td><td>" + per_watt(interpolated(resistances, 0.5)) +
+                            "</td><td>" + per_watt(interpolated(resistances, 0.25)) + " to " +
+                            per_watt(interpolated(resistances, 0.75)) +
+                            "</td><td>+43.5 °C (8)</td>";
+    EXPECT_NE(board.find(row, by_resistance), std::string::npos) << row << board;
 }
 
 TEST_F(Pages, UnknownIdsGetAnHtmlNotFoundPage) {

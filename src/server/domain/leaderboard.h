@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/store/store.h"
+
+namespace calorimon::server {
+
+// A CPU model's coolers, from plausible desktop results that give the room temperature. Steady
+// runs are ranked by median thermal resistance among coolers with at least 3 results with power,
+// and by median rise over the room among coolers with at least 3 steady results; single readings
+// (no record) apart, by median rise.
+struct CoolerBoard {
+    std::vector<CoolerRank> by_resistance;
+    std::vector<CoolerRank> by_rise;
+    std::vector<CoolerRank> single_readings;
+};
+
+// Returns the CPU model's leaderboard, counting in the store.
+std::variant<CoolerBoard, StoreFailure> cooler_board(Store& store, const std::string& cpu_model);
+
+}  // namespace calorimon::server
