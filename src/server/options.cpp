@@ -65,8 +65,9 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
                    "Connections to PostgreSQL at most, per instance")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000));
-    app.add_option("--rate-limit", options.service.rate_limit_per_minute,
-                   "Uploads per minute per client address; 0 turns the limit off")
+    app.add_option(
+           "--rate-limit", options.service.rate_limit_per_minute,
+           "Uploads per minute per client address (IPv6: per /64 network); 0 turns the limit off")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     app.add_option("--trusted-proxy", raw.trusted_proxy,
