@@ -230,6 +230,33 @@ TEST_P(StoreConformance, KeepsEveryMemberOfADebugLog) {
     EXPECT_TRUE(std::holds_alternative<NotFound>(store->find_debug_log("id-1")));
 }
 
+TEST_P(StoreConformance, KeepsTextsByteForByte) {
+    auto store = open();
+    std::string every_byte;  // every character below U+0100 but U+0000
+    for (int c = 1; c < 0x80; ++c) {
+        every_byte.push_back(static_cast<char>(c));
+    }
+    for (int c = 0x80; c < 0x100; ++c) {
+        every_byte +=
+            std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    SubmissionPayload result = sample_submission();
+    result.cpuModel = "\xE2\x80\xAEreversed\xE2\x81\xA6";       // U+202E, U+2066
+    result.coolingModel = "\xF0\x9F\x98\x80 \xF0\x9F\x8C\xA1";  // 4-byte emoji
+    result.gpuModel = "del\x7F c1\xC2\x85\xC2\x9F tab\t";
+    EXPECT_EQ(added(add(*store, {arrival("texts", "d1"), {}, result})).id, "texts");
+    auto found = store->find_submission("texts");
+    ASSERT_TRUE(std::holds_alternative<StoredSubmission>(found));
+    EXPECT_TRUE(same_members(std::get<StoredSubmission>(found).payload, result));
+
+    DebugLogPayload log = sample_debug_log();
+    log.log = every_byte + "\r\n\xF0\x9F\x98\x80";
+    EXPECT_EQ(added(add(*store, {arrival("log", "d2"), log})).id, "log");
+    auto kept = store->find_debug_log("log");
+    ASSERT_TRUE(std::holds_alternative<StoredDebugLog>(kept));
+    EXPECT_EQ(std::get<StoredDebugLog>(kept).payload.log, log.log);
+}
+
 TEST_P(StoreConformance, AnswersAnEqualUploadWithTheFirstIdWithinTheWindow) {
     auto store = open();
     EXPECT_FALSE(added(add(*store, {arrival("first", "same"), {}, sample_submission()})).duplicate);
@@ -428,6 +455,18 @@ TEST_P(StoreConformance, GroupsRunsOnlyByKeyedSessions) {
     EXPECT_EQ(ids("k0"), std::vector<std::string>{"k1"});
 }
 
+TEST_P(StoreConformance, RanksNoCoolersForAModelNoTextColumnCanHold) {
+    auto store = open();
+    add_cohort(*store);
+    using namespace std::string_literals;
+    for (const std::string& model : {"Ryzen X\0"s, "\0Ryzen X"s, "Ryzen X\xFF"s}) {
+        auto ranked = store->cooler_ranking(model, 1);
+        ASSERT_TRUE(std::holds_alternative<std::vector<CoolerRank>>(ranked))
+            << std::get<StoreFailure>(ranked).message;
+        EXPECT_TRUE(std::get<std::vector<CoolerRank>>(ranked).empty());
+    }
+}
+
 TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
     auto store = open();
     FakeClock clock;
@@ -596,6 +635,19 @@ TEST(PgStore, RetriesOnANewConnectionWhenTheOldOneWasCutAndSaysSo) {
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.front().find("connection was lost"), std::string::npos) << lines.front();
+}
+
+TEST(PgStore, RefusesATextWithANulRatherThanCuttingIt) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    auto store = postgresql_store(dir.path());
+    ASSERT_TRUE(store);
+    DebugLogPayload log = sample_debug_log();
+    log.log = std::string("kept\0cut", 8);
+    const AddOutcome outcome = add(*store, {arrival("nul", "d-nul"), log});
+    ASSERT_TRUE(std::holds_alternative<StoreFailure>(outcome));
+    EXPECT_NE(std::get<StoreFailure>(outcome).message.find("NUL"), std::string::npos);
+    EXPECT_TRUE(std::holds_alternative<NotFound>(store->find_debug_log("nul")));
 }
 
 TEST(PgStore, AnUnreachableDatabaseIsReportedAsUnavailable) {

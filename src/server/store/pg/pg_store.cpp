@@ -399,6 +399,9 @@ std::variant<CohortCounts, StoreFailure> PgStore::cohort_counts(const CohortKey&
 
 std::variant<std::vector<CoolerRank>, StoreFailure> PgStore::cooler_ranking(
     const std::string& cpu_model, std::int64_t min_results) {
+    if (!pg_can_hold(cpu_model)) {
+        return std::vector<CoolerRank>{};  // no stored model can equal it
+    }
     return rows_of<CoolerRank>(pool_, PgQuery::CoolerRanking,
                                {cpu_model, integer_param(min_results)},
                                [](const pqxx::row& row) -> CoolerRank {
