@@ -3,17 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
+#include "common/util/number_text.h"
 #include "server/store/pg/pg_store.h"
 
 namespace calorimon::server {
-namespace {
-
-std::chrono::milliseconds seconds_to_ms(double seconds) {
-    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0));
-}
-
-}  // namespace
 
 std::optional<std::pair<std::string, unsigned short>> split_listen(std::string_view text) {
     const auto colon = text.rfind(':');
@@ -39,14 +35,100 @@ std::string database_file(const std::string& data_dir) {
 
 namespace {
 
+// The values a whole-number option accepts, both ends included; every high end fits an int.
+struct WholeBounds {
+    std::uint64_t low;
+    std::uint64_t high;
+};
+
+// The seconds a time limit accepts, both ends included.
+struct SecondsBounds {
+    double low;
+    double high;
+};
+
+constexpr WholeBounds DATABASE_CONNECTIONS{1, 1'000};
+constexpr WholeBounds RATE_LIMIT{0, 1'000'000};
+constexpr WholeBounds MAX_CONNECTIONS{1, 1'000'000};
+constexpr WholeBounds CONNECTIONS_PER_ADDRESS{0, 1'000'000};
+constexpr WholeBounds THREADS{1, 64};
+constexpr SecondsBounds TIME_LIMIT{0.001, 3'600.0};
+
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+std::string range_text(WholeBounds bounds) {
+    return std::to_string(bounds.low) + " to " + std::to_string(bounds.high);
+}
+
+std::string range_text(SecondsBounds bounds) {
+    return seconds_text(bounds.low) + " to " + seconds_text(bounds.high);
+}
+
+// Returns why the text is no whole number within the bounds; empty when it is one.
+std::string whole_problem(const std::string& text, WholeBounds bounds) {
+    const auto value = parse_u64(text);
+    if (!value) {
+        return "'" + text + "' is not a whole number (digits only)";
+    }
+    if (*value < bounds.low || *value > bounds.high) {
+        return "'" + text + "' is outside " + range_text(bounds);
+    }
+    return {};
+}
+
+// Returns why the text is no number of seconds within the bounds; empty when it is one.
+std::string seconds_problem(const std::string& text, SecondsBounds bounds) {
+    const auto value = parse_decimal(text);
+    if (!value) {
+        return "'" + text + "' is not a decimal number of seconds";
+    }
+    if (!(*value >= bounds.low && *value <= bounds.high)) {  // NaN and infinities too
+        return "'" + text + "' is outside " + range_text(bounds) + " seconds";
+    }
+    return {};
+}
+
+// Declares a whole-number option kept in `target`; a value outside the bounds is a usage error.
+template <class Whole>
+void add_whole(CLI::App& app, const std::string& name, Whole& target, WholeBounds bounds,
+               const std::string& help) {
+    app.add_option_function<std::string>(
+           name,
+           [&target](const std::string& text) {
+               target = static_cast<Whole>(parse_u64(text).value_or(0));
+           },
+           help + " [" + range_text(bounds) + "]")
+        ->type_name("N")
+        ->default_str(std::to_string(target))
+        ->check([bounds](const std::string& text) { return whole_problem(text, bounds); });
+}
+
+// Declares a time limit in seconds kept in `target`; a value outside the bounds is a usage
+// error, and what is kept is whole milliseconds.
+void add_seconds(CLI::App& app, const std::string& name, std::chrono::milliseconds& target,
+                 SecondsBounds bounds, const std::string& help) {
+    app.add_option_function<std::string>(
+           name,
+           [&target](const std::string& text) {
+               const double seconds = parse_decimal(text).value_or(0.0);
+               target = std::chrono::milliseconds(std::llround(seconds * 1000.0));
+           },
+           help + " [" + range_text(bounds) + "]")
+        ->type_name("SECONDS")
+        ->default_str(seconds_text(static_cast<double>(target.count()) / 1000.0))
+        ->check([bounds](const std::string& text) { return seconds_problem(text, bounds); });
+}
+
 // Option values that need checking or converting once parsed.
 struct RawOptions {
     std::string listen = "127.0.0.1:3000";
     std::string trusted_proxy;
     std::string database;
     std::string commit_mode = "group";
-    double header_seconds = 10.0;
-    double body_seconds = 30.0;
     bool no_access_log = false;
 };
 
@@ -61,14 +143,11 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
                    "PostgreSQL database to keep everything in, postgresql://USER:PASSWORD@HOST/DB "
                    "(several instances may share it)")
         ->envname("CALORIMON_DATABASE");
-    app.add_option("--database-connections", options.database_connections,
-                   "Connections to PostgreSQL at most, per instance")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 1000));
-    app.add_option("--rate-limit", options.service.rate_limit_per_minute,
-                   "Uploads per minute per client address; 0 turns the limit off")
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+    add_whole(app, "--database-connections", options.database_connections, DATABASE_CONNECTIONS,
+              "Connections to PostgreSQL at most, per instance");
+    add_whole(app, "--rate-limit", options.service.rate_limit_per_minute, RATE_LIMIT,
+              "Uploads per minute per client address (IPv6: per /64 network); 0 turns the "
+              "limit off");
     app.add_option("--trusted-proxy", raw.trusted_proxy,
                    "Address of a reverse proxy whose X-Forwarded-For names the client");
     app.add_option("--commit-mode", raw.commit_mode,
@@ -80,27 +159,18 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
 }
 
 // Declares the options of connections and time limits.
-void declare_connection_options(CLI::App& app, ServerOptions& options, RawOptions& raw) {
-    app.add_option("--max-connections", options.limits.max_connections,
-                   "Open connections at most; more are answered 503 at once")
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
-    app.add_option("--max-connections-per-address", options.limits.per_address,
-                   "Open connections at most per client address (IPv6: per /64 network); 0 "
-                   "turns the cap off")
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--header-timeout", raw.header_seconds,
-                   "Seconds a client has to send a request's head (idle time included)")
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
-    app.add_option("--body-timeout", raw.body_seconds,
-                   "Seconds a client has to send a request's body")
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
-    app.add_option("--threads", options.limits.threads, "I/O threads")
-        ->capture_default_str()
-        ->check(CLI::Range(1, 64));
+void declare_connection_options(CLI::App& app, ServerOptions& options) {
+    add_whole(app, "--max-connections", options.limits.max_connections, MAX_CONNECTIONS,
+              "Open connections at most; more are answered 503 at once");
+    add_whole(app, "--max-connections-per-address", options.limits.per_address,
+              CONNECTIONS_PER_ADDRESS,
+              "Open connections at most per client address (IPv6: per /64 network); 0 turns "
+              "the cap off");
+    add_seconds(app, "--header-timeout", options.limits.header_time, TIME_LIMIT,
+                "Seconds a client has to send a request's head (idle time included)");
+    add_seconds(app, "--body-timeout", options.limits.body_time, TIME_LIMIT,
+                "Seconds a client has to send a request's body");
+    add_whole(app, "--threads", options.limits.threads, THREADS, "I/O threads");
 }
 
 // Checks and converts the raw values into the options; the exit status of a usage error.
@@ -124,8 +194,6 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
     }
     options.service.access_log = !raw.no_access_log;
     options.commit_mode = raw.commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
-    options.limits.header_time = seconds_to_ms(raw.header_seconds);
-    options.limits.body_time = seconds_to_ms(raw.body_seconds);
     return std::nullopt;
 }
 
@@ -136,11 +204,12 @@ std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
     RawOptions raw;
     CLI::App app("calorimon-server: stores Calorimon results and debug logs", "calorimon-server");
     declare_service_options(app, options, raw);
-    declare_connection_options(app, options, raw);
+    declare_connection_options(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return ExitNow{app.exit(e)};
+        // --help ends with 0; every usage error with 2
+        return ExitNow{app.exit(e) == 0 ? 0 : 2};
     }
     if (auto exit_now = apply_raw(raw, options)) {
         return *exit_now;

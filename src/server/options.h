@@ -29,7 +29,8 @@ struct ExitNow {
     int status;
 };
 
-// Parses the command line; --help lists every option.
+// Parses the command line; --help lists every option. A usage error (a number outside its
+// option's range included) is printed on stderr and ends with status 2.
 std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv);
 
 // Splits "ADDR:PORT" ("[v6]:PORT" for IPv6); nothing when it is not of that form.

@@ -127,7 +127,7 @@ Admission Service::admit(const RequestHead& head) {
     } else if (route.rate_limited) {
         const std::string client =
             client_address(head.peer, head.forwarded_for, options_.trusted_proxy);
-        if (auto wait = limiter_->take(client)) {
+        if (auto wait = limiter_->take(address_group(client))) {
             admission.early =
                 error_response(429, "too many uploads, retry in " + std::to_string(*wait) + " s");
             admission.early->headers.emplace_back("Retry-After", std::to_string(*wait));

@@ -81,6 +81,18 @@ bool is_session_id(std::string_view text) {
 const std::string TEXT_LIMIT =
     "a text of at most " + std::to_string(MAX_TEXT_CHARS) + " characters";
 const std::string PLAIN_TEXT = "a text without control or text-direction characters";
+// PostgreSQL text cannot hold U+0000, so no store keeps it, even where other controls pass.
+const std::string NO_NUL = "a text without NUL (U+0000) characters";
+
+bool has_nul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+// Returns what a member that other rules let through was expected to hold when it is a text with
+// a NUL in it.
+std::optional<std::string> nul_rule(const std::string& field) {
+    return has_nul(field) ? std::optional<std::string>(NO_NUL) : std::nullopt;
+}
 constexpr std::int32_t MIN_COUNT = 1;
 
 // Whether the code point at the start of valid UTF-8 `text` is a C0 or C1 control, DEL, a
@@ -263,6 +275,9 @@ std::optional<std::string> range_error(const DebugLogPayload& payload) {
         } else if (&field == &payload.log) {
             // The log carries other programs' output as it came; what it may hold besides text
             // is decided where it is shown, not by refusing the upload.
+            if (auto expected = nul_rule(field)) {
+                problem = member_problem(name, *expected);
+            }
         } else if (utf8_length(field) > MAX_TEXT_CHARS) {
             problem = member_problem(name, TEXT_LIMIT);
         } else if (has_hidden_characters(field, false)) {

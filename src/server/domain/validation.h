@@ -13,9 +13,11 @@ namespace calorimon::server {
 inline constexpr std::size_t MAX_TEXT_CHARS = 200;
 
 // Returns why a well-typed result document is out of range, or nothing when it is acceptable.
+// No text member may hold U+0000.
 std::optional<std::string> range_error(const SubmissionPayload& payload);
 
 // Returns why a well-typed debug-log document is out of range, or nothing when it is acceptable.
+// The log may hold any other character; no text member may hold U+0000.
 std::optional<std::string> range_error(const DebugLogPayload& payload);
 
 // Returns the reasons an acceptable result looks implausible (empty when it looks right).

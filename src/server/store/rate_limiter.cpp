@@ -7,7 +7,6 @@ namespace calorimon::server {
 namespace {
 
 constexpr double MS_PER_MINUTE = 60'000.0;
-constexpr std::int64_t PRUNE_EVERY_MS = 60'000;
 
 }  // namespace
 
@@ -19,23 +18,14 @@ std::optional<int> wait_seconds(double tokens_before_take, int per_minute) {
     return std::max(1, static_cast<int>(std::ceil(wait_ms / 1000.0)));
 }
 
-std::optional<int> RateLimiter::take(const std::string& address) {
+std::optional<int> RateLimiter::take(const std::string& client) {
     if (per_minute_ <= 0) {
         return std::nullopt;
     }
     const std::int64_t now = clock_.now_ms();
-    const double capacity = per_minute_;
-    const double per_ms = capacity / MS_PER_MINUTE;
     std::lock_guard<std::mutex> lock(mutex_);
     prune(now);
-    auto [it, fresh] = buckets_.try_emplace(address, Bucket{capacity, now});
-    Bucket& bucket = it->second;
-    if (!fresh) {
-        const auto elapsed =
-            static_cast<double>(std::max<std::int64_t>(0, now - bucket.updated_ms));
-        bucket.tokens = std::min(capacity, bucket.tokens + elapsed * per_ms);
-        bucket.updated_ms = now;
-    }
+    Bucket& bucket = refilled(client, now);
     auto wait = wait_seconds(bucket.tokens, per_minute_);
     if (!wait) {
         bucket.tokens -= 1.0;
@@ -43,14 +33,40 @@ std::optional<int> RateLimiter::take(const std::string& address) {
     return wait;
 }
 
-void RateLimiter::prune(std::int64_t now_ms) {
-    if (now_ms - last_prune_ms_ < PRUNE_EVERY_MS) {
-        return;
+std::size_t RateLimiter::buckets() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return buckets_.size();
+}
+
+RateLimiter::Bucket& RateLimiter::refilled(const std::string& client, std::int64_t now_ms) {
+    const double capacity = per_minute_;
+    const auto found = buckets_.find(client);
+    if (found == buckets_.end()) {
+        while (!order_.empty() && order_.size() >= max_buckets_) {
+            buckets_.erase(order_.front().client);
+            order_.pop_front();
+        }
+        order_.push_back(Bucket{client, capacity, now_ms});
+        buckets_.emplace(order_.back().client, std::prev(order_.end()));
+        return order_.back();
     }
-    last_prune_ms_ = now_ms;
-    for (auto it = buckets_.begin(); it != buckets_.end();) {
-        const bool full = static_cast<double>(now_ms - it->second.updated_ms) >= MS_PER_MINUTE;
-        it = full ? buckets_.erase(it) : std::next(it);
+    order_.splice(order_.end(), order_, found->second);
+    Bucket& bucket = order_.back();
+    const auto elapsed = static_cast<double>(std::max<std::int64_t>(0, now_ms - bucket.updated_ms));
+    bucket.tokens = std::min(capacity, bucket.tokens + elapsed * capacity / MS_PER_MINUTE);
+    bucket.updated_ms = now_ms;
+    return bucket;
+}
+
+void RateLimiter::prune(std::int64_t now_ms) {
+    // A bucket untouched for a minute is full again, as a new one would be; the order puts the
+    // longest untouched first.
+    const auto full = [&](const Bucket& b) {
+        return static_cast<double>(now_ms - b.updated_ms) >= MS_PER_MINUTE;
+    };
+    while (!order_.empty() && full(order_.front())) {
+        buckets_.erase(order_.front().client);
+        order_.pop_front();
     }
 }
 

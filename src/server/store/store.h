@@ -38,7 +38,7 @@ struct NewSubmission {
     Arrival arrival;
     std::vector<std::string> implausible_reasons;  // empty when the result looks right
     SubmissionPayload payload;
-    ResultFigures figures;  // worked out from the payload, kept for the count tables
+    ResultFigures figures = {};  // worked out from the payload, kept for the count tables
 };
 
 // A debug log on its way into the store.
@@ -169,8 +169,8 @@ class Store {
     virtual std::variant<RowCounts, StoreFailure> row_counts() = 0;
     // Returns nothing when the store answers a trivial query, else the failure.
     virtual std::optional<StoreFailure> ping() = 0;
-    // Returns the upload limit per client address, kept where every instance over this store
-    // sees the same buckets.
+    // Returns the upload limit per client (the service names a client by its address group),
+    // kept where every instance over this store sees the same buckets.
     virtual std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) = 0;
     // Commits everything queued, answers it, and refuses later adds.
     virtual void close() = 0;

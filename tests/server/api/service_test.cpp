@@ -171,6 +171,33 @@ TEST(Service, LimitsUploadsPerClientAddress) {
     EXPECT_EQ(post_from("1.1.1.1", 24).status, 201);
 }
 
+TEST(Service, LimitsIpv6ClientsPerSlash64NetworkAndIpv4ClientsPerAddress) {
+    server::ServiceOptions options = TestService::quiet();
+    options.rate_limit_per_minute = 1;
+    options.trusted_proxy = "127.0.0.1";
+    TestService service(options);
+    const struct {
+        const char* client;
+        int status;
+    } uploads[] = {
+        {"2001:db8:1:2::1", 201},
+        {"2001:db8:1:2::2", 429},                   // same /64
+        {"2001:db8:1:2:ffff:ffff:ffff:ffff", 429},  // same /64
+        {"2001:db8:1:3::1", 201},                   // the next /64
+        {"2001:db8:1:3:0:0:0:1", 429},              // written otherwise
+        {"1.2.3.4", 201},
+        {"::ffff:1.2.3.4", 429},  // the same IPv4 address
+        {"1.2.3.5", 201},         // the next IPv4 address
+    };
+    double ambient = 20;
+    for (const auto& upload : uploads) {
+        const Reply reply =
+            http_request(service.port(), "POST", "/api/submissions", with_ambient(ambient++),
+                         "application/json", {{"X-Forwarded-For", upload.client}});
+        EXPECT_EQ(reply.status, upload.status) << upload.client << ": " << reply.body;
+    }
+}
+
 TEST(Service, IgnoresForwardedForFromUntrustedPeers) {
     server::ServiceOptions options = TestService::quiet();
     options.rate_limit_per_minute = 1;

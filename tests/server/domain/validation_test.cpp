@@ -150,6 +150,25 @@ TEST(Validation, DebugLogTakesTheLogAsItCameAndRefusesControlsInOneLineMembers) 
               R"(null)");
 }
 
+TEST(Validation, RefusesNulInEveryText) {
+    using namespace std::string_literals;
+    const std::string nul = "before\0after"s;
+    DebugLogPayload log = sample_debug_log();
+    log.log = nul;
+    EXPECT_EQ(range_error(log).value_or(""),
+              R"(member "log": expected a text without NUL (U+0000) characters)");
+    SubmissionPayload sensor = sample_submission();
+    sensor.cpuSensor = nul;
+    EXPECT_EQ(range_error(sensor).value_or(""),
+              R"(member "cpuSensor": expected a text without control or text-direction )"
+              R"(characters or null)");
+    SubmissionPayload one_line = sample_submission();
+    one_line.coolingModel = nul;
+    EXPECT_EQ(range_error(one_line).value_or(""),
+              R"(member "coolingModel": expected a text without control or text-direction )"
+              R"(characters or null)");
+}
+
 TEST(Validation, DebugLogMayBeLongButNotItsOtherTexts) {
     DebugLogPayload p = sample_debug_log();
     p.log = std::string(500'000, 'x');

@@ -133,6 +133,145 @@ TEST(PgInstances, PagesAndFiguresMatchTheSqliteService) {
     EXPECT_EQ(a.body, b.body);
 }
 
+// Hostile texts as they stand between the quotes of a JSON string: escapes are sent as written.
+struct HostileText {
+    const char* what;
+    std::string json;
+};
+
+std::vector<HostileText> hostile_texts() {
+    std::string emoji_200;
+    for (int i = 0; i < 200; ++i) {
+        emoji_200 += "\xF0\x9F\x98\x80";
+    }
+    return {
+        {"NUL inside", "a\\u0000b"},
+        {"NUL at the end", "text\\u0000"},
+        {"NUL alone", "\\u0000"},
+        {"C0 start of heading", "\\u0001"},
+        {"C0 unit separator", "x\\u001fy"},
+        {"terminal escape", "\\u001b[31mred"},
+        {"tab and line breaks", "a\\tb\\nc\\r\\n"},
+        {"DEL", "del\\u007f"},
+        {"C1 next line", "\\u0085"},
+        {"C1 last", "x\\u009f"},
+        {"C1 raw", "x\xC2\x9B"},
+        {"right-to-left override", "\\u202egnp.exe"},
+        {"isolate", "\\u2066x\\u2069"},
+        {"left-to-right mark", "\\u200e"},
+        {"byte order mark", "\\ufeff"},
+        {"noncharacter", "\\uffff"},
+        {"lone high surrogate", "\\ud800"},
+        {"lone low surrogate", "\\udc00"},
+        {"surrogates reversed", "\\udc00\\ud800"},
+        {"high surrogate then a letter", "\\ud83dx"},
+        {"surrogate pair", "\\ud83d\\ude00"},
+        {"raw invalid byte", "x\xFF"},
+        {"raw overlong slash", "\xC0\xAF"},
+        {"raw encoded surrogate", "\xED\xA0\x80"},
+        {"200 four-byte emoji", emoji_200},
+        {"201 four-byte emoji", emoji_200 + "\xF0\x9F\x98\x80"},
+        {"200 letters", std::string(200, 'a')},
+        {"201 letters", std::string(201, 'a')},
+    };
+}
+
+// Where a hostile text goes: a member of the result or of the debug log, and where the stored
+// upload is read back (empty when that member is not shown).
+struct TextPlace {
+    const char* member;
+    const char* post_path;
+    const char* read_path;
+};
+
+constexpr TextPlace kTextPlaces[] = {
+    {"coolingModel", "/api/submissions", "/api/results/"},
+    {"cpuSensor", "/api/submissions", ""},
+    {"log", "/api/debug-logs", "/api/debug-logs/"},
+    {"os", "/api/debug-logs", "/api/debug-logs/"},
+};
+
+// The body of an upload holding the JSON string text in the member.
+std::string body_with(const TextPlace& place, const std::string& json_text) {
+    const std::string marker = "MARKER-FOR-THE-TEXT";
+    const std::string member = place.member;
+    std::string body;
+    if (std::string(place.post_path) == "/api/debug-logs") {
+        DebugLogPayload p = sample_debug_log();
+        if (member == "log") {
+            p.log = marker;
+        } else {
+            p.os = marker;
+        }
+        body = to_json(p);
+    } else {
+        SubmissionPayload p = sample_submission();
+        if (member == "coolingModel") {
+            p.coolingModel = marker;
+        } else {
+            p.cpuSensor = marker;
+        }
+        body = to_json(p);
+    }
+    return body.replace(body.find(marker), marker.size(), json_text);
+}
+
+// The answer read back, without what differs between any two services (id, time of arrival).
+nlohmann::json comparable(const Reply& read) {
+    nlohmann::json kept = nlohmann::json::parse(read.body);
+    kept.erase("id");
+    kept.erase("receivedAt");
+    return kept;
+}
+
+// The same hostile texts posted to a service over SQLite and to one over PostgreSQL: the same
+// status and error, and what was accepted is read back the same from both, as it was sent.
+TEST(PgInstances, HostileTextsAreKeptOrRefusedAsTheSqliteServiceDoes) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    const auto url = schema_url(*test_database_url(), schema_for(dir.path()));
+    ASSERT_TRUE(url);
+    std::vector<std::string> pg_args = over(*url);
+    pg_args.insert(pg_args.end(), {"--rate-limit", "0"});
+    ServerProcess pg(dir.path() + "/pg", 0, pg_args);
+    ServerProcess lite(dir.path() + "/lite", 0, {"--no-access-log", "--rate-limit", "0"});
+    ASSERT_GT(pg.port(), 0) << pg.log();
+    ASSERT_GT(lite.port(), 0) << lite.log();
+    int accepted = 0;
+    for (const HostileText& text : hostile_texts()) {
+        for (const TextPlace& place : kTextPlaces) {
+            const std::string where = std::string(text.what) + " in " + place.member;
+            const std::string body = body_with(place, text.json);
+            const Reply a = post_json(lite.port(), place.post_path, body);
+            const Reply b = post_json(pg.port(), place.post_path, body);
+            EXPECT_EQ(a.status, b.status) << where << ": " << a.body << " / " << b.body;
+            if (a.status != 201 || b.status != 201) {
+                EXPECT_EQ(a.body, b.body) << where;
+                continue;
+            }
+            ++accepted;
+            if (*place.read_path == '\0') {
+                continue;
+            }
+            const Reply read_a = http_request(lite.port(), "GET", place.read_path + id_of(a));
+            const Reply read_b = http_request(pg.port(), "GET", place.read_path + id_of(b));
+            ASSERT_EQ(read_a.status, 200) << where;
+            ASSERT_EQ(read_b.status, 200) << where;
+            EXPECT_EQ(comparable(read_a), comparable(read_b)) << where;
+            const std::string sent = nlohmann::json::parse("\"" + text.json + "\"");
+            EXPECT_EQ(nlohmann::json::parse(read_b.body).at(place.member), sent) << where;
+        }
+    }
+    EXPECT_GT(accepted, 0);
+    // a CPU model's page asked for with the same kinds of text
+    for (const char* model : {"%00", "Ryzen%00X", "%FF", "%C0%AF", "%E2%80%AEx", "%F0%9F%98%80"}) {
+        const Reply a = http_request(lite.port(), "GET", std::string("/cpus/") + model);
+        const Reply b = http_request(pg.port(), "GET", std::string("/cpus/") + model);
+        EXPECT_EQ(a.status, b.status) << model;
+        EXPECT_EQ(a.body, b.body) << model;
+    }
+}
+
 // nginx run with a configuration file, in the foreground; stopped with the object.
 class Nginx {
   public:

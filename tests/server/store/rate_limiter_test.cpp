@@ -25,5 +25,44 @@ TEST(RateLimiter, RefillsOverAMinute) {
     }
 }
 
+TEST(RateLimiter, KeepsItsTableBoundedUnderManyClients) {
+    FakeClock clock;
+    RateLimiter limiter(clock, 2, 100);
+    for (int i = 0; i < 5'000; ++i) {
+        EXPECT_FALSE(
+            limiter.take("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256)));
+        ASSERT_LE(limiter.buckets(), 100u) << i;
+        clock.advance(1);
+    }
+    // the newest clients keep their buckets; the oldest were dropped and start full again
+    EXPECT_FALSE(limiter.take("10.0.19.135"));
+    EXPECT_EQ(limiter.take("10.0.19.135"), std::optional<int>(30));
+    EXPECT_FALSE(limiter.take("10.0.0.0"));
+    EXPECT_FALSE(limiter.take("10.0.0.0"));
+}
+
+TEST(RateLimiter, DropsBucketsOnceTheyHaveFilledUpAgain) {
+    FakeClock clock;
+    RateLimiter limiter(clock, 2);
+    for (int i = 0; i < 1'000; ++i) {
+        EXPECT_FALSE(limiter.take("client-" + std::to_string(i)));
+    }
+    EXPECT_EQ(limiter.buckets(), 1'000u);
+    clock.advance(59'999);
+    EXPECT_FALSE(limiter.take("client-0"));
+    EXPECT_EQ(limiter.buckets(), 1'000u);
+    clock.advance(1);
+    EXPECT_FALSE(limiter.take("late"));
+    EXPECT_EQ(limiter.buckets(), 2u);  // client-0, taken from a moment ago, and late
+}
+
+TEST(RateLimiter, NeverDropsTheBucketOfTheClientTaking) {
+    FakeClock clock;
+    RateLimiter limiter(clock, 1, 1);
+    EXPECT_FALSE(limiter.take("a"));
+    EXPECT_EQ(limiter.take("a"), std::optional<int>(60));
+    EXPECT_EQ(limiter.buckets(), 1u);
+}
+
 }  // namespace
 }  // namespace calorimon::testing

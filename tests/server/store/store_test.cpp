@@ -24,11 +24,14 @@ namespace {
 
 using namespace server;
 
-// Opens a store kept in the folder; the same folder gives the same data back.
+// Opens a store kept in the folder; the same folder gives the same data back. `refuse` makes
+// the database of an open store refuse to insert a result of the CPU model, the failure ending
+// the whole transaction that tried.
 struct StoreFactory {
     const char* name;
     bool needs_postgres;
     std::unique_ptr<Store> (*open)(const std::string& folder);
+    void (*refuse)(const std::string& folder, const std::string& cpu_model);
 };
 
 // Names the store in test listings.
@@ -64,6 +67,35 @@ std::unique_ptr<Store> postgresql_store(const std::string& folder) {
         PgStore::open({*url, 4, CommitMode::Group, [](const std::string&) {}}));
 }
 
+// Adds a trigger to the SQLite file that refuses the model with RAISE(`how`).
+void sqlite_refuse_with(const std::string& folder, const std::string& cpu_model,
+                        const std::string& how) {
+    auto db = open_database(folder + "/store.sqlite3", false);
+    ASSERT_TRUE(std::holds_alternative<Database>(db));
+    const auto problem =
+        execute(std::get<Database>(db).get(),
+                "CREATE TRIGGER refuse BEFORE INSERT ON submissions WHEN "
+                "NEW.cpu_model = '" +
+                    cpu_model + "' BEGIN SELECT RAISE(" + how + ", 'refused model'); END");
+    EXPECT_FALSE(problem) << problem->message;
+}
+
+void sqlite_refuse(const std::string& folder, const std::string& cpu_model) {
+    sqlite_refuse_with(folder, cpu_model, "ROLLBACK");
+}
+
+void postgresql_refuse(const std::string& folder, const std::string& cpu_model) {
+    pqxx::connection connection(folder_url(folder).value_or(""));
+    pqxx::nontransaction tx(connection);
+    tx.exec(
+        "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+        "NEW.cpu_model = " +
+        tx.quote(cpu_model) + " THEN RAISE EXCEPTION 'refused model'; END IF; RETURN NEW; END $$");
+    tx.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON submissions FOR EACH ROW EXECUTE FUNCTION "
+        "refuse()");
+}
+
 constexpr std::int64_t NOW = 1'700'000'000'000;
 constexpr std::int64_t WINDOW = 600'000;
 
@@ -81,6 +113,72 @@ AddOutcome add(Store& store, NewDebugLog row) {
     std::promise<AddOutcome> answer;
     store.add_debug_log(std::move(row), [&](AddOutcome o) { answer.set_value(std::move(o)); });
     return answer.get_future().get();
+}
+
+// Adds the rows so that the writer takes them as one batch: it is held in answering an upload
+// before them until all are queued. Returns their outcomes in order.
+std::vector<AddOutcome> add_as_one_batch(Store& store, std::vector<NewSubmission> rows) {
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<AddOutcome> before;
+    store.add_submission({arrival("before", "digest-before"), {}, sample_submission()},
+                         [&](AddOutcome o) {
+                             holding.set_value();
+                             released.wait();
+                             before.set_value(std::move(o));
+                         });
+    holding.get_future().wait();
+    std::vector<std::promise<AddOutcome>> answers(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        store.add_submission(std::move(rows[i]), [&answer = answers[i]](AddOutcome o) {
+            answer.set_value(std::move(o));
+        });
+    }
+    release.set_value();
+    EXPECT_TRUE(std::holds_alternative<Added>(before.get_future().get()));
+    std::vector<AddOutcome> outcomes;
+    for (auto& answer : answers) {
+        outcomes.push_back(answer.get_future().get());
+    }
+    return outcomes;
+}
+
+// Results of the models, each with an id and digest of its model's name.
+std::vector<NewSubmission> results_of(const std::vector<std::string>& cpu_models) {
+    std::vector<NewSubmission> rows;
+    for (const std::string& model : cpu_models) {
+        SubmissionPayload p = sample_submission();
+        p.cpuModel = model;
+        rows.push_back({arrival(model, "digest-" + model), {}, p});
+    }
+    return rows;
+}
+
+// Checks that each upload of the batch was answered with its own outcome: the refused model
+// with the failure, every other with its id, and that exactly those others were kept.
+void expect_own_outcomes(Store& store, const std::vector<std::string>& models,
+                         const std::vector<AddOutcome>& outcomes, const std::string& refused) {
+    ASSERT_EQ(outcomes.size(), models.size());
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (models[i] == refused) {
+            ASSERT_TRUE(std::holds_alternative<StoreFailure>(outcomes[i])) << models[i];
+            EXPECT_NE(std::get<StoreFailure>(outcomes[i]).message.find("refused model"),
+                      std::string::npos)
+                << std::get<StoreFailure>(outcomes[i]).message;
+            EXPECT_TRUE(std::holds_alternative<NotFound>(store.find_submission(models[i])));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Added>(outcomes[i]))
+                << models[i] << ": " << std::get<StoreFailure>(outcomes[i]).message;
+            EXPECT_EQ(std::get<Added>(outcomes[i]).id, models[i]);
+            EXPECT_TRUE(std::holds_alternative<StoredSubmission>(store.find_submission(models[i])))
+                << models[i];
+        }
+    }
+    auto counts = store.row_counts();
+    ASSERT_TRUE(std::holds_alternative<RowCounts>(counts));
+    EXPECT_EQ(std::get<RowCounts>(counts).at("submissions"),
+              static_cast<std::int64_t>(models.size()));  // those kept, and the one before
 }
 
 Added added(const AddOutcome& outcome) {
@@ -138,6 +236,33 @@ TEST_P(StoreConformance, KeepsEveryMemberOfADebugLog) {
     EXPECT_TRUE(std::holds_alternative<NotFound>(store->find_debug_log("id-1")));
 }
 
+TEST_P(StoreConformance, KeepsTextsByteForByte) {
+    auto store = open();
+    std::string every_byte;  // every character below U+0100 but U+0000
+    for (int c = 1; c < 0x80; ++c) {
+        every_byte.push_back(static_cast<char>(c));
+    }
+    for (int c = 0x80; c < 0x100; ++c) {
+        every_byte +=
+            std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    SubmissionPayload result = sample_submission();
+    result.cpuModel = "\xE2\x80\xAEreversed\xE2\x81\xA6";       // U+202E, U+2066
+    result.coolingModel = "\xF0\x9F\x98\x80 \xF0\x9F\x8C\xA1";  // 4-byte emoji
+    result.gpuModel = "del\x7F c1\xC2\x85\xC2\x9F tab\t";
+    EXPECT_EQ(added(add(*store, {arrival("texts", "d1"), {}, result})).id, "texts");
+    auto found = store->find_submission("texts");
+    ASSERT_TRUE(std::holds_alternative<StoredSubmission>(found));
+    EXPECT_TRUE(same_members(std::get<StoredSubmission>(found).payload, result));
+
+    DebugLogPayload log = sample_debug_log();
+    log.log = every_byte + "\r\n\xF0\x9F\x98\x80";
+    EXPECT_EQ(added(add(*store, {arrival("log", "d2"), log})).id, "log");
+    auto kept = store->find_debug_log("log");
+    ASSERT_TRUE(std::holds_alternative<StoredDebugLog>(kept));
+    EXPECT_EQ(std::get<StoredDebugLog>(kept).payload.log, log.log);
+}
+
 TEST_P(StoreConformance, AnswersAnEqualUploadWithTheFirstIdWithinTheWindow) {
     auto store = open();
     EXPECT_FALSE(
@@ -180,6 +305,13 @@ TEST_P(StoreConformance, AnswersConcurrentUploadsOnceEachIsDurable) {
     ASSERT_TRUE(std::holds_alternative<RowCounts>(counts));
     EXPECT_EQ(std::get<RowCounts>(counts).at("submissions"), THREADS * EACH);
     EXPECT_TRUE(std::holds_alternative<StoredSubmission>(reopened->find_submission("id-7-24")));
+}
+
+TEST_P(StoreConformance, AnswersEachUploadOfABatchWithItsOwnOutcomeWhenOneIsRefused) {
+    auto store = open();
+    GetParam().refuse(dir_.path(), "refused");
+    const std::vector<std::string> models = {"a", "b", "refused", "c", "d"};
+    expect_own_outcomes(*store, models, add_as_one_batch(*store, results_of(models)), "refused");
 }
 
 TEST_P(StoreConformance, RefusesUploadsOnceClosed) {
@@ -382,6 +514,18 @@ TEST_P(StoreConformance, GroupsRunsOnlyByKeyedSessions) {
     EXPECT_EQ(ids("k0"), (std::vector<std::string>{"k1", "k0"}));
 }
 
+TEST_P(StoreConformance, RanksNoCoolersForAModelNoTextColumnCanHold) {
+    auto store = open();
+    add_cohort(*store);
+    using namespace std::string_literals;
+    for (const std::string& model : {"Ryzen X\0"s, "\0Ryzen X"s, "Ryzen X\xFF"s}) {
+        auto ranked = store->cooler_ranking(model, Reading::Single, Metric::Rise, 1);
+        ASSERT_TRUE(std::holds_alternative<std::vector<CoolerRank>>(ranked))
+            << std::get<StoreFailure>(ranked).message;
+        EXPECT_TRUE(std::get<std::vector<CoolerRank>>(ranked).empty());
+    }
+}
+
 TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
     auto store = open();
     FakeClock clock;
@@ -398,10 +542,11 @@ TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
     EXPECT_EQ(store->ping(), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreConformance,
-                         ::testing::Values(StoreFactory{"Sqlite", false, &sqlite_store},
-                                           StoreFactory{"PostgreSQL", true, &postgresql_store}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreConformance,
+    ::testing::Values(StoreFactory{"Sqlite", false, &sqlite_store, &sqlite_refuse},
+                      StoreFactory{"PostgreSQL", true, &postgresql_store, &postgresql_refuse}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     const TempDir dir;
@@ -421,6 +566,49 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
+}
+
+TEST(SqliteStore, AnswersEachUploadOfABatchWithItsOwnOutcomeWhenOneStatementFails) {
+    for (const char* how : {"ABORT", "FAIL"}) {  // the statement fails, the transaction goes on
+        const TempDir dir;
+        auto store = sqlite_store(dir.path());
+        ASSERT_TRUE(store);
+        sqlite_refuse_with(dir.path(), "refused", how);
+        const std::vector<std::string> models = {"a", "refused", "b"};
+        expect_own_outcomes(*store, models, add_as_one_batch(*store, results_of(models)),
+                            "refused");
+    }
+}
+
+TEST(SqliteStatement, AnswersAFailedBindWhenSteppedAndForgetsItOnReset) {
+    const TempDir dir;
+    auto opened = open_database(dir.path() + "/bind.sqlite3", true);
+    ASSERT_TRUE(std::holds_alternative<Database>(opened));
+    sqlite3* db = std::get<Database>(opened).get();
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 8);
+    auto prepared = prepare(db, "SELECT ?1");
+    ASSERT_TRUE(std::holds_alternative<Statement>(prepared));
+    Statement& query = std::get<Statement>(prepared);
+    const struct {
+        int index;
+        std::string text;
+        const char* failure;  // nothing when the bind goes through
+    } cases[] = {
+        {2, "x", "cannot bind parameter 2: column index out of range"},
+        {1, "nine byte", "cannot bind parameter 1: string or blob too big"},
+        {1, "eight by", nullptr},
+    };
+    for (const auto& c : cases) {
+        query.reset().bind(c.index, std::string_view(c.text));
+        auto row = query.step();
+        if (c.failure != nullptr) {
+            ASSERT_TRUE(std::holds_alternative<StoreFailure>(row)) << c.text;
+            EXPECT_EQ(std::get<StoreFailure>(row).message, c.failure);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<bool>(row)) << std::get<StoreFailure>(row).message;
+            EXPECT_EQ(query.text(0), c.text);
+        }
+    }
 }
 
 // Runs a query on its own connection and returns the first column of the first row.
@@ -507,6 +695,19 @@ TEST(PgStore, RetriesOnANewConnectionWhenTheOldOneWasCutAndSaysSo) {
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.front().find("connection was lost"), std::string::npos) << lines.front();
+}
+
+TEST(PgStore, RefusesATextWithANulRatherThanCuttingIt) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    auto store = postgresql_store(dir.path());
+    ASSERT_TRUE(store);
+    DebugLogPayload log = sample_debug_log();
+    log.log = std::string("kept\0cut", 8);
+    const AddOutcome outcome = add(*store, {arrival("nul", "d-nul"), log});
+    ASSERT_TRUE(std::holds_alternative<StoreFailure>(outcome));
+    EXPECT_NE(std::get<StoreFailure>(outcome).message.find("NUL"), std::string::npos);
+    EXPECT_TRUE(std::holds_alternative<NotFound>(store->find_debug_log("nul")));
 }
 
 TEST(PgStore, AnUnreachableDatabaseIsReportedAsUnavailable) {

@@ -1,5 +1,9 @@
 #include "server/store/pg/pg_pool.h"
 
+#include <stdexcept>
+
+#include "common/util/text.h"
+
 namespace calorimon::server {
 namespace {
 
@@ -40,10 +44,18 @@ std::variant<std::unique_ptr<pqxx::connection>, StoreFailure> connect_prepared(
 
 }  // namespace
 
+bool pg_can_hold(std::string_view text) {
+    return text.find('\0') == std::string_view::npos && is_valid_utf8(text);
+}
+
 pqxx::result exec(pqxx::transaction_base& tx, PgQuery statement, const PgParams& params) {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& param : params) {
+        if (param && param->find('\0') != std::string::npos) {
+            throw std::invalid_argument("a parameter of " + pg_name(statement) +
+                                        " holds a NUL byte, which PostgreSQL text cannot keep");
+        }
         values.push_back(param ? param->c_str() : nullptr);
     }
     return tx.exec_prepared(pg_name(statement), pqxx::prepare::make_dynamic_params(values));

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -25,7 +26,12 @@ using PgParams = std::vector<std::optional<std::string>>;
 // Writes one line about the connection's state (standard error in the program).
 using PgReport = std::function<void(const std::string& line)>;
 
-// Runs `statement` in `tx` with the parameters and returns its rows.
+// Whether PostgreSQL text can hold the bytes as they are: valid UTF-8 without U+0000.
+bool pg_can_hold(std::string_view text);
+
+// Runs `statement` in `tx` with the parameters and returns its rows. Parameters go as text, each
+// read up to its first NUL byte: one that holds a NUL is refused (std::invalid_argument) rather
+// than cut.
 pqxx::result exec(pqxx::transaction_base& tx, PgQuery statement, const PgParams& params);
 
 // At most `size` connections to one database, opened when needed, each with every statement of

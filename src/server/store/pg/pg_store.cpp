@@ -184,14 +184,14 @@ class PgRateLimit final : public RateLimit {
     PgRateLimit(PgPool& pool, const Clock& clock, int per_minute)
         : pool_(pool), clock_(clock), per_minute_(per_minute) {}
 
-    std::optional<int> take(const std::string& address) override {
+    std::optional<int> take(const std::string& client) override {
         if (per_minute_ <= 0) {
             return std::nullopt;
         }
         const std::int64_t now = clock_.now_ms();
         prune(now);
         auto rows = pool_.run(PgQuery::TakeToken,
-                              {address, std::to_string(per_minute_), std::to_string(now)});
+                              {client, std::to_string(per_minute_), std::to_string(now)});
         if (std::holds_alternative<StoreFailure>(rows)) {
             return std::nullopt;  // the upload itself will meet the same trouble and say so
         }
@@ -416,6 +416,9 @@ std::variant<CohortCounts, StoreFailure> PgStore::cohort_counts(const CohortKey&
 
 std::variant<std::vector<CoolerRank>, StoreFailure> PgStore::cooler_ranking(
     const std::string& cpu_model, Reading reading, Metric metric, std::int64_t min_results) {
+    if (!pg_can_hold(cpu_model)) {
+        return std::vector<CoolerRank>{};  // no stored model can equal it
+    }
     return rows_of<CoolerRank>(pool_, PgQuery::CoolerRanking,
                                {cpu_model, integer_param(min_results),
                                 std::string(text_of(reading)), std::string(text_of(metric))},

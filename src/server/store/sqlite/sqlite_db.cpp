@@ -12,41 +12,54 @@ StoreFailure failure(sqlite3* db, std::string_view doing) {
 }
 
 Statement& Statement::reset() {
-    sqlite3_reset(stmt_.get());
-    sqlite3_clear_bindings(stmt_.get());
+    // sqlite3_reset repeats the failure of the last step, which that step has already reported.
+    static_cast<void>(sqlite3_reset(stmt_.get()));
+    bind_failure_.reset();
+    const int rc = sqlite3_clear_bindings(stmt_.get());
+    if (rc != SQLITE_OK) {
+        bind_failure_ =
+            StoreFailure{std::string("cannot clear the parameters: ") + sqlite3_errstr(rc)};
+    }
     return *this;
 }
 
+void Statement::note_bind(int rc, int index) {
+    if (rc != SQLITE_OK && !bind_failure_) {
+        bind_failure_ = StoreFailure{"cannot bind parameter " + std::to_string(index) + ": " +
+                                     sqlite3_errstr(rc)};
+    }
+}
+
 void Statement::bind(int index, std::string_view text) {
-    sqlite3_bind_text(stmt_.get(), index, text.data(), static_cast<int>(text.size()),
-                      SQLITE_TRANSIENT);
+    note_bind(sqlite3_bind_text64(stmt_.get(), index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                  SQLITE_UTF8),
+              index);
 }
 
 void Statement::bind(int index, const std::optional<std::string>& text) {
     if (text) {
         bind(index, std::string_view(*text));
     } else {
-        sqlite3_bind_null(stmt_.get(), index);
+        note_bind(sqlite3_bind_null(stmt_.get(), index), index);
     }
 }
 
 void Statement::bind(int index, std::optional<std::int64_t> number) {
-    if (number) {
-        sqlite3_bind_int64(stmt_.get(), index, *number);
-    } else {
-        sqlite3_bind_null(stmt_.get(), index);
-    }
+    note_bind(number ? sqlite3_bind_int64(stmt_.get(), index, *number)
+                     : sqlite3_bind_null(stmt_.get(), index),
+              index);
 }
 
 void Statement::bind(int index, std::optional<double> number) {
-    if (number) {
-        sqlite3_bind_double(stmt_.get(), index, *number);
-    } else {
-        sqlite3_bind_null(stmt_.get(), index);
-    }
+    note_bind(number ? sqlite3_bind_double(stmt_.get(), index, *number)
+                     : sqlite3_bind_null(stmt_.get(), index),
+              index);
 }
 
 std::variant<bool, StoreFailure> Statement::step() {
+    if (bind_failure_) {
+        return *bind_failure_;
+    }
     const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW) {
         return true;
@@ -113,7 +126,9 @@ std::variant<Database, StoreFailure> open_database(const std::string& path, bool
     if (rc != SQLITE_OK) {
         return failure(raw, "cannot open " + path);
     }
-    sqlite3_busy_timeout(db.get(), 5000);
+    if (sqlite3_busy_timeout(db.get(), 5000) != SQLITE_OK) {
+        return failure(db.get(), "cannot set the busy timeout of " + path);
+    }
     if (auto problem = set_journal(db.get())) {
         return *problem;
     }
@@ -178,8 +193,10 @@ std::optional<StoreFailure> apply_once(sqlite3* db, const Migration& step) {
     if (!problem) {
         problem = execute(db, "COMMIT");
     }
-    if (problem) {
-        execute(db, "ROLLBACK");
+    if (problem && sqlite3_get_autocommit(db) == 0) {
+        if (auto undone = execute(db, "ROLLBACK")) {
+            problem->message += "; " + undone->message;
+        }
     }
     return problem;
 }

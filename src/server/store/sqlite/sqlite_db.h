@@ -22,14 +22,16 @@ class Statement {
     Statement() = default;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt, &sqlite3_finalize) {}
 
-    // Resets the statement and clears its parameters for a new use.
+    // Resets the statement and clears its parameters (and a failed bind) for a new use.
     Statement& reset();
-    // Binds parameters by position (from 1); absent values as NULL.
+    // Binds parameters by position (from 1); absent values as NULL. The first bind that fails is
+    // kept, and the next step answers it instead of running.
     void bind(int index, std::string_view text);
     void bind(int index, const std::optional<std::string>& text);
     void bind(int index, std::optional<std::int64_t> number);
     void bind(int index, std::optional<double> number);
-    // Steps once; true when a row is there, false when done; failures as StoreFailure.
+    // Steps once; true when a row is there, false when done; a failed bind or step as
+    // StoreFailure.
     std::variant<bool, StoreFailure> step();
     // Reads column values of the current row.
     std::string text(int column) const;
@@ -38,8 +40,12 @@ class Statement {
     std::optional<double> optional_number(int column) const;
 
   private:
+    // Keeps the failure of a bind's return code, unless an earlier one is kept.
+    void note_bind(int rc, int index);
+
     sqlite3* db_ = nullptr;
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt_{nullptr, &sqlite3_finalize};
+    std::optional<StoreFailure> bind_failure_;
 };
 
 // Opens (creating when asked) a database file in WAL mode with full syncs.

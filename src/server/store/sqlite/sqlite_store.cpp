@@ -193,6 +193,50 @@ struct SqliteStore::Writer {
         }
         return std::nullopt;
     }
+
+    // Whether a transaction is open: SQLite rolls one back by itself on some failures.
+    bool in_transaction() { return sqlite3_get_autocommit(db.get()) == 0; }
+
+    // Writes, in one transaction, every job of the batch whose outcome is not settled yet, and
+    // settles them. When a row's failure rolled the whole transaction back, only that row is
+    // settled (with its failure) and true asks for another try of the rest.
+    bool write_once(const std::vector<WriteJob>& batch,
+                    std::vector<std::optional<AddOutcome>>& settled) {
+        if (auto problem = run(begin)) {
+            for (auto& outcome : settled) {
+                if (!outcome) {
+                    outcome = *problem;
+                }
+            }
+            return false;
+        }
+        std::vector<std::pair<std::size_t, Added>> added;  // durable once the commit is
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (settled[i]) {
+                continue;
+            }
+            AddOutcome outcome =
+                std::visit([&](const auto& row) { return add(row); }, batch[i].row);
+            if (auto* done = std::get_if<Added>(&outcome)) {
+                added.emplace_back(i, std::move(*done));
+                continue;
+            }
+            settled[i] = std::move(outcome);
+            if (!in_transaction()) {
+                return true;  // the rows added before it went back with the transaction
+            }
+        }
+        std::optional<StoreFailure> problem = run(commit);
+        if (problem && in_transaction()) {
+            if (auto undone = run(rollback)) {
+                problem->message += "; " + undone->message;
+            }
+        }
+        for (auto& [i, done] : added) {
+            settled[i] = problem ? AddOutcome(*problem) : AddOutcome(std::move(done));
+        }
+        return false;
+    }
 };
 
 namespace {
@@ -397,27 +441,12 @@ void SqliteStore::close() {
 }
 
 void SqliteStore::write_batch(std::vector<WriteJob>& batch) {
-    std::vector<AddOutcome> outcomes;
-    std::optional<StoreFailure> problem = writer_->run(writer_->begin);
-    for (WriteJob& job : batch) {
-        if (problem) {
-            outcomes.emplace_back(*problem);
-        } else {
-            outcomes.push_back(
-                std::visit([&](const auto& row) { return writer_->add(row); }, job.row));
-        }
-    }
-    if (!problem) {
-        problem = writer_->run(writer_->commit);
-    }
-    if (problem) {
-        writer_->run(writer_->rollback);
-        for (AddOutcome& outcome : outcomes) {
-            outcome = *problem;
-        }
+    std::vector<std::optional<AddOutcome>> outcomes(batch.size());
+    // every try that asks for another settles one more row, so this ends
+    while (writer_->write_once(batch, outcomes)) {
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        batch[i].done(std::move(outcomes[i]));
+        batch[i].done(std::move(*outcomes[i]));
     }
 }
 
