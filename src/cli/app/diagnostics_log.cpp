@@ -53,7 +53,10 @@ DebugLog::DebugLog(std::string_view timestamp)
             "Timestamp: " + std::string(timestamp) + "\n\n") {}
 
 void DebugLog::append(std::string_view line) {
-    text_ += line;
+    // Other programs' output may hold NUL, which no text the service keeps can carry.
+    for (char c : line) {
+        text_ += c == '\0' ? std::string_view("\xEF\xBF\xBD") : std::string_view(&c, 1);
+    }
     text_ += '\n';
 }
 

@@ -21,7 +21,7 @@ class DebugLog {
   public:
     // Starts the log with the version line, the timestamp line and an empty line.
     explicit DebugLog(std::string_view timestamp);
-    // Appends the line and a line break.
+    // Appends the line, any NUL replaced by U+FFFD, and a line break.
     void append(std::string_view line);
     // Returns the whole log so far.
     const std::string& text() const { return text_; }

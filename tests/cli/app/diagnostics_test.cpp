@@ -489,5 +489,17 @@ TEST(LogLine, ShowsToolOutputAsForeignTextAndLogsItAsItCame) {
     EXPECT_EQ(logged.substr(logged.size() - line.size() - 1), line + "\n");
 }
 
+TEST(LogLine, ANulFromAToolBecomesAReplacementCharacter) {
+    using namespace std::string_literals;
+    RecordingConsole console;
+    DebugLog log("2025-03-14 09:26:53");
+    log_line(console, log, "a\0b"s);
+    const std::string& logged = log.text();
+    EXPECT_EQ(logged.substr(logged.size() - 6),
+              "a\xEF\xBF\xBD"
+              "b\n");
+    EXPECT_EQ(logged.find('\0'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace calorimon
