@@ -62,6 +62,30 @@ std::variant<std::unique_ptr<Store>, std::string> open_store(const ServerOptions
     return std::unique_ptr<Store>(std::move(std::get<std::unique_ptr<SqliteStore>>(opened)));
 }
 
+// Recounts the count tables and prints each one's drift: 0 when none drifted, 1 when one did, 2
+// when the store could not be opened or read.
+int check(const ServerOptions& options) {
+    auto opened = open_store(options);
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 2;
+    }
+    Store& store = *std::get<std::unique_ptr<Store>>(opened);
+    auto drift = store.count_drift();
+    store.close();
+    if (auto* problem = std::get_if<StoreFailure>(&drift)) {
+        std::fprintf(stderr, "store: %s\n", problem->message.c_str());
+        return 2;
+    }
+    int status = 0;
+    for (const auto& [table, rows] : std::get<CountDrift>(drift)) {
+        std::printf("%s: %lld rows differ from a recount\n", table.c_str(),
+                    static_cast<long long>(rows));
+        status = rows == 0 ? status : 1;
+    }
+    return status;
+}
+
 int serve(const ServerOptions& options) {
     auto opened = open_store(options);
     if (auto* problem = std::get_if<std::string>(&opened)) {
@@ -106,5 +130,6 @@ int main(int argc, char** argv) {
     if (auto* exit_now = std::get_if<ExitNow>(&parsed)) {
         return exit_now->status;
     }
-    return serve(std::get<ServerOptions>(parsed));
+    const ServerOptions& options = std::get<ServerOptions>(parsed);
+    return options.check ? check(options) : serve(options);
 }

@@ -156,6 +156,9 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
         ->capture_default_str()
         ->check(CLI::IsMember({"group", "single"}));
     app.add_flag("--no-access-log", raw.no_access_log, "Leave out the line per request on stderr");
+    app.add_flag("--check", options.check,
+                 "Recount the comparison counts from the stored results, print how far each "
+                 "count table has drifted and exit: 0 when none has, 1 when one has");
 }
 
 // Declares the options of connections and time limits.

@@ -22,6 +22,7 @@ struct ServerOptions {
     CommitMode commit_mode = CommitMode::Group;
     std::optional<std::string> database;   // a PostgreSQL URL; the SQLite file of data_dir without
     std::size_t database_connections = 8;  // the PostgreSQL pool's bound
+    bool check = false;                    // recount the count tables and exit instead of serving
 };
 
 // The process should end at once with this status (help, or a usage error already printed).

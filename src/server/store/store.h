@@ -131,6 +131,10 @@ struct SessionRun {
     ResultFigures figures;
 };
 
+// Per count table, how many of its rows a recount of the results gives otherwise (0 everywhere
+// when the counts are true).
+using CountDrift = std::map<std::string, std::int64_t>;
+
 using AddOutcome = std::variant<Added, StoreFailure>;
 using AddDone = std::function<void(AddOutcome)>;
 using RowCounts = std::map<std::string, std::int64_t>;
@@ -167,6 +171,8 @@ class Store {
         const std::string& id, std::int64_t limit) = 0;
     // Returns the rows of each table; a failure means the store cannot be reached.
     virtual std::variant<RowCounts, StoreFailure> row_counts() = 0;
+    // Recounts every count table from the results and returns how far each has drifted.
+    virtual std::variant<CountDrift, StoreFailure> count_drift() = 0;
     // Returns nothing when the store answers a trivial query, else the failure.
     virtual std::optional<StoreFailure> ping() = 0;
     // Returns the upload limit per client (the service names a client by its address group),

@@ -6,6 +6,7 @@
 
 #include <future>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -526,6 +527,76 @@ TEST_P(StoreConformance, RanksNoCoolersForAModelNoTextColumnCanHold) {
     }
 }
 
+// Runs SQL on the store's own database, past the store, as an operator or a later feature would.
+void run_sql(const StoreFactory& factory, const std::string& folder, const std::string& sql) {
+    if (factory.needs_postgres) {
+        pqxx::connection connection(*folder_url(folder));
+        pqxx::nontransaction tx(connection);
+        tx.exec(sql);
+        return;
+    }
+    auto db = open_database(folder + "/store.sqlite3", false);
+    ASSERT_TRUE(std::holds_alternative<Database>(db));
+    ASSERT_FALSE(execute(std::get<Database>(db).get(), sql));
+}
+
+CountDrift drift_of(Store& store) {
+    auto drift = store.count_drift();
+    if (auto* problem = std::get_if<StoreFailure>(&drift)) {
+        ADD_FAILURE() << problem->message;
+        return {};
+    }
+    return std::get<CountDrift>(drift);
+}
+
+TEST_P(StoreConformance, CountsFollowDeletesAndChangesOfPlausibility) {
+    auto store = open();
+    const CountDrift none{{"cohort_bins", 0}, {"cohort_values", 0}, {"cooler_values", 0}};
+    std::mt19937 random(20261216);
+    const Reading readings[] = {Reading::Steady, Reading::Single, Reading::Board};
+    for (int i = 0; i < 60; ++i) {
+        SubmissionPayload p = sample_submission();
+        p.cpuModel = "Model " + std::to_string(random() % 3);
+        p.coolingModel = "Cooler " + std::to_string(random() % 4);
+        p.cpuTempLoad = 60.0 + static_cast<double>(random() % 20);
+        p.ambientTemp = 20.0;
+        ResultFigures figures;
+        figures.cpu = {readings[random() % 3], p.cpuTempLoad, 100.0,
+                       (*p.cpuTempLoad - 20.0) / 100.0};
+        const std::string id = "r" + std::to_string(i);
+        std::vector<std::string> reasons;
+        if (random() % 5 == 0) {
+            reasons.push_back("made up");
+        }
+        added(add(*store, {arrival(id, id), reasons, p, figures}));
+    }
+    EXPECT_EQ(drift_of(*store), none);
+    std::string deleted, flipped;
+    for (int i = 0; i < 60; i += 3) {
+        deleted += (deleted.empty() ? "'r" : ", 'r") + std::to_string(i) + "'";
+        flipped += (flipped.empty() ? "'r" : ", 'r") + std::to_string(i + 1) + "'";
+    }
+    run_sql(GetParam(), dir_.path(), "DELETE FROM submissions WHERE id IN (" + deleted + ")");
+    EXPECT_EQ(drift_of(*store), none);
+    run_sql(GetParam(), dir_.path(),
+            "UPDATE submissions SET implausible = 1 - implausible WHERE id IN (" + flipped + ")");
+    EXPECT_EQ(drift_of(*store), none);
+    run_sql(GetParam(), dir_.path(), "DELETE FROM submissions");
+    EXPECT_EQ(drift_of(*store), none);
+    auto empty = store->cohort_counts(
+        {"cpu", "model", "Model 0", "cpu", Reading::Steady, std::nullopt}, Metric::Load, 0, 2.0);
+    ASSERT_TRUE(std::holds_alternative<CohortCounts>(empty));
+    EXPECT_EQ(std::get<CohortCounts>(empty).values.rows, 0);
+    EXPECT_TRUE(std::get<CohortCounts>(empty).bins.empty());  // no bin left at 0
+
+    add_cohort(*store);
+    // one count changed: a kept row the recount lacks, and the recount's row not kept
+    run_sql(GetParam(), dir_.path(),
+            "UPDATE cohort_values SET n = n + 1 WHERE metric = 'load' AND value = 80");
+    EXPECT_EQ(drift_of(*store),
+              (CountDrift{{"cohort_bins", 0}, {"cohort_values", 2}, {"cooler_values", 0}}));
+}
+
 TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
     auto store = open();
     FakeClock clock;
@@ -562,7 +633,7 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
     auto& query = std::get<Statement>(versions);
     ASSERT_EQ(std::get<bool>(query.step()), true);
-    EXPECT_EQ(query.text(0), "1,2,3,4,5");  // each step once
+    EXPECT_EQ(query.text(0), "1,2,3,4,5,6");  // each step once
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
@@ -635,7 +706,7 @@ TEST(PgStore, AppliesEachSchemaStepOnceWhenInstancesStartTogether) {
     }
     EXPECT_EQ(scalar(*folder_url(dir.path()),
                      "SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"),
-              "1,2,3,4,5");
+              "1,2,3,4,5,6");
 }
 
 TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {

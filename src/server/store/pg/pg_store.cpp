@@ -8,6 +8,7 @@
 
 #include "common/protocol/document_reader.h"
 #include "server/store/columns.h"
+#include "server/store/drift.h"
 #include "server/store/migrations.h"
 
 namespace calorimon::server {
@@ -462,6 +463,20 @@ std::variant<RowCounts, StoreFailure> PgStore::row_counts() {
                 .value_or(0);
     }
     return counts;
+}
+
+std::variant<CountDrift, StoreFailure> PgStore::count_drift() {
+    CountDrift drift;
+    auto problem = pool_.with_connection([&](pqxx::connection& connection) {
+        pqxx::read_transaction tx(connection);
+        for (const DriftQuery& query : drift_queries("trunc((value + 100.0) / 2.0)::bigint")) {
+            drift[query.table] = tx.exec1(query.sql)[0].as<std::int64_t>();
+        }
+    });
+    if (problem) {
+        return *problem;
+    }
+    return drift;
 }
 
 std::optional<StoreFailure> PgStore::ping() {

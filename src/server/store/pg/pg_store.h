@@ -42,6 +42,7 @@ class PgStore final : public Store {
     std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
+    std::variant<CountDrift, StoreFailure> count_drift() override;
     std::optional<StoreFailure> ping() override;
     // Buckets in the database, taken atomically per client by each instance.
     std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) override;

@@ -5,6 +5,7 @@
 
 #include "common/protocol/document_reader.h"
 #include "server/store/columns.h"
+#include "server/store/drift.h"
 
 namespace calorimon::server {
 namespace {
@@ -628,6 +629,25 @@ std::variant<std::vector<SessionRun>, StoreFailure> SqliteStore::same_machine_ru
             }
             return out;
         });
+}
+
+std::variant<CountDrift, StoreFailure> SqliteStore::count_drift() {
+    return with_reader<CountDrift>([](Reader& reader) -> std::variant<CountDrift, StoreFailure> {
+        CountDrift drift;
+        for (const DriftQuery& query : drift_queries("CAST((value + 100.0) / 2.0 AS INTEGER)")) {
+            auto prepared = prepare(reader.db.get(), query.sql);
+            if (auto* problem = std::get_if<StoreFailure>(&prepared)) {
+                return *problem;
+            }
+            Statement& statement = std::get<Statement>(prepared);
+            auto row = statement.step();
+            if (auto* problem = std::get_if<StoreFailure>(&row)) {
+                return *problem;
+            }
+            drift[query.table] = statement.optional_integer(0).value_or(0);
+        }
+        return drift;
+    });
 }
 
 std::optional<StoreFailure> SqliteStore::ping() {

@@ -35,6 +35,7 @@ class SqliteStore final : public Store {
     std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
+    std::variant<CountDrift, StoreFailure> count_drift() override;
     std::optional<StoreFailure> ping() override;
     // Buckets in this process's memory: one process owns the file.
     std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) override;
