@@ -4,7 +4,8 @@
 //                    [--chromium /usr/bin/chromium] NAME=URL...
 //
 // Prints one JSON line per page and width: the document's scroll width, the window's inner width
-// and height, the bottom of the #headline element (null without one), the console's errors and
+// and height, the bottom of the #headline element (null without one), the boxes that scroll
+// sideways inside the page (a table wider than its column), the console's errors and
 // warnings (policy violations among them), the requests that failed (the browser's own favicon
 // request left out), and the path of a full-page screenshot saved as DIR/NAME-WIDTH.png. A page
 // that cannot be loaded gives a line with "error".
@@ -115,6 +116,11 @@ async function measure(browser, page, width, options) {
           innerWidth: window.innerWidth,
           innerHeight: window.innerHeight,
           headlineBottom: headline ? headline.getBoundingClientRect().bottom : null,
+          // Boxes that scroll sideways inside the page: a table or log cut at the screen's edge.
+          scrollingBoxes: [...document.body.querySelectorAll("*")]
+            .filter((e) => e.scrollWidth > e.clientWidth && e.clientWidth > 0)
+            .filter((e) => ["auto", "scroll"].includes(getComputedStyle(e).overflowX))
+            .map((e) => `${e.localName}${e.id ? "#" + e.id : ""}.${e.getAttribute("class")}`),
         };
       }),
     );
@@ -125,7 +131,7 @@ async function measure(browser, page, width, options) {
   } finally {
     line.console = messages;
     line.failedRequests = failed;
-    await tab.close().catch(() => undefined);
+    await tab.close().catch((error) => process.stderr.write(`measure: ${error.message}\n`));
   }
   return line;
 }
@@ -142,9 +148,13 @@ async function main() {
   try {
     puppeteer = (await import("puppeteer-core")).default;
   } catch (error) {
+    if (error.code !== "ERR_MODULE_NOT_FOUND") {
+      process.stderr.write(`measure: puppeteer-core could not be loaded: ${error.message}\n`);
+      return 1;
+    }
     process.stderr.write(
-      `measure: puppeteer-core is not installed (${error.code ?? error.message}):` +
-        " bash scripts/install-deps.sh test\n",
+      "measure: puppeteer-core is not installed in tests/browser" +
+        " (bash scripts/install-deps.sh test)\n",
     );
     return 3;
   }
@@ -161,6 +171,8 @@ async function main() {
       executablePath: options.chromium,
       headless: true,
       timeout: options.pageSeconds * 1000,
+      // Every call to the browser (a measurement, a screenshot) bounded like a page load.
+      protocolTimeout: options.pageSeconds * 1000,
       args: [
         "--no-sandbox",
         "--disable-gpu",

@@ -2,8 +2,8 @@
 // server program on loopback, the DOM holds the figures and the histogram, the console reports no
 // blocked resource, and screenshots at desktop and phone widths land in the build's
 // Testing/screenshots folder. Through puppeteer-core (tests/browser/measure.mjs) each kind of
-// result page and a cooler board are measured at phone and desktop widths: the headline on the
-// first screen, no horizontal scrolling, a quiet console.
+// result page, a cooler board and a debug log's page are measured at phone and desktop widths:
+// the headline on the first screen, nothing scrolling sideways, a quiet console.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -154,10 +155,12 @@ SubmissionPayload recorded_cpu_run(double plateau, const std::string& cooler) {
     return p;
 }
 
-// One page to measure: its name (the screenshots' file names) and path on the server.
+// One page to measure: its name (the screenshots' file names), its path on the server and what
+// its HTML holds when it is the kind of page meant.
 struct PageToMeasure {
     std::string name;
     std::string path;
+    std::vector<std::string> kind;  // regular expressions, each found on one line
     bool has_headline = true;
 };
 
@@ -168,19 +171,20 @@ std::string posted_page(int port, const SubmissionPayload& payload) {
     return posted.status == 201 ? "/results/" + id_of(posted) : "/results/not-posted";
 }
 
-// Posts results that make each kind of result page and returns the pages to measure.
+// Posts results that make each kind of result page, and a debug log, and returns the pages to
+// measure: the result pages, the cooler board of the full cohort's CPU, the debug log's page.
 std::vector<PageToMeasure> post_every_kind(int port) {
     std::vector<PageToMeasure> pages;
-    // A full cohort: steady runs with power of one CPU model, its last run in the middle.
-    const char* coolers[] = {"Noctua \"NH-D15\" \\ Ü", "be quiet! Dark Rock Pro 4",
-                             "Arctic Liquid Freezer II 360 A-RGB",
-                             "Thermalright Peerless Assassin"};
-    const double plateaus[] = {68.0, 74.5, 71.0, 77.5, 65.0, 80.0, 70.0, 73.0};
+    // A full cohort: steady runs with power of one CPU model, three runs of each cooler (enough
+    // for the board), its last run in the middle.
+    const char* coolers[] = {"Noctua \"NH-D15\" \\ Ü", "Thermalright Peerless Assassin",
+                             "Arctic Liquid Freezer II 360 A-RGB"};
+    const double plateaus[] = {68.0, 74.5, 71.0, 77.5, 65.0, 80.0, 70.0, 75.5, 73.0};
     std::string path;
     for (std::size_t i = 0; i < std::size(plateaus); ++i) {
         path = posted_page(port, recorded_cpu_run(plateaus[i], coolers[i % std::size(coolers)]));
     }
-    pages.push_back({"cohort", path});
+    pages.push_back({"cohort", path, {"<h1 id=\"headline\">[0-9.]+ °C/W at steady state"}});
     // A GPU test among others of its GPU.
     for (int i = 0; i < 6; ++i) {
         SubmissionPayload p = sample_submission();
@@ -193,27 +197,37 @@ std::vector<PageToMeasure> post_every_kind(int port) {
         p.record = warming_record("gpu", 34.0, *p.gpuTempLoad, 210.0);
         path = posted_page(port, p);
     }
-    pages.push_back({"gpu", path});
-    // An implausible result: idle above load.
-    SubmissionPayload implausible = recorded_cpu_run(72.0, "Stock cooler");
+    pages.push_back({"gpu", path, {"id=\"compare-gpu\"", "<svg class=\"histogram\""}});
+    // An implausible result: idle above load; its cooler's name one long word, as users type them.
+    SubmissionPayload implausible =
+        recorded_cpu_run(72.0, "CustomLoopQuantumVelocity2NickelPlexiWith360mmAnd420mmRadiators");
     implausible.cpuTempIdle = 90.0;
-    pages.push_back({"implausible", posted_page(port, implausible)});
+    pages.push_back(
+        {"implausible", posted_page(port, implausible), {"<section class=\"warning\""}});
     // Single readings without a record, the last of them shown.
     for (int i = 0; i < 6; ++i) {
         SubmissionPayload p = sample_submission();
         p.cpuTempLoad = 70.0 + 2.0 * i;
         path = posted_page(port, p);
     }
-    pages.push_back({"single", path});
+    pages.push_back({"single", path, {"at the end of the load: cooler than [0-9]+%"}});
     // The first of its kind: a CPU model nobody else has.
     SubmissionPayload first = recorded_cpu_run(76.0, "Dynatron S7 4U server cooler");
     first.cpuModel = "Intel(R) Xeon(R) w9-3495X 56-Core Processor";
     first.cpuCores = 56;
     first.cpuThreads = 112;
     first.sessionId = "cli-00000000a1b2c3d4";
-    pages.push_back({"first", posted_page(port, first)});
-    pages.push_back(
-        {"board", "/cpus/" + percent_encode_segment(*sample_submission().cpuModel), false});
+    pages.push_back({"first", posted_page(port, first), {"<p class=\"invite\" id=\"first\">"}});
+    pages.push_back({"board",
+                     "/cpus/" + percent_encode_segment(*sample_submission().cpuModel),
+                     {"id=\"board-resistance\"", "<td data-label=\"Runs\">3</td>"},
+                     false});
+    const Reply logged = post_json(port, "/api/debug-logs", to_json(sample_debug_log()));
+    EXPECT_EQ(logged.status, 201) << logged.body;
+    pages.push_back({"debug-log",
+                     "/debug/" + (logged.status == 201 ? id_of(logged) : ""),
+                     {"<pre class=\"log\">"},
+                     false});
     return pages;
 }
 
@@ -255,12 +269,14 @@ std::string figures_of(const Json& line) {
     text << line.value("name", "?") << " @" << line.value("width", 0) << ": scrollWidth/innerWidth "
          << line.value("scrollWidth", -1) << "/" << line.value("innerWidth", -1)
          << ", headline bottom/innerHeight " << line.value("headlineBottom", Json()).dump() << "/"
-         << line.value("innerHeight", -1);
+         << line.value("innerHeight", -1) << ", boxes scrolling sideways "
+         << line.value("scrollingBoxes", Json()).dump();
     return text.str();
 }
 
-// Checks one measured line: loaded, no wider than the window, the headline on the first screen
-// when the page has one, a quiet console, every resource loaded, the screenshot written.
+// Checks one measured line: loaded, no wider than the window and no box in it scrolling sideways,
+// the headline on the first screen when the page has one, a quiet console, every resource
+// loaded, the screenshot written.
 void check_line(const Json& line, const PageToMeasure& page, int width) {
     SCOPED_TRACE(figures_of(line));
     ASSERT_TRUE(line.is_object()) << line.dump();
@@ -269,6 +285,7 @@ void check_line(const Json& line, const PageToMeasure& page, int width) {
     EXPECT_EQ(line.value("innerWidth", 0), width);
     EXPECT_LE(line.value("scrollWidth", 1 << 20), line.value("innerWidth", 0))
         << "the page scrolls sideways";
+    EXPECT_EQ(line["scrollingBoxes"], Json::array()) << "cut at the screen's edge";
     if (page.has_headline) {
         ASSERT_TRUE(line["headlineBottom"].is_number()) << "no #headline";
         EXPECT_LE(line["headlineBottom"].get<double>(), line.value("innerHeight", 0))
@@ -290,6 +307,14 @@ TEST_F(Browser, EveryKindOfPageFitsPhoneAndDesktopWidths) {
     ServerProcess server(dir.path() + "/data", 0, {"--no-access-log", "--rate-limit", "0"});
     ASSERT_NE(server.port(), 0) << server.log();
     const std::vector<PageToMeasure> pages = post_every_kind(server.port());
+    for (const PageToMeasure& page : pages) {
+        const Reply html = http_request(server.port(), "GET", page.path);
+        for (const std::string& mark : page.kind) {
+            EXPECT_TRUE(std::regex_search(html.body, std::regex(mark)))
+                << page.name << " is not the page meant: " << mark << "\n"
+                << html.body;
+        }
+    }
     const std::string shots = std::string(CALORIMON_SCREENSHOT_DIR);
     std::filesystem::create_directories(shots);
 
