@@ -149,3 +149,41 @@ fi
 if ! bash "$(dirname "${BASH_SOURCE[0]}")/fetch-webgpu.sh"; then
   echo "install-deps: going on without the WebGPU library: the GPU test will fall back to the CPU" >&2
 fi
+
+# The browser test's puppeteer-core, from the npm registry into tests/browser/node_modules/: test
+# tooling only, which neither program needs. npm ci runs again only when that folder lacks it or
+# package-lock.json changed since; a failed fetch is a warning, and the browser test then skips
+# (or fails, when CALORIMON_REQUIRE_CHROMIUM is set).
+install_browser_tools() {
+  local dir stamp sum log
+  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/browser"
+  stamp="$dir/node_modules/.package-lock.sha256"
+  sum=$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)
+  if [ -f "$dir/node_modules/puppeteer-core/package.json" ] && [ -f "$stamp" ] &&
+    [ "$(cat "$stamp")" = "$sum" ]; then
+    return 0
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "install-deps: npm is needed to install tests/browser's puppeteer-core" >&2
+    return 1
+  fi
+  log=$(mktemp)
+  # Few retries: an unreachable registry is reported in seconds rather than minutes.
+  if ! npm ci --prefix "$dir" --ignore-scripts --no-audit --no-fund --loglevel=error \
+      --fetch-retries=1 --fetch-retry-mintimeout=2000 --fetch-retry-maxtimeout=5000 \
+      >"$log" 2>&1; then
+    echo "install-deps: npm could not install tests/browser's packages from the npm registry:" >&2
+    # npm's own reason (its code and message), without the stack trace.
+    grep -v -E '^npm (ERR!|error) +at |^npm (ERR!|error) *$' "$log" | head -n 4 >&2
+    echo "install-deps: check the network, npm's proxy settings (npm config get proxy," \
+      "https-proxy) and its certificate settings (cafile, strict-ssl)." >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+  echo "$sum" >"$stamp"
+}
+
+if [ "$mode" = test ] && ! install_browser_tools; then
+  echo "install-deps: going on without puppeteer-core: the browser test cannot measure pages" >&2
+fi

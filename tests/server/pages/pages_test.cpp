@@ -200,11 +200,12 @@ TEST_F(Pages, LeaderboardHasTheQuartilesOfEachCoolerLowestMedianFirst) {
     std::vector<std::pair<double, std::size_t>> order;
     for (const auto& [cooler, values] : rises) {
         ASSERT_GE(values.size(), 3u);
-        const std::string row = "<td>" + cooler.second + "</td><td>" +
-                                std::to_string(values.size()) + "</td><td>" +
-                                signed_degrees(interpolated(values, 0.5)) + "</td><td>" +
-                                signed_degrees(interpolated(values, 0.25)) + " to " +
-                                signed_degrees(interpolated(values, 0.75)) + "</td>";
+        const std::string row =
+            "<td class=\"text\" data-label=\"Cooler\">" + cooler.second +
+            "</td><td data-label=\"Runs\">" + std::to_string(values.size()) +
+            "</td><td data-label=\"Median rise\">" + signed_degrees(interpolated(values, 0.5)) +
+            "</td><td data-label=\"Spread (IQR)\">" + signed_degrees(interpolated(values, 0.25)) +
+            " to " + signed_degrees(interpolated(values, 0.75)) + "</td>";
         const auto at = page.body.find(row, single);
         EXPECT_NE(at, std::string::npos) << row << page.body;
         order.emplace_back(interpolated(values, 0.5), at);
@@ -244,8 +245,8 @@ TEST_F(Pages, RunsOfTheMachineAreListedNewestFirstWithoutTheSessionId) {
     // rows 0 to 2 are seconds apart: the dates are to the second
     EXPECT_NE(page.find("2023-11-14 22:13:21 UTC"), std::string::npos);
     // the change of rise against the run before
-    EXPECT_NE(page.find("<td>" + signed_degrees(rise_of(rows_.at(2)) - rise_of(rows_.at(1))) +
-                        "</td></tr>"),
+    EXPECT_NE(page.find("<td data-label=\"Change\">" +
+                        signed_degrees(rise_of(rows_.at(2)) - rise_of(rows_.at(1))) + "</td></tr>"),
               std::string::npos);
     for (const std::string& answer : {page, get("/api/compare/" + rows_.at(0).id).body}) {
         EXPECT_EQ(answer.find("aaaaaaaaaaaaaaa0"), std::string::npos);
@@ -271,7 +272,7 @@ TEST_F(Pages, WithoutARoomTemperatureNothingIsRankedAndAbsentValuesSayNotMeasure
                         "given.</h1>"),
               std::string::npos);
     EXPECT_NE(page.find("<dd id=\"room\">not measured</dd>"), std::string::npos);
-    EXPECT_NE(page.find("<td>not measured</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td data-label=\"Rise over room\">not measured</td>"), std::string::npos);
     EXPECT_EQ(page.find(">0.0 °C<"), std::string::npos);
 }
 
@@ -322,10 +323,12 @@ TEST(PagesSteady, SteadyRunsWithPowerAreRankedByThermalResistance) {
         std::snprintf(text, sizeof text, "%.2f °C/W", value);
         return std::string(text);
     };
-    const std::string row = "<td>8</td><td>" + per_watt(interpolated(resistances, 0.5)) +
-                            "</td><td>" + per_watt(interpolated(resistances, 0.25)) + " to " +
+    const std::string row = "<td data-label=\"Runs\">8</td><td data-label=\"Median °C/W\">" +
+                            per_watt(interpolated(resistances, 0.5)) +
+                            "</td><td data-label=\"Spread (IQR)\">" +
+                            per_watt(interpolated(resistances, 0.25)) + " to " +
                             per_watt(interpolated(resistances, 0.75)) +
-                            "</td><td>+43.5 °C (8)</td>";
+                            "</td><td data-label=\"Median rise (runs)\">+43.5 °C (8)</td>";
     EXPECT_NE(board.find(row, by_resistance), std::string::npos) << row << board;
 }
 
