@@ -126,7 +126,7 @@ mu::data cohort_data(const PartComparison& part, const CohortView& view, const c
     d.set("enough", enough_to_compare(s.others));
     d.set("value", ranked_value_text(part));
     d.set("pct", std::to_string(s.cooler_than.value_or(0)));
-    d.set("has_bins", !view.bins.empty());
+    d.set("has_bins", !view.bins.empty() && s.others > 0);
     d.set("histogram_label", part.metric == Metric::Resistance
                                  ? "Thermal resistances of this cohort, 0.02 °C/W bins"
                                  : "Rises over room temperature of this cohort, 2 °C bins");
@@ -351,7 +351,8 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     d.set("temps", temps);
     mu::data parts = mu::data::type::list;
     for (const auto* compared : {&comparison.cpu, &comparison.gpu}) {
-        if (*compared) {
+        // the first of its kind has nothing to be compared with: its headline says so
+        if (*compared && (*compared)->all.standing.others > 0) {
             parts.push_back(part_data(**compared));
         }
     }

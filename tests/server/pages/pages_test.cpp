@@ -261,6 +261,8 @@ TEST_F(Pages, TheFirstOfItsKindInvitesInsteadOfEmptyBoxes) {
     const std::string page = get("/results/" + rows_.at(33).id).body;
     EXPECT_NE(page.find("the first Fixture Book run of its kind here."), std::string::npos);
     EXPECT_NE(page.find("id=\"first\""), std::string::npos);
+    EXPECT_EQ(page.find("other results"), std::string::npos);  // no empty boxes
+    EXPECT_EQ(page.find("<svg class=\"histogram\""), std::string::npos);
 }
 
 TEST_F(Pages, WithoutARoomTemperatureNothingIsRankedAndAbsentValuesSayNotMeasured) {
