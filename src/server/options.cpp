@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdint>
 
 #include "server/store/pg/pg_store.h"
 
@@ -12,6 +13,11 @@ namespace {
 std::chrono::milliseconds seconds_to_ms(double seconds) {
     return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0));
 }
+
+// Reads waiting for the store's threads at most, per thread.
+constexpr std::size_t STORE_QUEUE_PER_THREAD = 16;
+// The most --cache-bytes takes: 16 GiB.
+constexpr std::uint64_t CACHE_BYTES_LIMIT = std::uint64_t{16} << 30;
 
 }  // namespace
 
@@ -77,6 +83,15 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
         ->capture_default_str()
         ->check(CLI::IsMember({"group", "single"}));
     app.add_flag("--no-access-log", raw.no_access_log, "Leave out the line per request on stderr");
+    app.add_option("--store-threads", options.service.store_threads,
+                   "Threads that read the store for pages and results; 16 reads per thread may "
+                   "wait, more are answered 503 at once")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    app.add_option("--cache-bytes", options.service.cache_bytes,
+                   "Memory for answers kept between requests, all together (64MiB, 0 for none)")
+        ->transform(CLI::AsSizeValue(false))
+        ->check(CLI::Range(std::uint64_t{0}, CACHE_BYTES_LIMIT));
 }
 
 // Declares the options of connections and time limits.
@@ -126,6 +141,7 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
     options.commit_mode = raw.commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
     options.limits.header_time = seconds_to_ms(raw.header_seconds);
     options.limits.body_time = seconds_to_ms(raw.body_seconds);
+    options.service.store_queue = options.service.store_threads * STORE_QUEUE_PER_THREAD;
     return std::nullopt;
 }
 
