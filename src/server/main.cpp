@@ -109,6 +109,7 @@ int serve(const ServerOptions& options) {
     sigwait(&signals, &received);
     std::fprintf(stderr, "calorimon-server stopping\n");
     http.stop(STOP_GRACE);
+    service.stop();
     store.close();
     std::fprintf(stderr, "calorimon-server stopped\n");
     return 0;

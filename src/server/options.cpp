@@ -4,12 +4,21 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "common/util/number_text.h"
 #include "server/store/pg/pg_store.h"
 
 namespace calorimon::server {
+namespace {
+
+// Reads waiting for the store's threads at most, per thread.
+constexpr std::size_t STORE_QUEUE_PER_THREAD = 16;
+// The most --cache-bytes takes: 16 GiB.
+constexpr std::uint64_t CACHE_BYTES_LIMIT = std::uint64_t{16} << 30;
+
+}  // namespace
 
 std::optional<std::pair<std::string, unsigned short>> split_listen(std::string_view text) {
     const auto colon = text.rfind(':');
@@ -52,6 +61,7 @@ constexpr WholeBounds RATE_LIMIT{0, 1'000'000};
 constexpr WholeBounds MAX_CONNECTIONS{1, 1'000'000};
 constexpr WholeBounds CONNECTIONS_PER_ADDRESS{0, 1'000'000};
 constexpr WholeBounds THREADS{1, 64};
+constexpr WholeBounds STORE_THREADS{1, 64};
 constexpr SecondsBounds TIME_LIMIT{0.001, 3'600.0};
 
 std::string seconds_text(double seconds) {
@@ -159,6 +169,13 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
     app.add_flag("--check", options.check,
                  "Recount the comparison counts from the stored results, print how far each "
                  "count table has drifted and exit: 0 when none has, 1 when one has");
+    add_whole(app, "--store-threads", options.service.store_threads, STORE_THREADS,
+              "Threads that read the store for pages and results; 16 reads per thread may "
+              "wait, more are answered 503 at once");
+    app.add_option("--cache-bytes", options.service.cache_bytes,
+                   "Memory for answers kept between requests, all together (64MiB, 0 for none)")
+        ->transform(CLI::AsSizeValue(false))
+        ->check(CLI::Range(std::uint64_t{0}, CACHE_BYTES_LIMIT));
 }
 
 // Declares the options of connections and time limits.
@@ -197,6 +214,7 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
     }
     options.service.access_log = !raw.no_access_log;
     options.commit_mode = raw.commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
+    options.service.store_queue = options.service.store_threads * STORE_QUEUE_PER_THREAD;
     return std::nullopt;
 }
 

@@ -104,5 +104,31 @@ TEST(Options, KeepsTheDefaultsAndReadsFractionsOfSeconds) {
     EXPECT_EQ(std::get<ServerOptions>(fraction).service.rate_limit_per_minute, 120);
 }
 
+TEST(Options, BoundsTheStoreThreadsAndTheCacheBytes) {
+    const auto defaults = parsed({});
+    ASSERT_TRUE(std::holds_alternative<ServerOptions>(defaults));
+    const ServiceOptions& standard = std::get<ServerOptions>(defaults).service;
+    EXPECT_EQ(standard.store_threads, 4u);
+    EXPECT_EQ(standard.store_queue, 64u);
+    EXPECT_EQ(standard.cache_bytes, 64u * 1024 * 1024);
+    const auto given = parsed({"--store-threads", "2", "--cache-bytes", "1MiB"});
+    ASSERT_TRUE(std::holds_alternative<ServerOptions>(given));
+    const ServiceOptions& chosen = std::get<ServerOptions>(given).service;
+    EXPECT_EQ(chosen.store_threads, 2u);
+    EXPECT_EQ(chosen.store_queue, 32u);
+    EXPECT_EQ(chosen.cache_bytes, 1024u * 1024);
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--store-threads", "0"},
+                                                                 {"--store-threads", "65"},
+                                                                 {"--cache-bytes", "17GiB"},
+                                                                 {"--cache-bytes", "-1"},
+                                                                 {"--cache-bytes", "lots"}}) {
+        ::testing::internal::CaptureStderr();
+        const auto refused = parsed(bad);
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(std::holds_alternative<ExitNow>(refused)) << bad[0] << " " << bad[1];
+        EXPECT_EQ(std::get<ExitNow>(refused).status, 2) << bad[0] << " " << bad[1];
+    }
+}
+
 }  // namespace
 }  // namespace calorimon::testing

@@ -2,13 +2,14 @@
 
 namespace calorimon::server {
 
-std::optional<std::string> AnswerCache::find(const std::string& id) {
+std::optional<std::string> AnswerCache::find(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto found = by_id_.find(id);
-    if (found == by_id_.end()) {
+    const auto found = by_key_.find(key);
+    if (found == by_key_.end()) {
         return std::nullopt;
     }
-    if (clock_ != nullptr && clock_->now_ms() - found->second->kept_ms > max_age_ms_) {
+    const auto& expires = found->second->expires_ms;
+    if (expires && clock_.now_ms() > *expires) {
         drop(found->second);
         return std::nullopt;
     }
@@ -16,23 +17,36 @@ std::optional<std::string> AnswerCache::find(const std::string& id) {
     return found->second->answer;
 }
 
-void AnswerCache::keep(const std::string& id, std::string answer) {
+void AnswerCache::keep(const std::string& key, std::string answer,
+                       std::optional<std::int64_t> max_age_ms) {
+    const std::size_t cost = key.size() + answer.size() + CACHE_ENTRY_OVERHEAD;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (capacity_ == 0) {
-        return;
-    }
-    if (const auto found = by_id_.find(id); found != by_id_.end()) {
+    if (const auto found = by_key_.find(key); found != by_key_.end()) {
         drop(found->second);
     }
-    if (by_id_.size() >= capacity_) {
+    if (cost > budget_) {
+        return;
+    }
+    while (bytes_ + cost > budget_) {
         drop(std::prev(order_.end()));
     }
-    order_.push_front({id, std::move(answer), clock_ != nullptr ? clock_->now_ms() : 0});
-    by_id_[id] = order_.begin();
+    std::optional<std::int64_t> expires;
+    if (max_age_ms) {
+        expires = clock_.now_ms() + *max_age_ms;
+    }
+    order_.push_front({key, std::move(answer), expires, cost});
+    by_key_[key] = order_.begin();
+    bytes_ += cost;
+}
+
+std::size_t AnswerCache::bytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bytes_;
 }
 
 void AnswerCache::drop(std::list<Entry>::iterator entry) {
-    by_id_.erase(entry->id);
+    bytes_ -= entry->cost;
+    by_key_.erase(entry->key);
     order_.erase(entry);
 }
 

@@ -7,40 +7,47 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
 
 #include "common/platform/clock.h"
 
 namespace calorimon::server {
 
-// The most recently used answers by id, bounded in entries; with a clock, an answer is also
-// forgotten once older than `max_age_ms` (for answers that depend on rows stored later). Safe to
-// call from several threads.
+// What one kept answer costs besides its key's and answer's bytes (list and map nodes, string
+// headers): an estimate, so that many small answers are not counted as free.
+inline constexpr std::size_t CACHE_ENTRY_OVERHEAD = 160;
+
+// The most recently used answers by key, all of them within one budget of bytes; an answer kept
+// with a maximum age is forgotten once older (for answers that depend on rows stored later). Safe
+// to call from several threads.
 class AnswerCache {
   public:
-    explicit AnswerCache(std::size_t capacity, const Clock* clock = nullptr,
-                         std::int64_t max_age_ms = 0)
-        : capacity_(capacity), clock_(clock), max_age_ms_(max_age_ms) {}
+    AnswerCache(std::size_t budget_bytes, const Clock& clock)
+        : budget_(budget_bytes), clock_(clock) {}
 
-    // Returns the answer kept for the id, if any, and marks it as just used.
-    std::optional<std::string> find(const std::string& id);
-    // Keeps the answer for the id, dropping the least recently used one when full.
-    void keep(const std::string& id, std::string answer);
+    // Returns the answer kept under the key, if any and not too old, and marks it as just used.
+    std::optional<std::string> find(const std::string& key);
+    // Keeps the answer under the key, for at most `max_age_ms` when given, dropping the least
+    // recently used answers until the budget holds it; an answer above the budget is not kept.
+    void keep(const std::string& key, std::string answer,
+              std::optional<std::int64_t> max_age_ms = std::nullopt);
+    // Returns the bytes counted against the budget now.
+    std::size_t bytes() const;
 
   private:
     struct Entry {
-        std::string id;
+        std::string key;
         std::string answer;
-        std::int64_t kept_ms = 0;
+        std::optional<std::int64_t> expires_ms;
+        std::size_t cost = 0;
     };
     void drop(std::list<Entry>::iterator entry);
 
-    std::size_t capacity_;
-    const Clock* clock_;
-    std::int64_t max_age_ms_;
-    std::mutex mutex_;
+    std::size_t budget_;
+    const Clock& clock_;
+    mutable std::mutex mutex_;
+    std::size_t bytes_ = 0;
     std::list<Entry> order_;  // most recently used first
-    std::unordered_map<std::string, std::list<Entry>::iterator> by_id_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> by_key_;
 };
 
 }  // namespace calorimon::server

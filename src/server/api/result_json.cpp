@@ -89,6 +89,13 @@ std::string error_json(std::string_view message) {
     return dumped(Json{{"error", std::string(message)}});
 }
 
+std::string health_json(const std::optional<std::string>& trouble) {
+    if (!trouble) {
+        return dumped(Json{{"status", "ok"}});
+    }
+    return dumped(Json{{"status", "unhealthy"}, {"reason", *trouble}});
+}
+
 std::string submission_json(const StoredSubmission& stored) {
     Json out{{"id", stored.id}};
     const SubmissionPayload& p = stored.payload;

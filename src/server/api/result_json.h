@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ std::string id_json(std::string_view id);
 
 // Returns {"error":"..."}.
 std::string error_json(std::string_view message);
+
+// Returns {"status":"ok"}, or {"status":"unhealthy","reason":"..."} when there is trouble.
+std::string health_json(const std::optional<std::string>& trouble);
 
 // Returns a stored result as its API answer: "id", the document's members except the session id,
 // "receivedAt", "implausible" and "implausibleReasons".

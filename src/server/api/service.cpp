@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <map>
+
 #include "common/protocol/document_reader.h"
 #include "common/protocol/paths.h"
 #include "common/util/encoding.h"
@@ -35,7 +38,7 @@ AddDone answer_added(Respond done) {
     return [done = std::move(done)](AddOutcome outcome) {
         if (auto* problem = std::get_if<StoreFailure>(&outcome)) {
             log_line("store: " + problem->message + "\n");
-            done(store_failure_response(*problem, "the upload could not be stored"));
+            done(upload_failure_response(*problem));
             return;
         }
         const Added& added = std::get<Added>(outcome);
@@ -52,9 +55,56 @@ Response html_response(int status, std::string body) {
                      {"Referrer-Policy", "no-referrer"}}};
 }
 
-Response store_trouble(const StoreFailure& problem) {
-    log_line("store: " + problem.message + "\n");
-    return error_response(500, "the store could not be read");
+Response with_retry_after(Response answer, int seconds) {
+    answer.headers.emplace_back("Retry-After", std::to_string(seconds));
+    return answer;
+}
+
+// How an answer of a kind is kept: under which key prefix, for how long (nothing: for good, the
+// stored document does not change), up to what size, and whether it is a page.
+struct KeptRule {
+    const char* prefix;
+    std::optional<std::int64_t> max_age_ms;
+    std::size_t largest;
+    bool page;
+};
+
+const KeptRule& rule_of(KeptAnswer kind) {
+    constexpr std::size_t ANY = SIZE_MAX;
+    static const std::map<KeptAnswer, KeptRule> rules = {
+        {KeptAnswer::Result, {"result:", std::nullopt, ANY, false}},
+        {KeptAnswer::DebugLog, {"debug-log:", std::nullopt, LARGEST_KEPT_DEBUG_LOG, false}},
+        {KeptAnswer::ResultPage, {"result-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::Comparison, {"comparison:", PAGE_MAX_AGE_MS, ANY, false}},
+        {KeptAnswer::DebugPage, {"debug-page:", PAGE_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, true}},
+        {KeptAnswer::CpuPage, {"cpu-page:", PAGE_MAX_AGE_MS, ANY, true}},
+    };
+    return rules.at(kind);
+}
+
+// Returns a 200 answer of the kind's form.
+Response answer_of(KeptAnswer kind, std::string body) {
+    return rule_of(kind).page ? html_response(200, std::move(body))
+                              : json_response(200, std::move(body));
+}
+
+// Returns the id a route's {id} segment spells (%XX decoded), or nothing when it is none.
+std::optional<std::string> id_param(const Request& request) {
+    auto id = percent_decode(request.params.at("id"));
+    if (!id || !looks_like_id(*id)) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+// Returns the answer to a request that found the store's reads queue full.
+Response busy_response(bool page) {
+    return with_retry_after(
+        page ? html_response(503, trouble_page("Busy",
+                                               "The service is busy just now; try again "
+                                               "in a moment."))
+             : error_response(503, "the service is busy, retry later"),
+        BUSY_RETRY_SECONDS);
 }
 
 }  // namespace
@@ -67,9 +117,17 @@ Response store_failure_response(const StoreFailure& problem, std::string_view me
     if (!problem.unavailable) {
         return error_response(500, message);
     }
-    Response answer = error_response(503, "the database cannot be reached, retry later");
-    answer.headers.emplace_back("Retry-After", std::to_string(UNAVAILABLE_RETRY_SECONDS));
-    return answer;
+    return with_retry_after(error_response(503, "the database cannot be reached, retry later"),
+                            UNAVAILABLE_RETRY_SECONDS);
+}
+
+Response upload_failure_response(const StoreFailure& problem) {
+    if (problem.refuses_writes && !problem.unavailable) {
+        return with_retry_after(
+            error_response(503, "the store cannot take uploads just now, retry later"),
+            UNAVAILABLE_RETRY_SECONDS);
+    }
+    return store_failure_response(problem, "the upload could not be stored");
 }
 
 Service::Service(Store& store, const Clock& clock, ServiceOptions options)
@@ -77,9 +135,9 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
       clock_(clock),
       options_(std::move(options)),
       limiter_(store.rate_limit(clock, options_.rate_limit_per_minute)),
-      results_(CACHED_ANSWERS),
-      debug_logs_(CACHED_ANSWERS),
-      pages_(CACHED_ANSWERS, &clock, PAGE_MAX_AGE_MS) {
+      watch_(store, options_.store_check_every),
+      cache_(options_.cache_bytes, clock),
+      pool_(options_.store_threads, options_.store_queue) {
     const auto bind = [this](void (Service::*handler)(const Request&, Respond) const) {
         return [this, handler](const Request& r, Respond done) { (this->*handler)(r, done); };
     };
@@ -100,6 +158,15 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(STYLESHEET_PATH, "", &Service::style);
     get(HEALTH_PATH, "", &Service::health);
     get(METRICS_PATH, "", &Service::metrics);
+}
+
+Service::~Service() {
+    stop();
+}
+
+void Service::stop() {
+    pool_.stop();
+    watch_.stop();
 }
 
 Admission Service::admit(const RequestHead& head) {
@@ -185,7 +252,7 @@ void Service::post_submission(const Request& request, Respond done) const {
     ResultFigures figures = figures_of(payload);
     store_.add_submission(
         {std::move(*arrival), std::move(reasons), std::move(payload), std::move(figures)},
-        answer_added(std::move(done)));
+        watch_.watch(SUBMISSIONS_TABLE, answer_added(std::move(done))));
 }
 
 void Service::post_debug_log(const Request& request, Respond done) const {
@@ -201,136 +268,173 @@ void Service::post_debug_log(const Request& request, Respond done) const {
     if (!arrival) {
         return done(error_response(500, "no random id could be made"));
     }
-    store_.add_debug_log({std::move(*arrival), std::move(payload)}, answer_added(std::move(done)));
+    store_.add_debug_log({std::move(*arrival), std::move(payload)},
+                         watch_.watch(DEBUG_LOGS_TABLE, answer_added(std::move(done))));
+}
+
+void Service::serve(KeptAnswer kind, const std::string& name, const Respond& done,
+                    std::function<Response()> make) const {
+    const KeptRule& rule = rule_of(kind);
+    std::string key = rule.prefix + name;
+    if (auto kept = cache_.find(key)) {
+        return done(answer_of(kind, std::move(*kept)));
+    }
+    const bool queued =
+        pool_.post([this, &rule, key = std::move(key), done, make = std::move(make)] {
+            Response answer = make();
+            if (answer.status == 200 && answer.body.size() <= rule.largest) {
+                cache_.keep(key, answer.body, rule.max_age_ms);
+            }
+            done(std::move(answer));
+        });
+    if (!queued) {
+        done(busy_response(rule.page));
+    }
+}
+
+Response Service::read_failed(KeptAnswer kind, const StoreFailure& problem) const {
+    log_line("store: " + problem.message + "\n");
+    watch_.note_read(problem);
+    if (!rule_of(kind).page) {
+        return store_failure_response(problem, "the store could not be read");
+    }
+    if (problem.unavailable) {
+        return with_retry_after(
+            html_response(503, trouble_page("Try again shortly",
+                                            "The results database cannot be reached just now; "
+                                            "try again in a few seconds.")),
+            UNAVAILABLE_RETRY_SECONDS);
+    }
+    return html_response(500, trouble_page("Something went wrong",
+                                           "This page cannot be made just now; the fault is "
+                                           "ours and has been logged."));
 }
 
 void Service::get_result(const Request& request, Respond done) const {
-    const std::string& id = request.params.at("id");
-    if (auto cached = results_.find(id)) {
-        return done(json_response(200, std::move(*cached)));
+    const auto id = id_param(request);
+    if (!id) {
+        return done(error_response(404, "no result has this id"));
     }
-    auto found = looks_like_id(id)
-                     ? store_.find_submission(id)
-                     : std::variant<StoredSubmission, NotFound, StoreFailure>(NotFound{});
+    serve(KeptAnswer::Result, *id, done, [this, id = *id] { return find_result(id); });
+}
+
+Response Service::find_result(const std::string& id) const {
+    auto found = store_.find_submission(id);
     if (auto* stored = std::get_if<StoredSubmission>(&found)) {
-        std::string answer = submission_json(*stored);
-        results_.keep(id, answer);
-        return done(json_response(200, std::move(answer)));
+        return json_response(200, submission_json(*stored));
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        log_line("store: " + problem->message + "\n");
-        return done(store_failure_response(*problem, "the store could not be read"));
+        return read_failed(KeptAnswer::Result, *problem);
     }
-    done(error_response(404, "no result has this id"));
+    return error_response(404, "no result has this id");
 }
 
 void Service::get_debug_log(const Request& request, Respond done) const {
-    const std::string& id = request.params.at("id");
-    if (auto cached = debug_logs_.find(id)) {
-        return done(json_response(200, std::move(*cached)));
+    const auto id = id_param(request);
+    if (!id) {
+        return done(error_response(404, "no debug log has this id"));
     }
-    auto found = looks_like_id(id)
-                     ? store_.find_debug_log(id)
-                     : std::variant<StoredDebugLog, NotFound, StoreFailure>(NotFound{});
+    serve(KeptAnswer::DebugLog, *id, done, [this, id = *id] { return find_debug_log(id); });
+}
+
+Response Service::find_debug_log(const std::string& id) const {
+    auto found = store_.find_debug_log(id);
     if (auto* stored = std::get_if<StoredDebugLog>(&found)) {
-        std::string answer = debug_log_json(*stored);
-        debug_logs_.keep(id, answer);
-        return done(json_response(200, std::move(answer)));
+        return json_response(200, debug_log_json(*stored));
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        log_line("store: " + problem->message + "\n");
-        return done(store_failure_response(*problem, "the store could not be read"));
+        return read_failed(KeptAnswer::DebugLog, *problem);
     }
-    done(error_response(404, "no debug log has this id"));
+    return error_response(404, "no debug log has this id");
 }
 
 void Service::result_page(const Request& request, Respond done) const {
-    const std::string& id = request.params.at("id");
-    if (auto cached = pages_.find(request.head.path)) {
-        return done(html_response(200, std::move(*cached)));
-    }
-    auto found = looks_like_id(id)
-                     ? store_.find_submission(id)
-                     : std::variant<StoredSubmission, NotFound, StoreFailure>(NotFound{});
-    if (std::holds_alternative<NotFound>(found)) {
+    const auto id = id_param(request);
+    if (!id) {
         return done(html_response(404, not_found_page("No result has this id.")));
     }
+    serve(KeptAnswer::ResultPage, *id, done, [this, id = *id] { return make_result_page(id); });
+}
+
+Response Service::make_result_page(const std::string& id) const {
+    auto found = store_.find_submission(id);
+    if (std::holds_alternative<NotFound>(found)) {
+        return html_response(404, not_found_page("No result has this id."));
+    }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return done(store_trouble(*problem));
+        return read_failed(KeptAnswer::ResultPage, *problem);
     }
     const StoredSubmission& result = std::get<StoredSubmission>(found);
     auto comparison = server::compare(store_, result);
-    auto runs = store_.same_machine_runs(id, SAME_MACHINE_RUNS);
     if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
-        return done(store_trouble(*problem));
+        return read_failed(KeptAnswer::ResultPage, *problem);
     }
+    auto runs = store_.same_machine_runs(id, SAME_MACHINE_RUNS);
     if (auto* problem = std::get_if<StoreFailure>(&runs)) {
-        return done(store_trouble(*problem));
+        return read_failed(KeptAnswer::ResultPage, *problem);
     }
-    std::string page = server::result_page(result, std::get<Comparison>(comparison),
-                                           std::get<std::vector<SessionRun>>(runs));
-    pages_.keep(request.head.path, page);
-    done(html_response(200, std::move(page)));
+    return html_response(200, server::result_page(result, std::get<Comparison>(comparison),
+                                                  std::get<std::vector<SessionRun>>(runs)));
 }
 
 void Service::compare(const Request& request, Respond done) const {
-    const std::string& id = request.params.at("id");
-    if (auto cached = pages_.find(request.head.path)) {
-        return done(json_response(200, std::move(*cached)));
-    }
-    auto found = looks_like_id(id)
-                     ? store_.find_submission(id)
-                     : std::variant<StoredSubmission, NotFound, StoreFailure>(NotFound{});
-    if (std::holds_alternative<NotFound>(found)) {
+    const auto id = id_param(request);
+    if (!id) {
         return done(error_response(404, "no result has this id"));
     }
+    serve(KeptAnswer::Comparison, *id, done, [this, id = *id] { return make_comparison(id); });
+}
+
+Response Service::make_comparison(const std::string& id) const {
+    auto found = store_.find_submission(id);
+    if (std::holds_alternative<NotFound>(found)) {
+        return error_response(404, "no result has this id");
+    }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return done(store_trouble(*problem));
+        return read_failed(KeptAnswer::Comparison, *problem);
     }
     const StoredSubmission& result = std::get<StoredSubmission>(found);
     auto comparison = server::compare(store_, result);
     if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
-        return done(store_trouble(*problem));
+        return read_failed(KeptAnswer::Comparison, *problem);
     }
-    std::string answer = comparison_json(result, std::get<Comparison>(comparison));
-    pages_.keep(request.head.path, answer);
-    done(json_response(200, std::move(answer)));
+    return json_response(200, comparison_json(result, std::get<Comparison>(comparison)));
 }
 
 void Service::debug_page(const Request& request, Respond done) const {
-    const std::string& id = request.params.at("id");
-    if (auto cached = pages_.find(request.head.path)) {
-        return done(html_response(200, std::move(*cached)));
-    }
-    auto found = looks_like_id(id)
-                     ? store_.find_debug_log(id)
-                     : std::variant<StoredDebugLog, NotFound, StoreFailure>(NotFound{});
-    if (std::holds_alternative<NotFound>(found)) {
+    const auto id = id_param(request);
+    if (!id) {
         return done(html_response(404, not_found_page("No debug log has this id.")));
     }
-    if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return done(store_trouble(*problem));
+    serve(KeptAnswer::DebugPage, *id, done, [this, id = *id] { return make_debug_page(id); });
+}
+
+Response Service::make_debug_page(const std::string& id) const {
+    auto found = store_.find_debug_log(id);
+    if (std::holds_alternative<NotFound>(found)) {
+        return html_response(404, not_found_page("No debug log has this id."));
     }
-    std::string page = server::debug_page(std::get<StoredDebugLog>(found));
-    pages_.keep(request.head.path, page);
-    done(html_response(200, std::move(page)));
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return read_failed(KeptAnswer::DebugPage, *problem);
+    }
+    return html_response(200, server::debug_page(std::get<StoredDebugLog>(found)));
 }
 
 void Service::cooler_page(const Request& request, Respond done) const {
-    if (auto cached = pages_.find(request.head.path)) {
-        return done(html_response(200, std::move(*cached)));
-    }
     const auto model = percent_decode(request.params.at("model"));
     if (!model) {
         return done(html_response(404, not_found_page("This is not a CPU model's address.")));
     }
-    auto board = cooler_board(store_, *model);
+    serve(KeptAnswer::CpuPage, *model, done,
+          [this, model = *model] { return make_cpu_page(model); });
+}
+
+Response Service::make_cpu_page(const std::string& model) const {
+    auto board = cooler_board(store_, model);
     if (auto* problem = std::get_if<StoreFailure>(&board)) {
-        return done(store_trouble(*problem));
+        return read_failed(KeptAnswer::CpuPage, *problem);
     }
-    std::string page = server::cooler_page(*model, std::get<CoolerBoard>(board));
-    pages_.keep(request.head.path, page);
-    done(html_response(200, std::move(page)));
+    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board)));
 }
 
 void Service::style(const Request&, Respond done) const {
@@ -342,18 +446,12 @@ void Service::style(const Request&, Respond done) const {
 }
 
 void Service::health(const Request&, Respond done) const {
-    if (auto problem = store_.ping()) {
-        log_line("store: " + problem->message + "\n");
-        return done(error_response(503, "the store cannot be reached"));
-    }
-    done(json_response(200, R"({"status":"ok"})"));
+    const auto trouble = watch_.trouble();
+    done(json_response(trouble ? 503 : 200, health_json(trouble)));
 }
 
 void Service::metrics(const Request&, Respond done) const {
-    auto counts = store_.row_counts();
-    const RowCounts rows =
-        std::holds_alternative<RowCounts>(counts) ? std::get<RowCounts>(counts) : RowCounts{};
-    done(Response{200, "text/plain; version=0.0.4", metrics_.render(rows), {}});
+    done(Response{200, "text/plain; version=0.0.4", metrics_.render(watch_.rows()), {}});
 }
 
 }  // namespace calorimon::server

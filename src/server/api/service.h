@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,10 +11,12 @@
 #include "common/platform/clock.h"
 #include "server/api/answer_cache.h"
 #include "server/api/metrics.h"
+#include "server/api/work_pool.h"
 #include "server/http/handler.h"
 #include "server/http/router.h"
 #include "server/store/rate_limiter.h"
 #include "server/store/store.h"
+#include "server/store/store_watch.h"
 
 namespace calorimon::server {
 
@@ -20,8 +24,9 @@ namespace calorimon::server {
 inline constexpr std::size_t SUBMISSION_BODY_LIMIT = 256 * 1024;
 // The largest debug-log document, in bytes.
 inline constexpr std::size_t DEBUG_LOG_BODY_LIMIT = 1024 * 1024;
-// How many stored documents' answers are kept in memory, per kind.
-inline constexpr std::size_t CACHED_ANSWERS = 4096;
+// The largest answer of a debug log (its JSON or its page) kept in memory; larger ones are made
+// again each time, so that a few big logs do not push every other answer out.
+inline constexpr std::size_t LARGEST_KEPT_DEBUG_LOG = 256 * 1024;
 // How long a page or comparison answer is served from memory: it depends on results stored later.
 inline constexpr std::int64_t PAGE_MAX_AGE_MS = 10 * 1000;
 // How long an equal upload counts as a retry of the first.
@@ -32,12 +37,23 @@ struct ServiceOptions {
     int rate_limit_per_minute = 60;            // per client address on the upload routes; 0 = off
     std::optional<std::string> trusted_proxy;  // the proxy whose X-Forwarded-For is believed
     bool access_log = true;                    // one line per request on standard error
+    std::size_t store_threads = 4;             // threads that run the store's reads
+    std::size_t store_queue = 64;  // reads waiting for those threads at most; more get 503
+    std::size_t cache_bytes = 64 * 1024 * 1024;         // all answers kept in memory together
+    std::chrono::milliseconds store_check_every{5000};  // how often a store in trouble is checked
 };
+
+// The kinds of answers kept in memory: JSON of a stored document, pages and comparisons.
+enum class KeptAnswer { Result, DebugLog, ResultPage, Comparison, DebugPage, CpuPage };
 
 // The service's routes, their handlers and the request policies, without any sockets.
 class Service final : public Handler {
   public:
+    // Counts the store's rows (once, now) and starts the store's threads.
     Service(Store& store, const Clock& clock, ServiceOptions options);
+    ~Service() override;
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
 
     // Decides from the head alone: 404, 405, 415, 413 and 429 are answered here.
     Admission admit(const RequestHead& head) override;
@@ -49,8 +65,24 @@ class Service final : public Handler {
     // Returns 413 naming the limit.
     Response body_too_large(std::size_t limit) const override;
     Response unreadable(int status, std::string_view why) const override;
+    // Answers the store's reads already queued, refuses later ones and stops checking the store;
+    // call after the HTTP front has stopped and before the store closes.
+    void stop();
 
   private:
+    // Answers from memory when the answer is kept, else runs `make` on the store's threads and
+    // keeps what it answers with 200; answers 503 at once when those threads' queue is full.
+    void serve(KeptAnswer kind, const std::string& name, const Respond& done,
+               std::function<Response()> make) const;
+    Response find_result(const std::string& id) const;
+    Response find_debug_log(const std::string& id) const;
+    Response make_result_page(const std::string& id) const;
+    Response make_comparison(const std::string& id) const;
+    Response make_debug_page(const std::string& id) const;
+    Response make_cpu_page(const std::string& model) const;
+    // Logs a read's failure, notes it, and returns the answer in the kind's form.
+    Response read_failed(KeptAnswer kind, const StoreFailure& problem) const;
+
     void post_submission(const Request& request, Respond done) const;
     void post_debug_log(const Request& request, Respond done) const;
     void get_result(const Request& request, Respond done) const;
@@ -69,9 +101,9 @@ class Service final : public Handler {
     ServiceOptions options_;
     std::unique_ptr<RateLimit> limiter_;
     Metrics metrics_;
-    mutable AnswerCache results_;
-    mutable AnswerCache debug_logs_;
-    mutable AnswerCache pages_;  // by path, for at most PAGE_MAX_AGE_MS
+    mutable StoreWatch watch_;
+    mutable AnswerCache cache_;  // by kind and decoded id or model
+    mutable WorkPool pool_;      // last but the routes: its threads use what is above
     Router router_;
 };
 
@@ -81,8 +113,15 @@ Response error_response(int status, std::string_view message);
 // Seconds a client is asked to wait when the database cannot be reached.
 inline constexpr int UNAVAILABLE_RETRY_SECONDS = 5;
 
+// Seconds a client is asked to wait when the store's reads queue is full.
+inline constexpr int BUSY_RETRY_SECONDS = 1;
+
 // Returns the answer to a store failure: 503 with Retry-After when the database cannot be
 // reached, else 500 with `message`.
 Response store_failure_response(const StoreFailure& problem, std::string_view message);
+
+// Returns the answer to an upload the store failed to take: 503 with Retry-After when the
+// failure is the store's (unreachable, disk full, read-only), else 500.
+Response upload_failure_response(const StoreFailure& problem);
 
 }  // namespace calorimon::server

@@ -406,6 +406,13 @@ std::string not_found_page(std::string_view message) {
     return page("Not found", render("not_found", d));
 }
 
+std::string trouble_page(std::string_view heading, std::string_view message) {
+    mu::data d;
+    d.set("heading", std::string(heading));
+    d.set("message", std::string(message));
+    return page(std::string(heading), render("trouble", d));
+}
+
 std::string_view stylesheet() {
     return page_asset("style.css");
 }

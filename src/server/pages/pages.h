@@ -27,6 +27,9 @@ std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board);
 // Returns an HTML page saying what was not found.
 std::string not_found_page(std::string_view message);
 
+// Returns an HTML page saying that the page asked for cannot be made now, and why.
+std::string trouble_page(std::string_view heading, std::string_view message);
+
 // Returns the pages' stylesheet.
 std::string_view stylesheet();
 

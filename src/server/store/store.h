@@ -19,8 +19,13 @@ namespace calorimon::server {
 // The store could not do what was asked (disk, database or shutdown trouble).
 struct StoreFailure {
     std::string message;
-    bool unavailable = false;  // the database cannot be reached now; asking later may work
+    bool unavailable = false;     // the database cannot be reached now; asking later may work
+    bool refuses_writes = false;  // no write can commit now: the disk is full or it is read-only
 };
+
+// The tables whose rows the service counts (the keys of RowCounts).
+inline constexpr const char* SUBMISSIONS_TABLE = "submissions";
+inline constexpr const char* DEBUG_LOGS_TABLE = "debug_logs";
 
 // No row has the id asked for.
 struct NotFound {};
@@ -175,6 +180,9 @@ class Store {
     virtual std::variant<CountDrift, StoreFailure> count_drift() = 0;
     // Returns nothing when the store answers a trivial query, else the failure.
     virtual std::optional<StoreFailure> ping() = 0;
+    // Returns nothing when a write transaction commits now, else the failure; the check changes
+    // no stored value.
+    virtual std::optional<StoreFailure> check_writable() = 0;
     // Returns the upload limit per client (the service names a client by its address group),
     // kept where every instance over this store sees the same buckets.
     virtual std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) = 0;

@@ -8,27 +8,58 @@ namespace {
 
 using namespace server;
 
-TEST(AnswerCache, KeepsTheMostRecentlyUsed) {
-    AnswerCache cache(2);
-    cache.keep("a", "A");
-    cache.keep("b", "B");
-    EXPECT_EQ(cache.find("a").value_or(""), "A");
-    cache.keep("c", "C");  // drops b, used least recently
+// What an answer of `size` bytes under a one-letter key costs.
+constexpr std::size_t cost(std::size_t size) {
+    return 1 + size + CACHE_ENTRY_OVERHEAD;
+}
+
+TEST(AnswerCache, DropsTheLeastRecentlyUsedToStayWithinItsBytes) {
+    FakeClock clock;
+    AnswerCache cache(cost(100) + cost(200), clock);
+    cache.keep("a", std::string(100, 'a'));
+    cache.keep("b", std::string(200, 'b'));
+    EXPECT_EQ(cache.bytes(), cost(100) + cost(200));
+    EXPECT_TRUE(cache.find("a"));
+    cache.keep("c", std::string(150, 'c'));  // drops b, used least recently
     EXPECT_FALSE(cache.find("b"));
-    EXPECT_EQ(cache.find("a").value_or(""), "A");
-    EXPECT_EQ(cache.find("c").value_or(""), "C");
+    EXPECT_EQ(cache.find("a").value_or(""), std::string(100, 'a'));
+    EXPECT_EQ(cache.find("c").value_or(""), std::string(150, 'c'));
+    cache.keep("d", std::string(cost(100) + cost(200), 'd'));  // above the whole budget
+    EXPECT_FALSE(cache.find("d"));
+    EXPECT_EQ(cache.bytes(), cost(100) + cost(150));
+}
+
+TEST(AnswerCache, ReplacesTheAnswerOfAKeyAndCountsItOnce) {
+    FakeClock clock;
+    AnswerCache cache(cost(300), clock);
+    cache.keep("a", std::string(300, 'x'));
+    cache.keep("a", std::string(10, 'y'));
+    EXPECT_EQ(cache.find("a").value_or(""), std::string(10, 'y'));
+    EXPECT_EQ(cache.bytes(), cost(10));
+}
+
+TEST(AnswerCache, KeepsNothingWithoutABudget) {
+    FakeClock clock;
+    AnswerCache cache(0, clock);
+    cache.keep("a", "A");
+    EXPECT_FALSE(cache.find("a"));
+    EXPECT_EQ(cache.bytes(), 0u);
 }
 
 TEST(AnswerCache, ForgetsAnswersOlderThanTheirAge) {
     FakeClock clock;
-    AnswerCache cache(4, &clock, 10'000);
-    cache.keep("page", "old");
+    AnswerCache cache(4096, clock);
+    cache.keep("page", "old", 10'000);
+    cache.keep("document", "for good");
     clock.advance(10'000);
     EXPECT_EQ(cache.find("page").value_or(""), "old");
     clock.advance(1);
     EXPECT_FALSE(cache.find("page"));
-    cache.keep("page", "new");
+    EXPECT_EQ(cache.bytes(), 8 + 8 + CACHE_ENTRY_OVERHEAD);  // "document", "for good"
+    cache.keep("page", "new", 10'000);
     EXPECT_EQ(cache.find("page").value_or(""), "new");
+    clock.advance(1'000'000);
+    EXPECT_EQ(cache.find("document").value_or(""), "for good");
 }
 
 }  // namespace

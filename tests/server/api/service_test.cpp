@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
+#include <future>
 #include <thread>
 
+#include "server/support/fake_store.h"
 #include "server/support/http_client.h"
 #include "server/support/test_service.h"
 #include "support/documents.h"
@@ -268,6 +271,298 @@ TEST(Connections, StopsPromptlyWithAnIdleKeptAliveConnection) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took.count(), 1.0);
     EXPECT_TRUE(idle.closed_within(1000));
+}
+
+// The service over a fake store: what the store is asked, and how the service answers while the
+// store is slow or in trouble.
+
+using server::StoreFailure;
+
+// Service options with `threads` store threads, `queue` reads waiting at most, and no access log.
+server::ServiceOptions store_threads(std::size_t threads, std::size_t queue) {
+    server::ServiceOptions options = TestService::quiet();
+    options.store_threads = threads;
+    options.store_queue = queue;
+    return options;
+}
+
+// Connection limits with a single network thread, so that a read held on it would hold every
+// other request.
+server::ConnectionLimits one_network_thread() {
+    server::ConnectionLimits limits;
+    limits.threads = 1;
+    return limits;
+}
+
+// Opens the store's gate when it goes, so that a failed check never leaves requests waiting.
+struct OpenGateAtEnd {
+    FakeStore& store;
+    ~OpenGateAtEnd() { store.open_gate(); }
+};
+
+// Returns the path with the first letter of its last segment written as %XX.
+std::string percent_spelled(const std::string& path) {
+    const std::size_t at = path.rfind('/') + 1;
+    char escaped[4];
+    std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(path[at]));
+    return path.substr(0, at) + escaped + path.substr(at + 1);
+}
+
+std::string posted_id(int port, const std::string& target, const std::string& body) {
+    const Reply posted = post_json(port, target, body);
+    EXPECT_EQ(posted.status, 201) << posted.body;
+    return posted.status == 201 ? id_of(posted) : "";
+}
+
+TEST(ServiceOverItsStore, AnswersHealthAndMetricsWhileAStoreReadIsSlow) {
+    FakeStore store;
+    TestService service(store_threads(1, 4), one_network_thread(), &store);
+    const int port = service.port();
+    const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
+    store.close_gate();
+    auto slow =
+        std::async(std::launch::async, [&] { return http_request(port, "GET", "/results/" + id); });
+    const OpenGateAtEnd opener{store};  // before the future waits for its answer
+    ASSERT_TRUE(store.wait_at_gate(1, std::chrono::seconds(5)));
+    // the read waits at the gate while these are answered on the one network thread
+    for (const char* path : {"/healthz", "/metrics", "/static/style.css"}) {
+        RawConnection client(port);
+        ASSERT_TRUE(client.send("GET " + std::string(path) + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        EXPECT_EQ(client.receive(5000).rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << path;
+    }
+    store.open_gate();
+    EXPECT_EQ(slow.get().status, 200);
+}
+
+TEST(ServiceOverItsStore, AnswersBusyAtOnceWhenTheReadsQueueIsFull) {
+    FakeStore store;
+    TestService service(store_threads(1, 1), one_network_thread(), &store);
+    const int port = service.port();
+    const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
+    store.close_gate();
+    auto running = std::async(std::launch::async,
+                              [&] { return http_request(port, "GET", "/api/results/" + id); });
+    const OpenGateAtEnd opener{store};
+    ASSERT_TRUE(store.wait_at_gate(1, std::chrono::seconds(5)));
+    // the one store thread is held: of two more reads one waits in the queue, the other is refused
+    std::future<Reply> pages[] = {
+        std::async(std::launch::async, [&] { return http_request(port, "GET", "/results/" + id); }),
+        std::async(std::launch::async, [&] { return http_request(port, "GET", "/debug/" + id); })};
+    int refused = -1;
+    for (int round = 0; round < 500 && refused < 0; ++round) {
+        for (int i = 0; i < 2 && refused < 0; ++i) {
+            if (pages[i].wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) {
+                refused = i;
+            }
+        }
+    }
+    if (refused < 0) {
+        store.open_gate();
+        FAIL() << "neither read was refused";
+    }
+    const Reply busy = pages[refused].get();
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.header("retry-after"), "1");
+    EXPECT_EQ(busy.header("content-type"), "text/html; charset=utf-8");
+    EXPECT_NE(busy.body.find("busy"), std::string::npos) << busy.body;
+    store.open_gate();
+    EXPECT_EQ(running.get().status, 200);
+    const Reply waited = pages[1 - refused].get();
+    EXPECT_EQ(waited.status, refused == 0 ? 404 : 200);  // the id is a result's, not a log's
+}
+
+TEST(ServiceOverItsStore, KeepsOneAnswerForEverySpellingOfAnAddress) {
+    FakeStore store;
+    TestService service(TestService::quiet(), {}, &store);
+    const int port = service.port();
+    for (const char* target : {"/cpus/Ryzen%207", "/cpus/%52yzen%207", "/cpus/Ryzen%20%37"}) {
+        EXPECT_EQ(http_request(port, "GET", target).status, 200) << target;
+    }
+    EXPECT_EQ(store.times_asked("cpu Ryzen 7 steady resistance"), 1u);
+    EXPECT_EQ(store.times_asked("cpu Ryzen 7 single rise"), 1u);
+    const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
+    for (const std::string& target : {"/results/" + id, percent_spelled("/results/" + id)}) {
+        EXPECT_EQ(http_request(port, "GET", target).status, 200) << target;
+    }
+    EXPECT_EQ(store.times_asked("submission " + id), 1u);
+    EXPECT_EQ(http_request(port, "GET", percent_spelled("/api/results/" + id)).status, 200);
+    EXPECT_EQ(http_request(port, "GET", "/api/results/" + id).status, 200);
+    EXPECT_EQ(store.times_asked("submission " + id), 2u);  // the page and the JSON
+    EXPECT_EQ(http_request(port, "GET", "/api/results/%zz").status, 404);
+}
+
+TEST(ServiceOverItsStore, MakesTheAnswersOfLargeDebugLogsAgainEachTime) {
+    FakeStore store;
+    TestService service(TestService::quiet(), {}, &store);
+    const int port = service.port();
+    DebugLogPayload large = sample_debug_log();
+    large.log = std::string(server::LARGEST_KEPT_DEBUG_LOG, 'x');
+    const std::string large_id = posted_id(port, "/api/debug-logs", to_json(large));
+    const std::string small_id = posted_id(port, "/api/debug-logs", to_json(sample_debug_log()));
+    for (int i = 0; i < 2; ++i) {
+        for (const std::string& id : {large_id, small_id}) {
+            EXPECT_EQ(http_request(port, "GET", "/api/debug-logs/" + id).status, 200);
+            EXPECT_EQ(http_request(port, "GET", "/debug/" + id).status, 200);
+        }
+    }
+    EXPECT_EQ(store.times_asked("debug-log " + large_id), 4u);
+    EXPECT_EQ(store.times_asked("debug-log " + small_id), 2u);
+}
+
+TEST(ServiceOverItsStore, AnswersPagesWithAShortPageWhenTheStoreFails) {
+    const struct {
+        StoreFailure failure;
+        int status;
+        std::string retry_after;
+        std::string words;
+        int health;
+    } cases[] = {
+        {{"the database connection was lost", true}, 503, "5", "cannot be reached just now", 503},
+        {{"statement failed: malformed"}, 500, "", "Something went wrong", 200},
+    };
+    server::ServiceOptions options = TestService::quiet();
+    options.store_check_every = std::chrono::hours(1);  // no check ends the trouble
+    for (const auto& c : cases) {
+        FakeStore store;
+        TestService service(options, {}, &store);
+        const int port = service.port();
+        const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
+        const std::string log_id = posted_id(port, "/api/debug-logs", to_json(sample_debug_log()));
+        store.fail_reads(c.failure);
+        for (const std::string& target :
+             {"/results/" + id, "/debug/" + log_id, std::string("/cpus/Ryzen%207")}) {
+            const Reply page = http_request(port, "GET", target);
+            EXPECT_EQ(page.status, c.status) << target;
+            EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8") << target;
+            EXPECT_EQ(page.header("retry-after"), c.retry_after) << target;
+            EXPECT_NE(page.body.find(c.words), std::string::npos) << page.body;
+        }
+        const Reply json = http_request(port, "GET", "/api/results/" + id);
+        EXPECT_EQ(json.status, c.status);
+        EXPECT_EQ(json.header("content-type"), "application/json");
+        EXPECT_EQ(json.header("retry-after"), c.retry_after);
+        EXPECT_EQ(http_request(port, "GET", "/healthz").status, c.health) << c.failure.message;
+    }
+}
+
+TEST(ServiceOverItsStore, TellsTheHealthOfTheLastWrite) {
+    const struct {
+        StoreFailure failure;
+        int status;
+        std::string retry_after;
+        int health;
+    } cases[] = {
+        {{"statement failed: database or disk is full", false, true}, 503, "5", 503},
+        {{"statement failed: attempt to write a readonly database", false, true}, 503, "5", 503},
+        {{"cannot connect to the database: timeout expired", true}, 503, "5", 503},
+        {{"value too long for type character varying(200)"}, 500, "", 200},
+    };
+    server::ServiceOptions options = TestService::quiet();
+    options.store_check_every = std::chrono::hours(1);  // only writes tell
+    for (const auto& c : cases) {
+        FakeStore store;
+        TestService service(options, {}, &store);
+        const int port = service.port();
+        store.fail_writes(c.failure);
+        const Reply refused = post_json(port, "/api/submissions", to_json(sample_submission()));
+        EXPECT_EQ(refused.status, c.status) << c.failure.message;
+        EXPECT_EQ(refused.header("retry-after"), c.retry_after);
+        const Reply sick = http_request(port, "GET", "/healthz");
+        EXPECT_EQ(sick.status, c.health) << c.failure.message;
+        if (c.health == 503) {
+            const Json health = Json::parse(sick.body);
+            EXPECT_EQ(health.at("status"), "unhealthy");
+            EXPECT_NE(health.at("reason").get<std::string>().find(c.failure.message),
+                      std::string::npos)
+                << sick.body;
+        }
+        store.fail_writes(std::nullopt);
+        EXPECT_EQ(post_json(port, "/api/debug-logs", to_json(sample_debug_log())).status, 201);
+        const Reply well = http_request(port, "GET", "/healthz");
+        EXPECT_EQ(well.status, 200);
+        EXPECT_EQ(well.body, R"({"status":"ok"})");
+    }
+}
+
+TEST(ServiceOverItsStore, BecomesHealthyWhenItsCheckOfTheStoreSucceeds) {
+    FakeStore store;
+    server::ServiceOptions options = TestService::quiet();
+    options.store_check_every = std::chrono::milliseconds(10);
+    TestService service(options, {}, &store);
+    const int port = service.port();
+    const StoreFailure full{"statement failed: database or disk is full", false, true};
+    store.fail_writes(full);
+    store.fail_checks(full);
+    EXPECT_EQ(post_json(port, "/api/submissions", to_json(sample_submission())).status, 503);
+    for (int i = 0; i < 500 && store.times_asked("check") < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(store.times_asked("check"), 2u);
+    EXPECT_EQ(http_request(port, "GET", "/healthz").status, 503);
+    store.fail_checks(std::nullopt);
+    Reply health;
+    for (int i = 0; i < 500 && health.status != 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        health = http_request(port, "GET", "/healthz");
+    }
+    EXPECT_EQ(health.status, 200);
+}
+
+TEST(ServiceOverItsStore, NoticesAStoreThatCannotBeReachedWithoutARequest) {
+    FakeStore store;
+    server::ServiceOptions options = TestService::quiet();
+    options.store_check_every = std::chrono::milliseconds(10);
+    TestService service(options, {}, &store);
+    const auto health_within_5s = [&](int status) {
+        Reply health;
+        for (int i = 0; i < 500 && health.status != status; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            health = http_request(service.port(), "GET", "/healthz");
+        }
+        return health.status;
+    };
+    store.fail_reads(StoreFailure{"cannot connect to the database: timeout expired", true});
+    EXPECT_EQ(health_within_5s(503), 503);
+    store.fail_reads(std::nullopt);
+    EXPECT_EQ(health_within_5s(200), 200);
+}
+
+TEST(ServiceOverItsStore, CountsRowsInMemoryFromOneCountAndTheWritesSince) {
+    FakeStore store({{"submissions", 5}, {"debug_logs", 2}});
+    TestService service(TestService::quiet(), {}, &store);
+    const int port = service.port();
+    const std::string body = to_json(sample_submission());
+    EXPECT_EQ(post_json(port, "/api/submissions", body).status, 201);
+    EXPECT_EQ(post_json(port, "/api/submissions", body).status, 200);  // the same upload again
+    EXPECT_EQ(post_json(port, "/api/debug-logs", to_json(sample_debug_log())).status, 201);
+    store.fail_writes(StoreFailure{"statement failed: database or disk is full", false, true});
+    EXPECT_EQ(post_json(port, "/api/debug-logs", to_json(sample_debug_log())).status, 503);
+    for (int i = 0; i < 2; ++i) {
+        const Reply metrics = http_request(port, "GET", "/metrics");
+        EXPECT_NE(metrics.body.find("calorimon_stored_rows{table=\"debug_logs\"} 3\n"
+                                    "calorimon_stored_rows{table=\"submissions\"} 6\n"),
+                  std::string::npos)
+            << metrics.body;
+    }
+    EXPECT_EQ(store.times_asked("count"), 1u);
+}
+
+TEST(ServiceOverItsStore, AnswersAReadHeldInTheStoreBeforeItStops) {
+    FakeStore store;
+    auto service = std::make_unique<TestService>(store_threads(1, 4), one_network_thread(), &store);
+    const int port = service->port();
+    const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
+    store.close_gate();
+    auto held = std::async(std::launch::async,
+                           [&] { return http_request(port, "GET", "/api/results/" + id); });
+    const OpenGateAtEnd opener{store};
+    ASSERT_TRUE(store.wait_at_gate(1, std::chrono::seconds(5)));
+    auto stopped =
+        std::async(std::launch::async, [&] { service->stop(std::chrono::milliseconds(4000)); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    store.open_gate();
+    EXPECT_EQ(held.get().status, 200);
+    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
 }  // namespace

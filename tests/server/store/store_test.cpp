@@ -613,6 +613,17 @@ TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
     EXPECT_EQ(store->ping(), std::nullopt);
 }
 
+TEST_P(StoreConformance, ChecksThatAWriteCommitsWithoutChangingWhatIsStored) {
+    auto store = open();
+    EXPECT_EQ(added(add(*store, {arrival("id-1", "d1"), {}, sample_submission(), {}})).id, "id-1");
+    const auto problem = store->check_writable();
+    EXPECT_FALSE(problem) << problem->message;
+    auto counts = store->row_counts();
+    ASSERT_TRUE(std::holds_alternative<RowCounts>(counts));
+    EXPECT_EQ(std::get<RowCounts>(counts), (RowCounts{{"debug_logs", 0}, {"submissions", 1}}));
+    EXPECT_TRUE(std::holds_alternative<StoredSubmission>(store->find_submission("id-1")));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreConformance,
     ::testing::Values(StoreFactory{"Sqlite", false, &sqlite_store, &sqlite_refuse},
@@ -680,6 +691,28 @@ TEST(SqliteStatement, AnswersAFailedBindWhenSteppedAndForgetsItOnReset) {
             EXPECT_EQ(query.text(0), c.text);
         }
     }
+}
+
+TEST(SqliteStore, TellsAFullDatabaseFromAStatementsOwnFault) {
+    const TempDir dir;
+    auto db = open_database(dir.path() + "/full.sqlite3", true);
+    ASSERT_TRUE(std::holds_alternative<Database>(db));
+    sqlite3* raw = std::get<Database>(db).get();
+    ASSERT_FALSE(execute(raw, "CREATE TABLE t (x BLOB)"));
+    // no page may be added: the file is as full as a full disk would leave it
+    ASSERT_FALSE(execute(raw, "PRAGMA max_page_count = 1"));
+    const auto full = execute(raw, "INSERT INTO t VALUES (zeroblob(100000))");
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(full->refuses_writes) << full->message;
+    auto insert = prepare(raw, "INSERT INTO t VALUES (zeroblob(100000))");
+    ASSERT_TRUE(std::holds_alternative<Statement>(insert));
+    auto stepped = std::get<Statement>(insert).step();
+    ASSERT_TRUE(std::holds_alternative<StoreFailure>(stepped));
+    EXPECT_TRUE(std::get<StoreFailure>(stepped).refuses_writes);
+    const auto wrong = execute(raw, "INSERT INTO nowhere VALUES (1)");
+    ASSERT_TRUE(wrong);
+    EXPECT_FALSE(wrong->refuses_writes) << wrong->message;
+    EXPECT_FALSE(wrong->unavailable);
 }
 
 // Runs a query on its own connection and returns the first column of the first row.

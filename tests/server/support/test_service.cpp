@@ -10,13 +10,18 @@ server::ServiceOptions TestService::quiet() {
     return options;
 }
 
-TestService::TestService(server::ServiceOptions service, server::ConnectionLimits limits) {
-    auto opened =
-        server::SqliteStore::open(dir_.path() + "/test.sqlite3", server::CommitMode::Group);
-    if (!std::holds_alternative<std::unique_ptr<server::SqliteStore>>(opened)) {
-        throw std::runtime_error(std::get<server::StoreFailure>(opened).message);
+TestService::TestService(server::ServiceOptions service, server::ConnectionLimits limits,
+                         server::Store* store)
+    : store_(store) {
+    if (store_ == nullptr) {
+        auto opened =
+            server::SqliteStore::open(dir_.path() + "/test.sqlite3", server::CommitMode::Group);
+        if (!std::holds_alternative<std::unique_ptr<server::SqliteStore>>(opened)) {
+            throw std::runtime_error(std::get<server::StoreFailure>(opened).message);
+        }
+        sqlite_ = std::move(std::get<std::unique_ptr<server::SqliteStore>>(opened));
+        store_ = sqlite_.get();
     }
-    store_ = std::move(std::get<std::unique_ptr<server::SqliteStore>>(opened));
     service_ = std::make_unique<server::Service>(*store_, clock_, service);
     http_ = std::make_unique<server::HttpServer>(*service_, limits);
     auto started = http_->start("127.0.0.1", 0);
@@ -32,6 +37,7 @@ TestService::~TestService() {
 
 void TestService::stop(std::chrono::milliseconds grace) {
     http_->stop(grace);
+    service_->stop();
     store_->close();
 }
 

@@ -11,18 +11,19 @@
 
 namespace calorimon::testing {
 
-// The whole service started in this process on a free loopback port, with its own data folder
-// and a fake clock; stopped with the object.
+// The whole service started in this process on a free loopback port, with a fake clock and its
+// own data folder, or over the store given (which must outlive it); stopped with the object.
 class TestService {
   public:
     explicit TestService(server::ServiceOptions service = quiet(),
-                         server::ConnectionLimits limits = {});
+                         server::ConnectionLimits limits = {}, server::Store* store = nullptr);
     ~TestService();
 
     int port() const { return port_; }
     FakeClock& clock() { return clock_; }
-    server::SqliteStore& store() { return *store_; }
-    // Stops the HTTP side with the grace time, then the store.
+    // The SQLite store in the data folder (only when no store was given).
+    server::SqliteStore& store() { return *sqlite_; }
+    // Stops the HTTP side with the grace time, then the service's threads, then the store.
     void stop(std::chrono::milliseconds grace);
 
     // Service options without the access log.
@@ -31,7 +32,8 @@ class TestService {
   private:
     TempDir dir_;
     FakeClock clock_;
-    std::unique_ptr<server::SqliteStore> store_;
+    std::unique_ptr<server::SqliteStore> sqlite_;
+    server::Store* store_ = nullptr;
     std::unique_ptr<server::Service> service_;
     std::unique_ptr<server::HttpServer> http_;
     int port_ = 0;

@@ -22,6 +22,14 @@ bool connection_lost(const pqxx::failure& problem, const pqxx::connection& conne
     return state.rfind("08", 0) == 0 || state.rfind("57P", 0) == 0;
 }
 
+// Whether the database refused for its own state, so that no write can commit now: out of disk
+// or another resource (class 53), a system error (58), or a read-only transaction (25006).
+bool refuses_writes(const pqxx::failure& problem) {
+    const auto* refused = dynamic_cast<const pqxx::sql_error*>(&problem);
+    const std::string state = refused != nullptr ? refused->sqlstate() : "";
+    return state.rfind("53", 0) == 0 || state.rfind("58", 0) == 0 || state == "25006";
+}
+
 std::string first_line(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
@@ -144,7 +152,7 @@ std::optional<StoreFailure> PgPool::with_connection(
         } catch (const pqxx::failure& e) {
             if (!connection_lost(e, *connection)) {
                 give_back(std::move(connection));
-                return StoreFailure{first_line(e.what())};
+                return StoreFailure{first_line(e.what()), false, refuses_writes(e)};
             }
             lost.message = "the database connection was lost: " + first_line(e.what());
             report_("store: " + lost.message + (round == 0 ? "; trying a new connection" : ""));

@@ -136,6 +136,9 @@ std::vector<PgStatement> build() {
         {PgQuery::CountSubmissions, "count_submissions", "SELECT count(*) FROM submissions"},
         {PgQuery::CountDebugLogs, "count_debug_logs", "SELECT count(*) FROM debug_logs"},
         {PgQuery::Ping, "ping", "SELECT 1"},
+        {PgQuery::CheckWrite, "check_write",
+         "UPDATE schema_version SET version = version "
+         "WHERE version = (SELECT max(version) FROM schema_version)"},
         {PgQuery::TakeToken, "take_token",
          "INSERT INTO rate_buckets AS b (client, tokens, tokens_before, updated_ms) VALUES "
          "($1::text, $2::double precision - 1, $2::double precision, $3::bigint) "

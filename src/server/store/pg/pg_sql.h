@@ -15,6 +15,7 @@ enum class PgQuery {
     CountSubmissions,
     CountDebugLogs,
     Ping,
+    CheckWrite,         // updates the schema version row to itself
     TakeToken,          // $1 client, $2 per minute, $3 now ms: returns the tokens before the take
     PruneBuckets,       // $1 ms: drops buckets untouched since then (they are full again)
     CohortValueCounts,  // $1-$5 cohort, $6 metric, $7 cooling type or null, $8 value

@@ -286,7 +286,7 @@ void PgStore::write_batch(std::vector<WriteJob>& batch) {
     std::vector<AddOutcome> outcomes;
     auto problem = pool_.with_connection(
         [&](pqxx::connection& connection) { outcomes = write_together(connection, batch); });
-    if (problem && !problem->unavailable && batch.size() > 1) {
+    if (problem && !problem->unavailable && !problem->refuses_writes && batch.size() > 1) {
         // a row the database refused spoils its whole transaction: write each alone
         for (WriteJob& job : batch) {
             std::vector<WriteJob> alone;
@@ -452,8 +452,8 @@ std::variant<std::vector<SessionRun>, StoreFailure> PgStore::same_machine_runs(
 std::variant<RowCounts, StoreFailure> PgStore::row_counts() {
     RowCounts counts;
     for (const auto& [table, query] :
-         {std::pair<const char*, PgQuery>{"submissions", PgQuery::CountSubmissions},
-          {"debug_logs", PgQuery::CountDebugLogs}}) {
+         {std::pair<const char*, PgQuery>{SUBMISSIONS_TABLE, PgQuery::CountSubmissions},
+          {DEBUG_LOGS_TABLE, PgQuery::CountDebugLogs}}) {
         auto rows = pool_.run(query);
         if (auto* problem = std::get_if<StoreFailure>(&rows)) {
             return *problem;
@@ -481,6 +481,14 @@ std::variant<CountDrift, StoreFailure> PgStore::count_drift() {
 
 std::optional<StoreFailure> PgStore::ping() {
     auto rows = pool_.run(PgQuery::Ping);
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreFailure> PgStore::check_writable() {
+    auto rows = pool_.run(PgQuery::CheckWrite);
     if (auto* problem = std::get_if<StoreFailure>(&rows)) {
         return *problem;
     }

@@ -44,6 +44,8 @@ class PgStore final : public Store {
     std::variant<RowCounts, StoreFailure> row_counts() override;
     std::variant<CountDrift, StoreFailure> count_drift() override;
     std::optional<StoreFailure> ping() override;
+    // Commits an update of the schema version row to itself.
+    std::optional<StoreFailure> check_writable() override;
     // Buckets in the database, taken atomically per client by each instance.
     std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) override;
     void close() override;

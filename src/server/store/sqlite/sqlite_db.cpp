@@ -7,8 +7,27 @@
 
 namespace calorimon::server {
 
+namespace {
+
+// Whether the connection's last failure keeps every write from committing: the disk or the file
+// system, not the statement.
+bool refuses_writes(sqlite3* db) {
+    switch (db != nullptr ? sqlite3_errcode(db) : SQLITE_CANTOPEN) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 StoreFailure failure(sqlite3* db, std::string_view doing) {
-    return {std::string(doing) + ": " + (db != nullptr ? sqlite3_errmsg(db) : "no database")};
+    return {std::string(doing) + ": " + (db != nullptr ? sqlite3_errmsg(db) : "no database"), false,
+            refuses_writes(db)};
 }
 
 Statement& Statement::reset() {
@@ -147,7 +166,8 @@ std::variant<Statement, StoreFailure> prepare(sqlite3* db, std::string_view sql)
 std::optional<StoreFailure> execute(sqlite3* db, const std::string& sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        StoreFailure problem{message != nullptr ? message : "statement failed"};
+        StoreFailure problem{message != nullptr ? message : "statement failed", false,
+                             refuses_writes(db)};
         sqlite3_free(message);
         return problem;
     }

@@ -1,6 +1,9 @@
 #include "server/store/sqlite/sqlite_store.h"
 
+#include <sys/statvfs.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 
 #include "common/protocol/document_reader.h"
@@ -533,8 +536,8 @@ std::variant<RowCounts, StoreFailure> SqliteStore::row_counts() {
     RowCounts counts;
     std::optional<StoreFailure> problem;
     for (auto& [table, query] :
-         {std::pair<const char*, Statement*>{"submissions", &reader->count_submissions},
-          {"debug_logs", &reader->count_debug_logs}}) {
+         {std::pair<const char*, Statement*>{SUBMISSIONS_TABLE, &reader->count_submissions},
+          {DEBUG_LOGS_TABLE, &reader->count_debug_logs}}) {
         auto row = query->reset().step();
         if (auto* failed = std::get_if<StoreFailure>(&row)) {
             problem = *failed;
@@ -663,6 +666,44 @@ std::optional<StoreFailure> SqliteStore::ping() {
         return *problem;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Returns a failure when the file system holding `file` has less than FREE_SPACE_NEEDED bytes
+// free to this process.
+std::optional<StoreFailure> short_of_space(const std::string& file) {
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    struct statvfs space {};
+    if (statvfs(folder.empty() ? "." : folder.c_str(), &space) != 0) {
+        return std::nullopt;  // nothing known: the write above has the say
+    }
+    const std::uint64_t free_bytes = std::uint64_t{space.f_bavail} * space.f_frsize;
+    if (free_bytes >= FREE_SPACE_NEEDED) {
+        return std::nullopt;
+    }
+    return StoreFailure{
+        "the disk holding " + file + " has " + std::to_string(free_bytes) + " bytes free", false,
+        true};
+}
+
+}  // namespace
+
+std::optional<StoreFailure> SqliteStore::check_writable() {
+    // A connection of its own: the writer's belongs to the writer thread.
+    auto opened = open_database(file_, false);
+    if (auto* problem = std::get_if<StoreFailure>(&opened)) {
+        return *problem;
+    }
+    sqlite3* db = std::get<Database>(opened).get();
+    auto problem =
+        execute(db, "BEGIN IMMEDIATE; UPDATE schema_version SET version = version; COMMIT");
+    if (problem) {
+        execute(db, "ROLLBACK");
+        return problem;
+    }
+    // The update may fit in the log's room when a large upload does not.
+    return short_of_space(file_);
 }
 
 std::unique_ptr<RateLimit> SqliteStore::rate_limit(const Clock& clock, int per_minute) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,10 @@
 #include "server/store/write_queue.h"
 
 namespace calorimon::server {
+
+// The free space a check of the store asks for: room for the largest upload, in the database and
+// again in its write-ahead log.
+inline constexpr std::uint64_t FREE_SPACE_NEEDED = 4 * 1024 * 1024;
 
 // The store in one SQLite file (WAL, full syncs). One writer thread commits queued rows; each
 // find uses a read connection of its own.
@@ -37,6 +42,9 @@ class SqliteStore final : public Store {
     std::variant<RowCounts, StoreFailure> row_counts() override;
     std::variant<CountDrift, StoreFailure> count_drift() override;
     std::optional<StoreFailure> ping() override;
+    // Commits an unchanging update on a connection opened for the check, and asks the file system
+    // for FREE_SPACE_NEEDED bytes.
+    std::optional<StoreFailure> check_writable() override;
     // Buckets in this process's memory: one process owns the file.
     std::unique_ptr<RateLimit> rate_limit(const Clock& clock, int per_minute) override;
     void close() override;

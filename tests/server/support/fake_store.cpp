@@ -1,0 +1,193 @@
+#include "server/support/fake_store.h"
+
+#include <algorithm>
+
+#include "server/store/rate_limiter.h"
+
+namespace calorimon::testing {
+
+using namespace server;
+
+FakeStore::FakeStore(RowCounts rows) : rows_(std::move(rows)) {}
+
+std::optional<std::string> FakeStore::same(const Arrival& arrival) const {
+    for (const Arrival& earlier : arrivals_) {
+        if (earlier.digest == arrival.digest && earlier.received_ms >= arrival.same_since_ms) {
+            return earlier.id;
+        }
+    }
+    return std::nullopt;
+}
+
+AddOutcome FakeStore::added(const Arrival& arrival) {
+    if (write_failure_) {
+        return *write_failure_;
+    }
+    if (auto earlier = same(arrival)) {
+        return Added{*earlier, true};
+    }
+    arrivals_.push_back(arrival);
+    return Added{arrival.id, false};
+}
+
+void FakeStore::add_submission(NewSubmission row, AddDone done) {
+    AddOutcome outcome;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        outcome = added(row.arrival);
+        const auto* fresh = std::get_if<Added>(&outcome);
+        if (fresh != nullptr && !fresh->duplicate) {
+            submissions_[fresh->id] = {fresh->id, row.arrival.received_ms, row.implausible_reasons,
+                                       std::move(row.payload)};
+        }
+    }
+    done(std::move(outcome));
+}
+
+void FakeStore::add_debug_log(NewDebugLog row, AddDone done) {
+    AddOutcome outcome;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        outcome = added(row.arrival);
+        const auto* fresh = std::get_if<Added>(&outcome);
+        if (fresh != nullptr && !fresh->duplicate) {
+            debug_logs_[fresh->id] = {fresh->id, row.arrival.received_ms, std::move(row.payload)};
+        }
+    }
+    done(std::move(outcome));
+}
+
+std::optional<StoreFailure> FakeStore::read(const std::string& what) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    asked_.push_back(what);
+    ++at_gate_;
+    gate_changed_.notify_all();
+    gate_changed_.wait(lock, [this] { return !gate_closed_; });
+    --at_gate_;
+    return read_failure_;
+}
+
+std::variant<StoredSubmission, NotFound, StoreFailure> FakeStore::find_submission(
+    const std::string& id) {
+    if (auto problem = read("submission " + id)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = submissions_.find(id);
+    if (found == submissions_.end()) {
+        return NotFound{};
+    }
+    return found->second;
+}
+
+std::variant<StoredDebugLog, NotFound, StoreFailure> FakeStore::find_debug_log(
+    const std::string& id) {
+    if (auto problem = read("debug-log " + id)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = debug_logs_.find(id);
+    if (found == debug_logs_.end()) {
+        return NotFound{};
+    }
+    return found->second;
+}
+
+std::variant<CohortCounts, StoreFailure> FakeStore::cohort_counts(const CohortKey& key, Metric,
+                                                                  double, double) {
+    if (auto problem = read("cohort " + key.part + " " + key.name)) {
+        return *problem;
+    }
+    return CohortCounts{};
+}
+
+std::variant<std::vector<CoolerRank>, StoreFailure> FakeStore::cooler_ranking(
+    const std::string& cpu_model, Reading reading, Metric metric, std::int64_t) {
+    if (auto problem = read("cpu " + cpu_model + " " + std::string(text_of(reading)) + " " +
+                            std::string(text_of(metric)))) {
+        return *problem;
+    }
+    return std::vector<CoolerRank>{};
+}
+
+std::variant<std::vector<SessionRun>, StoreFailure> FakeStore::same_machine_runs(
+    const std::string& id, std::int64_t) {
+    if (auto problem = read("runs " + id)) {
+        return *problem;
+    }
+    return std::vector<SessionRun>{};
+}
+
+std::variant<RowCounts, StoreFailure> FakeStore::row_counts() {
+    if (auto problem = read("count")) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rows_;
+}
+
+std::variant<CountDrift, StoreFailure> FakeStore::count_drift() {
+    if (auto problem = read("drift")) {
+        return *problem;
+    }
+    return CountDrift{};
+}
+
+std::optional<StoreFailure> FakeStore::ping() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked_.push_back("ping");
+    return read_failure_;
+}
+
+std::optional<StoreFailure> FakeStore::check_writable() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked_.push_back("check");
+    return check_failure_;
+}
+
+std::unique_ptr<RateLimit> FakeStore::rate_limit(const Clock& clock, int per_minute) {
+    return std::make_unique<RateLimiter>(clock, per_minute);
+}
+
+void FakeStore::close_gate() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gate_closed_ = true;
+}
+
+void FakeStore::open_gate() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gate_closed_ = false;
+    gate_changed_.notify_all();
+}
+
+bool FakeStore::wait_at_gate(std::size_t count, std::chrono::milliseconds within) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return gate_changed_.wait_for(lock, within, [&] { return at_gate_ >= count; });
+}
+
+void FakeStore::fail_reads(std::optional<StoreFailure> problem) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    read_failure_ = std::move(problem);
+}
+
+void FakeStore::fail_writes(std::optional<StoreFailure> problem) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    write_failure_ = std::move(problem);
+}
+
+void FakeStore::fail_checks(std::optional<StoreFailure> problem) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    check_failure_ = std::move(problem);
+}
+
+std::vector<std::string> FakeStore::asked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return asked_;
+}
+
+std::size_t FakeStore::times_asked(const std::string& what) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<std::size_t>(std::count(asked_.begin(), asked_.end(), what));
+}
+
+}  // namespace calorimon::testing
