@@ -70,7 +70,8 @@ std::variant<std::optional<PartComparison>, StoreFailure> compare_part(
         return *problem;
     }
     out.all = std::get<CohortView>(std::move(all));
-    if (p.coolingType) {
+    // the cooling type the tool asks about is the CPU's: it says nothing of a GPU's cooling
+    if (p.coolingType && part == "cpu") {
         key->cooling_type = p.coolingType;
         auto same = view_of(store, *key, out.metric, out.value, true);
         if (auto* problem = std::get_if<StoreFailure>(&same)) {

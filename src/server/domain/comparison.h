@@ -44,7 +44,7 @@ struct PartComparison {
     Metric metric = Metric::Rise;            // what it is ranked by: resistance, else rise
     double value = 0;                        // its value of the metric, in the metric's own unit
     CohortView all;                          // every cooling type
-    std::optional<CohortView> same_cooling;  // when the result names a cooling type
+    std::optional<CohortView> same_cooling;  // the CPU's, when the result names a cooling type
 };
 
 // A result compared with like results: for each part its test loaded. A result is not ranked

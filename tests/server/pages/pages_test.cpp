@@ -183,6 +183,32 @@ TEST_F(Pages, GpuTestsRankTheGpu) {
     EXPECT_EQ(page.find("id=\"temps-cpu\""), std::string::npos);
 }
 
+// A GPU test ranks the GPU among GPU tests of its model, never by the CPU's cooler.
+TEST(PagesGpu, GpuTestsRankTheGpuAmongGpuTestsOfItsModel) {
+    TestService service;
+    std::string last;
+    for (int i = 0; i < 7; ++i) {
+        Row row{"gpu-row-" + std::to_string(1000 + i), {}, sample_submission()};
+        row.id.resize(22, 'x');
+        row.payload.testType = "gpu";
+        row.payload.gpuTempIdle = 35.0;
+        row.payload.gpuTempLoad = 70.0 + i;
+        row.payload.coolingType = i % 2 == 0 ? "air" : "aio";
+        store_row(service.store(), row, 1'700'000'000'000 + i);
+        last = row.id;
+    }
+    const Json compared =
+        Json::parse(http_request(service.port(), "GET", "/api/compare/" + last).body);
+    EXPECT_TRUE(compared["cpu"].is_null());
+    EXPECT_EQ(compared["gpu"]["name"], "NVIDIA GeForce RTX 3070");
+    EXPECT_EQ(compared["gpu"]["all"]["standing"]["others"], 6);
+    EXPECT_TRUE(compared["gpu"]["sameCoolingType"].is_null());
+    const std::string page = http_request(service.port(), "GET", "/results/" + last).body;
+    EXPECT_NE(page.find("NVIDIA GeForce RTX 3070 · GPU test"), std::string::npos);
+    EXPECT_NE(page.find("of 6 NVIDIA GeForce RTX 3070 runs"), std::string::npos);
+    EXPECT_EQ(page.find("Same cooling"), std::string::npos);
+}
+
 TEST_F(Pages, LeaderboardHasTheQuartilesOfEachCoolerLowestMedianFirst) {
     std::map<std::pair<std::string, std::string>, std::vector<double>> rises;
     for (const Row& row : rows_) {
