@@ -22,6 +22,11 @@ inline constexpr std::string_view COMPARE_API_PATH = "/api/compare/{}";
 inline constexpr std::string_view CPU_PAGE_PATH = "/cpus/{}";
 // The pages' stylesheet.
 inline constexpr std::string_view STYLESHEET_PATH = "/static/style.css";
+// The pages' icon, and where browsers look for one unasked.
+inline constexpr std::string_view ICON_PATH = "/static/favicon.svg";
+inline constexpr std::string_view DEFAULT_ICON_PATH = "/favicon.ico";
+// What crawlers may visit.
+inline constexpr std::string_view ROBOTS_PATH = "/robots.txt";
 // Whether the service and its store answer.
 inline constexpr std::string_view HEALTH_PATH = "/healthz";
 // The service's counters, in Prometheus text.

@@ -107,6 +107,15 @@ Response busy_response(bool page) {
         BUSY_RETRY_SECONDS);
 }
 
+// Returns a file of the site itself, cacheable for an hour.
+Response asset_response(std::string content_type, std::string_view body) {
+    return Response{
+        200,
+        std::move(content_type),
+        std::string(body),
+        {{"Cache-Control", "public, max-age=3600"}, {"X-Content-Type-Options", "nosniff"}}};
+}
+
 }  // namespace
 
 Response error_response(int status, std::string_view message) {
@@ -156,6 +165,9 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(DEBUG_PAGE_PATH, "{id}", &Service::debug_page);
     get(CPU_PAGE_PATH, "{model}", &Service::cooler_page);
     get(STYLESHEET_PATH, "", &Service::style);
+    get(ICON_PATH, "", &Service::favicon);
+    get(DEFAULT_ICON_PATH, "", &Service::favicon);
+    get(ROBOTS_PATH, "", &Service::robots);
     get(HEALTH_PATH, "", &Service::health);
     get(METRICS_PATH, "", &Service::metrics);
 }
@@ -438,11 +450,15 @@ Response Service::make_cpu_page(const std::string& model) const {
 }
 
 void Service::style(const Request&, Respond done) const {
-    done(Response{
-        200,
-        "text/css; charset=utf-8",
-        std::string(stylesheet()),
-        {{"Cache-Control", "public, max-age=3600"}, {"X-Content-Type-Options", "nosniff"}}});
+    done(asset_response("text/css; charset=utf-8", stylesheet()));
+}
+
+void Service::favicon(const Request&, Respond done) const {
+    done(asset_response("image/svg+xml", icon()));
+}
+
+void Service::robots(const Request&, Respond done) const {
+    done(asset_response("text/plain; charset=utf-8", robots_text()));
 }
 
 void Service::health(const Request&, Respond done) const {

@@ -92,6 +92,8 @@ class Service final : public Handler {
     void debug_page(const Request& request, Respond done) const;
     void cooler_page(const Request& request, Respond done) const;
     void style(const Request& request, Respond done) const;
+    void favicon(const Request& request, Respond done) const;
+    void robots(const Request& request, Respond done) const;
     void health(const Request& request, Respond done) const;
     void metrics(const Request& request, Respond done) const;
     std::optional<Arrival> arrival_of(const Request& request) const;

@@ -32,11 +32,16 @@ std::string render(const std::string& name, const mu::data& data) {
     return slot->render(data);
 }
 
-std::string page(const std::string& title, const std::string& body) {
+// Wraps a page's body: its title, the one-sentence description search engines show, the
+// stylesheet and icon.
+std::string page(const std::string& title, const std::string& body,
+                 const std::string& description) {
     mu::data data;
     data.set("title", title);
+    data.set("description", description);
     data.set("body", body);
     data.set("stylesheet", std::string(STYLESHEET_PATH));
+    data.set("icon", std::string(ICON_PATH));
     return render("layout", data);
 }
 
@@ -225,7 +230,9 @@ void set_machine(mu::data& d, const SubmissionPayload& p) {
     d.set("gpu_sensor", shown_or(p.gpuSensor, NOT_MEASURED));
 }
 
-void set_headline(mu::data& d, const StoredSubmission& result, const Comparison& comparison) {
+// Sets the headline and its explanation; returns the headline.
+std::string set_headline(mu::data& d, const StoredSubmission& result,
+                         const Comparison& comparison) {
     const ResultFigures figures = figures_of(result.payload);
     const Headline headline = headline_of(result, comparison, figures);
     d.set("headline", shown(headline.sentence));
@@ -242,6 +249,7 @@ void set_headline(mu::data& d, const StoredSubmission& result, const Comparison&
         reasons.push_back(shown(reason));
     }
     d.set("reasons", reasons);
+    return shown(headline.sentence);
 }
 
 void set_chart(mu::data& d, const SubmissionPayload& p) {
@@ -339,7 +347,7 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     d.set("test", test_words(shown(p.testType)));
     d.set("duration", duration_text(p.testDuration));
     d.set("date", second_text(result.received_ms));
-    set_headline(d, result, comparison);
+    const std::string headline = set_headline(d, result, comparison);
     set_chart(d, p);
     set_machine(d, p);
     mu::data temps = mu::data::type::list;
@@ -359,7 +367,8 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     d.set("parts", parts);
     d.set("has_runs", runs.size() > 1);
     d.set("runs", runs_data(runs, result.id));
-    return page(subject + " under " + test_words(shown(p.testType)) + " load", render("result", d));
+    return page(subject + " under " + test_words(shown(p.testType)) + " load", render("result", d),
+                headline);
 }
 
 std::string debug_page(const StoredDebugLog& log) {
@@ -371,7 +380,8 @@ std::string debug_page(const StoredDebugLog& log) {
     d.set("gpu", shown_or(p.gpuModel, NOT_MEASURED));
     d.set("os", shown_or(p.os, NOT_MEASURED));
     d.set("log", shown(p.log));
-    return page("Diagnostic log", render("debug", d));
+    return page("Diagnostic log", render("debug", d),
+                "What the calorimon tool saw of a machine's sensors and load, as it sent it.");
 }
 
 std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board) {
@@ -397,24 +407,34 @@ std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board) 
         "minus the room's temperature. Not comparable with the steady-state tables above.",
         board.single_readings, Metric::Rise, {}));
     d.set("tables", tables);
-    return page("Coolers for " + shown(cpu_model), render("coolers", d));
+    return page("Coolers for " + shown(cpu_model), render("coolers", d),
+                "How far each cooler lets the " + shown(cpu_model) +
+                    " rise above room temperature under load, by thermal resistance and rise.");
 }
 
 std::string not_found_page(std::string_view message) {
     mu::data d;
     d.set("message", std::string(message));
-    return page("Not found", render("not_found", d));
+    return page("Not found", render("not_found", d), std::string(message));
 }
 
 std::string trouble_page(std::string_view heading, std::string_view message) {
     mu::data d;
     d.set("heading", std::string(heading));
     d.set("message", std::string(message));
-    return page(std::string(heading), render("trouble", d));
+    return page(std::string(heading), render("trouble", d), std::string(message));
 }
 
 std::string_view stylesheet() {
     return page_asset("style.css");
+}
+
+std::string_view icon() {
+    return page_asset("favicon.svg");
+}
+
+std::string_view robots_text() {
+    return page_asset("robots.txt");
 }
 
 }  // namespace calorimon::server

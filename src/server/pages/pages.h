@@ -33,4 +33,10 @@ std::string trouble_page(std::string_view heading, std::string_view message);
 // Returns the pages' stylesheet.
 std::string_view stylesheet();
 
+// Returns the pages' icon, an SVG image.
+std::string_view icon();
+
+// Returns the robots.txt text: pages may be crawled, the API may not.
+std::string_view robots_text();
+
 }  // namespace calorimon::server

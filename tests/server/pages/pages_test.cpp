@@ -374,6 +374,28 @@ TEST_F(Pages, UnknownIdsGetAnHtmlNotFoundPage) {
     EXPECT_EQ(style.header("content-type"), "text/css; charset=utf-8");
 }
 
+TEST_F(Pages, EveryPageHasADescriptionAndTheSiteAnIconAndRobotsRules) {
+    const Row& target = rows_.at(7);
+    const std::string page = get("/results/" + target.id).body;
+    const auto at = page.find("<h1 id=\"headline\">");
+    ASSERT_NE(at, std::string::npos);
+    const std::string sentence = page.substr(at + 18, page.find("</h1>", at) - at - 18);
+    EXPECT_NE(page.find("<meta name=\"description\" content=\"" + sentence + "\">"),
+              std::string::npos);
+    EXPECT_NE(
+        get("/cpus/Fixture%20CPU%209000").body.find("<meta name=\"description\" content=\"How far"),
+        std::string::npos);
+    for (const char* path : {"/favicon.ico", "/static/favicon.svg"}) {
+        const Reply icon = get(path);
+        EXPECT_EQ(icon.status, 200) << path;
+        EXPECT_EQ(icon.header("content-type"), "image/svg+xml") << path;
+        EXPECT_EQ(icon.body.rfind("<svg", 0), 0u) << path;
+    }
+    const Reply robots = get("/robots.txt");
+    EXPECT_EQ(robots.status, 200);
+    EXPECT_NE(robots.body.find("Disallow: /api/"), std::string::npos);
+}
+
 // Hostile texts stored past the reader come out as text, never as markup, scripts or links.
 TEST(PagesHostile, ClientTextsComeOutInert) {
     TestService service;
