@@ -47,17 +47,22 @@ start_server() {
 }
 stop_server() { kill "$server_pid"; wait "$server_pid" || true; server_pid=""; }
 
-# The server creates the schema; the rows then go in through SQL, firing the triggers that keep
-# the count tables as a real insert does. Every column of the results table is filled: a loaded
-# part's figure is its load reading (no record), as for a document sent without one.
+# The server creates the schema; the rows then go in through SQL. Every column of the results
+# table is filled: a loaded part's figure is its load reading (no record), as for a document sent
+# without one. The trigger that counts each insert into the count tables is set aside meanwhile,
+# and the tables are counted once from the schema's own views at the end, as its migrations count
+# results stored before them: the same counts, minutes sooner.
 start_server
 stop_server
 db="$work/data/calorimon.sqlite3"
+count_trigger=$(sqlite3 "$db" "SELECT sql FROM sqlite_master WHERE type = 'trigger'
+  AND name = 'submissions_count_cohorts'")
 started=$(date +%s.%N)
 sqlite3 "$db" >/dev/null <<SQL
 PRAGMA journal_mode = WAL;
 PRAGMA synchronous = OFF;
 BEGIN;
+DROP TRIGGER submissions_count_cohorts;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows),
 r AS MATERIALIZED (  -- once per row: each use of a column sees the same value
   SELECT i, abs(random()) % 100 AS kind, abs(random()) % 100 AS form,
@@ -83,9 +88,26 @@ SELECT printf('%022d', i), 1700000000000 + i * 1000, printf('%064d', i), 0, '', 
   'single', CASE WHEN test_type <> 'gpu' THEN cpu_load END, NULL, NULL,
   'single', CASE WHEN test_type <> 'cpu' THEN gpu_load END, NULL, NULL
 FROM s;
+INSERT INTO cohort_values (part, grouping, name, test_type, reading, metric, value, cooling_type, n)
+SELECT part, grouping, name, test_type, reading, metric, value, cooling_type, count(*)
+FROM cohort_entries WHERE name IS NOT NULL AND value IS NOT NULL
+GROUP BY part, grouping, name, test_type, reading, metric, value, cooling_type;
+INSERT INTO cohort_bins (part, grouping, name, test_type, reading, metric, cooling_type, bin, n)
+SELECT part, grouping, name, test_type, reading, metric, cooling_type,
+       CAST((value + 100.0) / 2.0 AS INTEGER), sum(n)
+FROM cohort_values
+GROUP BY part, grouping, name, test_type, reading, metric, cooling_type,
+         CAST((value + 100.0) / 2.0 AS INTEGER);
+INSERT INTO cooler_values (cpu_model, reading, metric, cooling_type, cooling_model, value, n)
+SELECT cpu_model, reading, metric, cooling_type, cooling_model, value, count(*)
+FROM cooler_entries WHERE value IS NOT NULL
+GROUP BY cpu_model, reading, metric, cooling_type, cooling_model, value;
+$count_trigger;
 COMMIT;
 SQL
 echo "filled $rows results in $(echo "$(date +%s.%N) - $started" | bc) s"
+"$server" --check --data "$work/data" >"$work/check.txt" || {
+  echo "health_bench: the count tables differ from a recount" >&2; cat "$work/check.txt" >&2; exit 1; }
 
 # Turns wrk --latency output into "requests/s p50 p90 p99 max errors", times in ms.
 summary() {
