@@ -56,6 +56,7 @@ class Run:
         self.lock = threading.Lock()
         self.deadline = time.monotonic() + DEADLINE_S
         self.failed = []
+        self.answered = 0
         self.bytes = 0
         self.answers = {}
 
@@ -69,9 +70,12 @@ class Run:
     def done(self, index, status, body):
         with self.lock:
             self.bytes += len(body)
-            if status not in (200, 201):
-                self.failed.append(f"{self.jobs[index][1]}: {status}")
-            elif self.jobs[index][0] == "POST":  # the fetched pages are only counted
+            method, path = self.jobs[index][:2]
+            if status != (201 if method == "POST" else 200):  # 200 to a POST: not a new log
+                self.failed.append(f"{method} {path}: {status}")
+                return
+            self.answered += 1
+            if method == "POST":  # the fetched answers are only counted
                 self.answers[index] = body
 
 
@@ -116,8 +120,7 @@ def drive(port, jobs):
 
 
 def report(what, run, seconds):
-    sent = min(run.next, len(run.jobs))
-    print(f"{what}: {sent - len(run.failed)} of {len(run.jobs)} answered 2xx in {seconds:.1f} s, "
+    print(f"{what}: {run.answered} of {len(run.jobs)} answered 2xx in {seconds:.1f} s, "
           f"{run.bytes / 1048576:.0f} MiB received, {len(run.failed)} failed")
     for line in run.failed[:5]:
         print(f"  failed {line}", file=sys.stderr)
@@ -131,7 +134,7 @@ def post(port, count, ids_file):
         for index in sorted(run.answers):
             out.write(json.loads(run.answers[index])["id"] + "\n")
     report("posted", run, seconds)
-    return 0 if not run.failed and len(run.answers) == count else 1
+    return 0 if run.answered == count else 1
 
 
 def fetch(port, ids_file):
@@ -143,7 +146,7 @@ def fetch(port, ids_file):
         jobs.append(("GET", f"/api/debug-logs/{log_id}", None, None))
     run, seconds = drive(port, jobs)
     report("fetched", run, seconds)
-    return 0 if not run.failed and len(run.answers) == len(jobs) else 1
+    return 0 if run.answered == len(jobs) else 1
 
 
 def main(argv):
