@@ -52,3 +52,18 @@ stop_instances() {
   while read -r pid; do while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done; done <"$work/pids"
   rm -f "$work/pids"
 }
+
+# Prints a figure measured once per round: the value itself after one round, else the median with
+# the lowest and highest, "2.10 (1.98-2.31 over 3 rounds)". Arguments: the printf format of one
+# value, then the values.
+over_rounds() {
+  local format=$1
+  shift
+  printf '%s\n' "$@" | sort -g | awk -v f="$format" '
+    { v[NR] = $1 }
+    END {
+      m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf f, m
+      if (NR > 1) { printf " ("; printf f, v[1]; printf "-"; printf f, v[NR]; printf " over %d rounds)", NR }
+    }'
+}
