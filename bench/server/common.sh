@@ -18,7 +18,9 @@ start_peer_nginx() {
   local bin
   bin=$(command -v nginx || echo /usr/sbin/nginx)
   mkdir -p "$work/www" "$work/nginx"
-  head -c 4096 /dev/urandom | base64 -w0 | head -c 4096 >"$work/www/page.txt"
+  # 3072 random bytes are 4096 characters of base64; no reader ends the pipe early, which under
+  # pipefail could fail the start with SIGPIPE.
+  head -c 3072 /dev/urandom | base64 -w0 >"$work/www/page.txt"
   nginx_port=$(free_port)
   nginx_conf="$work/nginx/nginx.conf"
   cat >"$nginx_conf" <<CONF
