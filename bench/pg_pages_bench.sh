@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Fills a PostgreSQL database with 1,000,000 generated results spread as bench/pages_bench.sh
-# spreads them for SQLite (300 CPU models, a few holding most results), and prints, with the
+# spreads them for SQLite (300 CPU models, a few holding most results, the same figures worked out
+# as the service works them out, the pages measured given a 600-point record), and prints, with the
 # service running over that database: the time to render one result page with every comparison
-# block (p50, p99 over pages of the largest cohort, one connection, none answered from memory),
-# the time to render the leaderboard /cpus/{model} of the largest model (p50, p99, one connection,
-# each request under another spelling of the path so none is answered from memory), distinct
-# result pages per second at 32 connections with one and with two instances (2 wrk threads in all:
-# with two instances one wrk process per instance, half of each), and the database's size.
+# block and the chart of its record (p50, p99 over pages of the largest cohort, one connection,
+# none answered from memory), the time to render the leaderboard /cpus/{model} of the largest
+# model (p50, p99, one connection, each request under another spelling of the path so none is
+# answered from memory), distinct result pages per second at 32 connections with one and with two
+# instances (2 wrk threads in all: with two instances one wrk process per instance, half of each),
+# and the database's size. With several rounds the instances are started afresh for each, and
+# every figure is given as the median with the lowest and highest of the rounds.
 # The rows go in with the counting trigger off, and the counts are then filled by the backfill
-# statements of the migrations themselves, as an upgrade over existing rows fills them.
+# statements of the newest migration that has them, as an upgrade over existing rows fills them.
 # Not a test: the figures depend on the machine.
 # Usage: bench/pg_pages_bench.sh [results, default 1000000] [seconds per load, default 8]
+#        [rounds, default 1]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rows=${1:-1000000}
 seconds=${2:-8}
+rounds=${3:-1}
+# Pages measured, each with a record: more than the service's page memory holds (4096), so that
+# walking through them in turn never finds one there.
+shown=10000
 build="$here/build/server"
 work="$here/build/pg-pages-bench"
 cluster="$here/tests/server/pg/cluster.sh"
@@ -53,41 +61,82 @@ start_instance() {
 start_instance >/dev/null
 stop_instances
 started=$(date +%s.%N)
+# Figures are rounded as figures.cpp rounds them, std::round(x / step) * step with halves away
+# from zero (PostgreSQL's round of a double rounds halves to even): floor(x / step + 0.5) * step.
 sql <<SQL
 SET synchronous_commit = off;
 ALTER TABLE submissions DISABLE TRIGGER submissions_count_cohorts;
+WITH r AS MATERIALIZED (  -- once per row: each use of a column sees the same value
+  SELECT i, floor(300 * power(random(), 3))::int AS model, floor(random() * 100)::int AS kind,
+         18.0::float8 + floor(random() * 21) * 0.5 AS ambient, floor(random() * 100)::int AS form,
+         floor(random() * 9)::int AS cooling, floor(random() * 40)::int AS cooler,
+         50.0::float8 + floor(random() * 400) * 0.125 AS cpu_load,
+         45.0::float8 + floor(random() * 45) AS gpu_load,
+         i > $rows * 4 / 10 AS recorded,  -- the newer results: a tool that sends a record
+         floor(random() * 100)::int AS how, floor(random() * 1000)::int AS spread
+  FROM generate_series(1, $rows) AS i),
+f AS MATERIALIZED (  -- the temperature compared: the plateau, or the load reading, to 0.1 °C
+  SELECT r.*, CASE WHEN kind < 90 THEN floor(cpu_load / 0.1::float8 + 0.5) * 0.1::float8 END
+                AS cpu_figure,
+         CASE WHEN kind >= 70 THEN floor(gpu_load / 0.1::float8 + 0.5) * 0.1::float8 END
+           AS gpu_figure
+  FROM r),
+p AS MATERIALIZED (  -- the power over the plateau, to 0.1 W, in 9 of 10 records
+  SELECT f.*,
+    CASE WHEN recorded AND cpu_figure IS NOT NULL AND how % 10 <> 9 THEN floor(least(300.0::float8,
+      greatest(15.0::float8, (cpu_figure - ambient) / (0.15::float8 + cooler * 0.006::float8
+        + spread * 0.00015::float8
+        + CASE cooling WHEN 7 THEN 0.25::float8 WHEN 0 THEN 0.08::float8 ELSE 0 END)))
+      / 0.1::float8 + 0.5) * 0.1::float8 END AS cpu_power,
+    CASE WHEN recorded AND gpu_figure IS NOT NULL AND how % 10 <> 8 THEN floor(least(450.0::float8,
+      greatest(30.0::float8, (gpu_figure - ambient) / (0.12::float8 + spread * 0.00025::float8)))
+      / 0.1::float8 + 0.5) * 0.1::float8 END AS gpu_power
+  FROM f)
 INSERT INTO submissions (id, received_ms, digest, implausible, implausible_reasons, test_type,
   stress_method, cpu_model, cpu_cores, gpu_model, gpu_vram, os, device_type, laptop_model,
   cooling_type, cooling_model, ambient_temp, cpu_temp_idle, cpu_temp_load, gpu_temp_idle,
-  gpu_temp_load, cpu_usage_max, gpu_usage_max, test_duration, cli_version, session_id)
+  gpu_temp_load, cpu_usage_max, gpu_usage_max, test_duration, cli_version, session_id,
+  cpu_sensor, gpu_sensor, session_keyed, cpu_reading, cpu_figure, cpu_power, cpu_resistance,
+  gpu_reading, gpu_figure, gpu_power, gpu_resistance)
 SELECT lpad(i::text, 22, '0'), 1700000000000 + i * 1000, lpad(i::text, 64, '0'),
   CASE WHEN kind < 2 THEN 1 ELSE 0 END,
   CASE WHEN kind < 2 THEN 'CPU idle temperature above load temperature' ELSE '' END,
   CASE WHEN kind < 70 THEN 'cpu' WHEN kind < 90 THEN 'both' ELSE 'gpu' END, 'cli_tool',
-  'Bench CPU ' || floor(300 * power(u, 3))::int, 8,
+  'Bench CPU ' || model, 8,
   'Bench GPU ' || floor(random() * 100)::int, '8 GB', 'Debian GNU/Linux 12',
   CASE WHEN form < 15 THEN 'laptop' ELSE 'desktop' END,
   CASE WHEN form < 15 THEN 'Bench Laptop ' || floor(random() * 200)::int END,
   CASE WHEN form >= 15 THEN (ARRAY['stock', 'air', 'air', 'air', 'aio', 'aio', 'custom_loop',
-    'passive', 'other'])[1 + floor(random() * 9)::int] END,
-  CASE WHEN form >= 15 THEN 'Cooler ' || floor(random() * 40)::int END,
+    'passive', 'other'])[1 + cooling] END,
+  CASE WHEN form >= 15 THEN 'Cooler ' || cooler END,
   ambient, ambient + 8 + floor(random() * 80) * 0.125,
-  50.0 + floor(random() * 400) * 0.125, ambient + 6 + floor(random() * 40) * 0.5,
-  45.0 + floor(random() * 45), 100.0, 99.0, 120, '1.2.6',
-  'cli-' || lpad(to_hex(floor(random() * ($rows * 7 / 10))::bigint), 16, '0')
-FROM (SELECT i, random() AS u, floor(random() * 100)::int AS kind,
-             18.0 + floor(random() * 21) * 0.5 AS ambient, floor(random() * 100)::int AS form
-      FROM generate_series(1, $rows) AS i) AS r;
+  cpu_load, ambient + 6 + floor(random() * 40) * 0.5, gpu_load, 100.0, 99.0,
+  CASE WHEN recorded THEN 600 ELSE 120 END, '1.2.6',
+  'cli-' || lpad(to_hex(CASE WHEN recorded THEN $rows + floor(random() * ($rows / 5))::bigint
+                             ELSE floor(random() * ($rows * 7 / 10))::bigint END), 16, '0'),
+  CASE WHEN recorded THEN CASE WHEN how < 3 THEN 'board:acpitz' WHEN model % 2 = 0
+    THEN 'hwmon:k10temp Tctl' ELSE 'hwmon:coretemp Package id 0' END END,
+  CASE WHEN recorded THEN 'nvidia-smi:temperature.gpu' END, CASE WHEN recorded THEN 1 ELSE 0 END,
+  CASE WHEN cpu_figure IS NULL OR NOT recorded THEN 'single' WHEN how < 3 THEN 'board'
+       WHEN how < 12 THEN 'unsteady' ELSE 'steady' END,
+  cpu_figure, cpu_power,
+  floor((cpu_figure - ambient) / cpu_power / 0.01::float8 + 0.5) * 0.01::float8,
+  CASE WHEN gpu_figure IS NULL OR NOT recorded THEN 'single' WHEN spread % 10 = 0 THEN 'unsteady'
+       ELSE 'steady' END,
+  gpu_figure, gpu_power,
+  floor((gpu_figure - ambient) / gpu_power / 0.01::float8 + 0.5) * 0.01::float8
+FROM p;
 ALTER TABLE submissions ENABLE TRIGGER submissions_count_cohorts;
 SQL
 inserted=$(date +%s.%N)
-# The backfill statements are the migrations' unindented INSERTs (the trigger's are indented).
+# The backfill statements are the unindented INSERTs of the newest migration that has any (the
+# trigger's are indented): that step made the count tables as they are, and counts them anew.
+backfill=$(grep -l '^INSERT INTO' "$migrations"/*.sql | tail -n1)
+counts=$(awk '/^INSERT INTO/ { printf "%s%s", sep, $3; sep = ", " }' "$backfill")
 {
-  echo "TRUNCATE cohort_values, cohort_bins, cooler_rises;"
-  for step in "$migrations"/*.sql; do
-    awk '/^INSERT INTO/ { on = 1 } on { print } on && /;$/ { on = 0 }' "$step"
-  done
-  echo "ANALYZE submissions, cohort_values, cohort_bins, cooler_rises;"
+  echo "TRUNCATE $counts;"
+  awk '/^INSERT INTO/ { on = 1 } on { print } on && /;$/ { on = 0 }' "$backfill"
+  echo "ANALYZE submissions, $counts;"
 } | sql
 filled=$(date +%s.%N)
 echo "filled $rows results in $(echo "$inserted - $started" | bc) s," \
@@ -118,37 +167,99 @@ pages_per_second() {
   rm -f "$work"/wrk.[0-9]*
 }
 
+# The pages measured: steady results with the power known of plausible desktop CPU tests of the
+# largest cohort, in random order, each given a 600-point record made as bench/pages_bench.sh
+# makes it (its last minute averages to the row's figure and power).
 biggest=$(sql -c "SELECT name FROM cohort_values WHERE part = 'cpu' AND grouping = 'model'
   AND test_type = 'cpu' AND metric = 'load' GROUP BY name ORDER BY sum(n) DESC LIMIT 1")
 cohort=$(sql -c "SELECT sum(n) FROM cohort_values WHERE part = 'cpu' AND grouping = 'model'
   AND name = '$biggest' AND test_type = 'cpu' AND metric = 'load'")
-sql -c "SELECT id FROM submissions WHERE cpu_model = '$biggest' AND test_type = 'cpu'
-  AND implausible = 0 AND device_type = 'desktop' ORDER BY random() LIMIT 50000" >"$work/ids.txt"
+steady=$(sql -c "SELECT sum(n) FROM cohort_values WHERE part = 'cpu' AND grouping = 'model'
+  AND name = '$biggest' AND test_type = 'cpu' AND reading = 'steady' AND metric = 'resistance'")
+started=$(date +%s.%N)
+sql <<SQL
+CREATE TEMP TABLE shown AS
+SELECT id, cpu_figure AS plateau, cpu_power AS watts, cpu_temp_idle AS idle, ambient_temp AS room,
+       20 + floor(random() * 40)::int AS tau, floor(random() * 1000000)::bigint AS seed
+FROM submissions
+WHERE cpu_model = '$biggest' AND test_type = 'cpu' AND implausible = 0 AND device_type = 'desktop'
+  AND cpu_reading = 'steady' AND cpu_power IS NOT NULL
+ORDER BY random() LIMIT $shown;
+UPDATE submissions AS s SET record = g.record
+FROM (
+  SELECT id, '{"interval":1,"cpuTemp":[' || string_agg(temp, ',' ORDER BY k)
+      || '],"gpuTemp":null,"cpuUsage":[' || string_agg(usage, ',' ORDER BY k)
+      || '],"gpuUsage":null,"cpuPower":[' || string_agg(power, ',' ORDER BY k)
+      || '],"gpuPower":null,"cpuClock":[' || string_agg(clock, ',' ORDER BY k)
+      || '],"cpuThrottle":[' || string_agg(throttle, ',' ORDER BY k)
+      || '],"gpuThrottle":null,"fan":[' || string_agg(fan, ',' ORDER BY k) || ']}' AS record
+  FROM (
+    SELECT id, k,
+           round((CASE WHEN k < 540 THEN curve + (floor(random() * 7) - 3) * 0.1
+                       ELSE plateau + pair % 4 * 0.1 * side END)::numeric, 1)::text AS temp,
+           CASE WHEN k = 0 THEN '61.5'
+                ELSE round((100 - floor(random() * 4) * 0.1)::numeric, 1)::text END AS usage,
+           round((CASE WHEN k < 28 THEN watts * 1.25 + (floor(random() * 11) - 5) * 0.1
+                       WHEN k < 540 THEN watts + (floor(random() * 11) - 5) * 0.1
+                       ELSE watts + pair % 9 * 0.1 * side END)::numeric, 1)::text AS power,
+           (4900 - trunc((curve - idle) * 6)::int + floor(random() * 41)::int - 20)::text AS clock,
+           (CASE WHEN plateau > 95 AND k > 200 THEN (k - 200) / 40 ELSE 0 END)::text AS throttle,
+           (700 + trunc((curve - room) * 20)::int + floor(random() * 31)::int - 15)::text AS fan
+    FROM (SELECT shown.*, k,
+                 idle + (plateau - idle) * (1 - exp(-(k + 1)::float8 / tau)) AS curve,
+                 (k - 540) / 2 * 7919 + seed AS pair, 1 - 2 * (k % 2) AS side
+          FROM shown, generate_series(0, 599) AS k) AS t) AS v
+  GROUP BY id) AS g
+WHERE s.id = g.id;
+ANALYZE submissions;
+\o $work/ids.txt
+SELECT id FROM shown ORDER BY random();
+SQL
+echo "gave $(wc -l <"$work/ids.txt") pages a record in $(echo "$(date +%s.%N) - $started" | bc) s"
 one=$(head -n1 "$work/ids.txt")
-
-port=$(start_instance)
-page_bytes=$(curl -s "http://127.0.0.1:$port/results/$one" | wc -c)
 board_path="/cpus/$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$biggest")"
-board_bytes=$(curl -s "http://127.0.0.1:$port$board_path" | wc -c)
-read -r render_rps render_p50 render_p99 render_err < <(IDS_FILE="$work/ids.txt" measure -t1 -c1 \
-  -d"${seconds}s" -s "$here/bench/server/get_pages.lua" "http://127.0.0.1:$port")
-read -r board_rps board_p50 board_p99 board_err < <(MODEL="$biggest" measure -t1 -c1 \
-  -d"${seconds}s" -s "$here/bench/server/get_leaderboard.lua" "http://127.0.0.1:$port")
-read -r one_rps one_err < <(pages_per_second "$port")
-stop_instances
-p1=$(start_instance)
-p2=$(start_instance)
-read -r two_rps two_err < <(pages_per_second "$p1" "$p2")
-stop_instances
-if [ $((render_err + board_err + one_err + two_err)) -ne 0 ]; then
+
+render_p50=() render_p99=() render_rps=() board_p50=() board_p99=() board_rps=() one_rps=()
+two_rps=() failed=0
+for round in $(seq "$rounds"); do
+  port=$(start_instance)
+  if [ "$round" -eq 1 ]; then
+    page_bytes=$(curl -s "http://127.0.0.1:$port/results/$one" | wc -c)
+    board_bytes=$(curl -s "http://127.0.0.1:$port$board_path" | wc -c)
+  fi
+  read -r r_rps r_p50 r_p99 r_err < <(IDS_FILE="$work/ids.txt" measure -t1 -c1 \
+    -d"${seconds}s" -s "$here/bench/server/get_pages.lua" "http://127.0.0.1:$port")
+  # A leaderboard may take seconds here: a longer wait than wrk's 2 s before a timeout.
+  read -r b_rps b_p50 b_p99 b_err < <(MODEL="$biggest" measure -t1 -c1 -d"${seconds}s" \
+    --timeout 60s -s "$here/bench/server/get_leaderboard.lua" "http://127.0.0.1:$port")
+  read -r o_rps o_err < <(pages_per_second "$port")
+  stop_instances
+  p1=$(start_instance)
+  p2=$(start_instance)
+  read -r t_rps t_err < <(pages_per_second "$p1" "$p2")
+  stop_instances
+  failed=$((failed + r_err + b_err + o_err + t_err))
+  render_p50+=("$r_p50") render_p99+=("$r_p99") render_rps+=("$r_rps") board_p50+=("$b_p50")
+  board_p99+=("$b_p99") board_rps+=("$b_rps") one_rps+=("$o_rps") two_rps+=("$t_rps")
+  if [ "$rounds" -gt 1 ]; then
+    printf 'round %d: render p50 %s ms p99 %s ms; leaderboard p50 %s ms p99 %s ms;' \
+      "$round" "$r_p50" "$r_p99" "$b_p50" "$b_p99"
+    printf ' distinct pages %s/s with one instance, %s/s with two\n' "$o_rps" "$t_rps"
+  fi
+done
+if [ "$failed" -ne 0 ]; then
   echo "pg_pages_bench: some requests failed" >&2
 fi
 
-echo "largest cohort: $biggest, $cohort plausible CPU tests; page of $page_bytes bytes," \
-  "leaderboard of $board_bytes bytes"
-echo "render one result page (uncached, one connection): p50 ${render_p50} ms," \
-  "p99 ${render_p99} ms ($render_rps pages/s)"
-echo "render the leaderboard $board_path (uncached, one connection): p50 ${board_p50} ms," \
-  "p99 ${board_p99} ms ($board_rps pages/s)"
-echo "distinct uncached pages at 32 connections: one instance $one_rps/s, two instances $two_rps/s"
+echo "largest cohort: $biggest, $cohort plausible CPU tests, $steady of them steady with the" \
+  "power known; page of $page_bytes bytes, leaderboard of $board_bytes bytes"
+echo "render one result page (uncached, one connection):" \
+  "p50 $(over_rounds %.2f "${render_p50[@]}") ms," \
+  "p99 $(over_rounds %.2f "${render_p99[@]}") ms ($(over_rounds %.0f "${render_rps[@]}") pages/s)"
+echo "render the leaderboard $board_path (uncached, one connection):" \
+  "p50 $(over_rounds %.2f "${board_p50[@]}") ms, p99 $(over_rounds %.2f "${board_p99[@]}") ms" \
+  "($(over_rounds %.0f "${board_rps[@]}") pages/s)"
+echo "distinct uncached pages at 32 connections:" \
+  "one instance $(over_rounds %.0f "${one_rps[@]}")/s," \
+  "two instances $(over_rounds %.0f "${two_rps[@]}")/s"
 echo "database on disk: $(sql -c "SELECT pg_size_pretty(pg_database_size(current_database()))")"

@@ -18,7 +18,9 @@ start_peer_nginx() {
   local bin
   bin=$(command -v nginx || echo /usr/sbin/nginx)
   mkdir -p "$work/www" "$work/nginx"
-  head -c 4096 /dev/urandom | base64 -w0 | head -c 4096 >"$work/www/page.txt"
+  # 3072 random bytes are 4096 characters of base64; no reader ends the pipe early, which under
+  # pipefail could fail the start with SIGPIPE.
+  head -c 3072 /dev/urandom | base64 -w0 >"$work/www/page.txt"
   nginx_port=$(free_port)
   nginx_conf="$work/nginx/nginx.conf"
   cat >"$nginx_conf" <<CONF
@@ -51,4 +53,19 @@ stop_instances() {
   while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/pids"
   while read -r pid; do while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done; done <"$work/pids"
   rm -f "$work/pids"
+}
+
+# Prints a figure measured once per round: the value itself after one round, else the median with
+# the lowest and highest, "2.10 (1.98-2.31 over 3 rounds)". Arguments: the printf format of one
+# value, then the values.
+over_rounds() {
+  local format=$1
+  shift
+  printf '%s\n' "$@" | sort -g | awk -v f="$format" '
+    { v[NR] = $1 }
+    END {
+      m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf f, m
+      if (NR > 1) { printf " ("; printf f, v[1]; printf "-"; printf f, v[NR]; printf " over %d rounds)", NR }
+    }'
 }
