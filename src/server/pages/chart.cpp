@@ -25,7 +25,7 @@ constexpr double CAP_HEIGHT = 8.0;    // from a label's baseline to its top
 constexpr double PLOT_RIGHT = CHART_PLOT_LEFT + CHART_PLOT_WIDTH;
 
 // A drawn channel: its member, its words and the class of its line.
-struct ChannelSpec {
+struct ChannelLine {
     RecordChannel LoadRecord::*member;
     std::string_view label;
     std::string_view css_class;
@@ -33,15 +33,15 @@ struct ChannelSpec {
 
 // A panel: its title, how its values are written and the least range its height stands for
 // (so that a flat line stays flat).
-struct PanelSpec {
+struct PanelLayout {
     std::string_view title;
     std::string (*text)(std::optional<double>);
     double least_span;
-    std::vector<ChannelSpec> channels;
+    std::vector<ChannelLine> channels;
 };
 
-const std::array<PanelSpec, 3>& panel_specs() {
-    static const std::array<PanelSpec, 3> specs = {{
+const std::array<PanelLayout, 3>& panel_layouts() {
+    static const std::array<PanelLayout, 3> table = {{
         {"Temperature",
          temperature_text,
          2.0,
@@ -54,11 +54,11 @@ const std::array<PanelSpec, 3>& panel_specs() {
           {&LoadRecord::gpuPower, "GPU power", "gpu-power"}}},
         {"CPU clock", clock_text, 100.0, {{&LoadRecord::cpuClock, "CPU clock", "cpu-clock"}}},
     }};
-    return specs;
+    return table;
 }
 
 // The throttle channels: each point marked or not, and what the channel says in total.
-struct ThrottleSpec {
+struct ThrottleLane {
     RecordChannel LoadRecord::*member;
     std::string_view label;
     std::string_view css_class;
@@ -105,12 +105,12 @@ std::string throttled_share(const Series& shares) {
     return usage_text(window_mean(shares, 0, shares.size())) + " of the time";
 }
 
-const std::array<ThrottleSpec, 2>& throttle_specs() {
-    static const std::array<ThrottleSpec, 2> specs = {{
+const std::array<ThrottleLane, 2>& throttle_lanes() {
+    static const std::array<ThrottleLane, 2> table = {{
         {&LoadRecord::cpuThrottle, "CPU throttle events", "throttle-cpu", count_rises, event_count},
         {&LoadRecord::gpuThrottle, "GPU throttled", "throttle-gpu", positive, throttled_share},
     }};
-    return specs;
+    return table;
 }
 
 const Series& values(const LoadRecord& record, RecordChannel LoadRecord::*member) {
@@ -219,10 +219,10 @@ struct ValueScale {
     }
 };
 
-ValueScale value_scale(const PanelSpec& spec, const LoadRecord& record, double top) {
+ValueScale value_scale(const PanelLayout& panel, const LoadRecord& record, double top) {
     double low = INFINITY;
     double high = -INFINITY;
-    for (const ChannelSpec& channel : spec.channels) {
+    for (const ChannelLine& channel : panel.channels) {
         for (const auto& value : values(record, channel.member)) {
             if (present(value)) {
                 low = std::min(low, *value);
@@ -230,7 +230,7 @@ ValueScale value_scale(const PanelSpec& spec, const LoadRecord& record, double t
             }
         }
     }
-    const double widen = std::max(0.0, spec.least_span - (high - low)) / 2.0;
+    const double widen = std::max(0.0, panel.least_span - (high - low)) / 2.0;
     return {low - widen, high + widen, top};
 }
 
@@ -257,7 +257,7 @@ std::string line_path(const Series& means, const TimeAxis& axis, const ValueScal
     return d;
 }
 
-ChartSeries series_figures(const ChannelSpec& channel, const PanelSpec& panel,
+ChartSeries series_figures(const ChannelLine& channel, const PanelLayout& panel,
                            const Series& series) {
     double low = INFINITY;
     double high = -INFINITY;
@@ -276,7 +276,7 @@ ChartSeries series_figures(const ChannelSpec& channel, const PanelSpec& panel,
 }
 
 // Draws what a panel has besides its lines: plateau shading, title, axes and value labels.
-void draw_frame(const PanelSpec& spec, const TimeAxis& axis, const ValueScale& scale,
+void draw_frame(const PanelLayout& panel, const TimeAxis& axis, const ValueScale& scale,
                 std::string& svg) {
     const double plot_bottom = scale.top + PLOT_HEIGHT;
     const std::size_t plateau = std::min(window_points(axis.interval), axis.points);
@@ -284,27 +284,27 @@ void draw_frame(const PanelSpec& spec, const TimeAxis& axis, const ValueScale& s
     svg += "<rect class=\"plateau\" x=\"" + number(plateau_x) + "\" y=\"" + number(scale.top) +
            "\" width=\"" + number(PLOT_RIGHT - plateau_x) + "\" height=\"" + number(PLOT_HEIGHT) +
            "\"/>\n";
-    add_text(svg, "label title", CHART_PLOT_LEFT, scale.top - LABEL_GAP, spec.title);
+    add_text(svg, "label title", CHART_PLOT_LEFT, scale.top - LABEL_GAP, panel.title);
     add_text(svg, "label plateau-label end", PLOT_RIGHT, scale.top - LABEL_GAP, "plateau");
     add_path(svg, "axis",
              "M" + number(CHART_PLOT_LEFT) + " " + number(scale.top) + "V" + number(plot_bottom) +
                  "H" + number(PLOT_RIGHT));
     const double label_x = CHART_PLOT_LEFT - LABEL_GAP;
-    add_text(svg, "label end", label_x, scale.top + CAP_HEIGHT, spec.text(scale.high));
-    add_text(svg, "label end", label_x, plot_bottom, spec.text(scale.low));
+    add_text(svg, "label end", label_x, scale.top + CAP_HEIGHT, panel.text(scale.high));
+    add_text(svg, "label end", label_x, plot_bottom, panel.text(scale.low));
 }
 
 // Draws a panel whose top is at `top` with a line for each channel that has a value.
-void draw_panel(const PanelSpec& spec, const LoadRecord& record, const TimeAxis& axis, double top,
-                RecordChart& chart) {
-    const ValueScale scale = value_scale(spec, record, top + TITLE_HEIGHT);
-    draw_frame(spec, axis, scale, chart.svg);
-    for (const ChannelSpec& channel : spec.channels) {
+void draw_panel(const PanelLayout& panel, const LoadRecord& record, const TimeAxis& axis,
+                double top, RecordChart& chart) {
+    const ValueScale scale = value_scale(panel, record, top + TITLE_HEIGHT);
+    draw_frame(panel, axis, scale, chart.svg);
+    for (const ChannelLine& channel : panel.channels) {
         const Series& series = values(record, channel.member);
         if (has_value(series)) {
             add_path(chart.svg, "series " + std::string(channel.css_class),
                      line_path(bucket_means(series, axis), axis, scale));
-            chart.series.push_back(series_figures(channel, spec, series));
+            chart.series.push_back(series_figures(channel, panel, series));
         }
     }
 }
@@ -328,19 +328,19 @@ std::string mark_path(const std::vector<bool>& marks, const TimeAxis& axis, doub
 // returns whether any were drawn.
 bool draw_throttle(const LoadRecord& record, const TimeAxis& axis, double top, RecordChart& chart) {
     bool drawn = false;
-    const auto& specs = throttle_specs();
-    for (std::size_t row = 0; row < specs.size(); ++row) {
-        const ThrottleSpec& spec = specs[row];
-        const Series& series = values(record, spec.member);
+    const auto& lanes = throttle_lanes();
+    for (std::size_t row = 0; row < lanes.size(); ++row) {
+        const ThrottleLane& lane = lanes[row];
+        const Series& series = values(record, lane.member);
         if (!has_value(series)) {
             continue;
         }
         chart.throttle.push_back(
-            {std::string(spec.label), std::string(spec.css_class), spec.total(series)});
+            {std::string(lane.label), std::string(lane.css_class), lane.total(series)});
         const std::string d =
-            mark_path(spec.marks(series), axis, top + static_cast<double>(row) * LANE_HEIGHT / 2.0);
+            mark_path(lane.marks(series), axis, top + static_cast<double>(row) * LANE_HEIGHT / 2.0);
         if (!d.empty()) {
-            add_path(chart.svg, "throttle " + std::string(spec.css_class), d);
+            add_path(chart.svg, "throttle " + std::string(lane.css_class), d);
             drawn = true;
         }
     }
@@ -372,32 +372,32 @@ std::string svg_open(double height, const std::string& aria_label) {
 
 std::optional<RecordChart> draw_record_chart(const LoadRecord& record) {
     std::size_t points = 0;
-    std::vector<const PanelSpec*> panels;
-    for (const PanelSpec& spec : panel_specs()) {
+    std::vector<const PanelLayout*> panels;
+    for (const PanelLayout& panel : panel_layouts()) {
         bool shown = false;
-        for (const ChannelSpec& channel : spec.channels) {
+        for (const ChannelLine& channel : panel.channels) {
             points = std::max(points, values(record, channel.member).size());
             shown = shown || has_value(values(record, channel.member));
         }
         if (shown) {
-            panels.push_back(&spec);
+            panels.push_back(&panel);
         }
     }
     if (panels.empty()) {
         return std::nullopt;
     }
-    for (const ThrottleSpec& spec : throttle_specs()) {
-        points = std::max(points, values(record, spec.member).size());
+    for (const ThrottleLane& lane : throttle_lanes()) {
+        points = std::max(points, values(record, lane.member).size());
     }
     const TimeAxis axis =
         time_axis(points, static_cast<double>(std::max<std::int64_t>(1, record.interval)));
     RecordChart chart;
     double top = TOP;
     std::string titles;
-    for (const PanelSpec* spec : panels) {
-        draw_panel(*spec, record, axis, top, chart);
+    for (const PanelLayout* panel : panels) {
+        draw_panel(*panel, record, axis, top, chart);
         top += TITLE_HEIGHT + PLOT_HEIGHT + PANEL_GAP;
-        titles += (titles.empty() ? "" : ", ") + std::string(spec->title);
+        titles += (titles.empty() ? "" : ", ") + std::string(panel->title);
     }
     if (draw_throttle(record, axis, top, chart)) {
         top += LANE_HEIGHT + LANE_GAP;
