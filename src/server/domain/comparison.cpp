@@ -32,20 +32,23 @@ std::variant<CohortView, StoreFailure> view_of(Store& store, CohortKey key, Metr
                       HISTOGRAM_BIN_C / scale};
 }
 
-// Returns the metric a part is ranked by: its thermal resistance when it has one and enough of
-// its cohort have one too, else its rise over the room.
-std::variant<Metric, StoreFailure> ranking_metric(Store& store, const CohortKey& key,
-                                                  const PartFigures& figures) {
+// Returns the cohort's view by thermal resistance when this part has one and enough of its cohort
+// have one too; nothing when the part is to be ranked by its rise over the room.
+std::variant<std::optional<CohortView>, StoreFailure> resistance_view(Store& store,
+                                                                      const CohortKey& key,
+                                                                      const PartFigures& figures) {
     if (!figures.resistance) {
-        return Metric::Rise;
+        return std::nullopt;
     }
-    auto counts = store.cohort_counts(key, Metric::Resistance,
-                                      stored_value(Metric::Resistance, *figures.resistance), 0);
-    if (auto* problem = std::get_if<StoreFailure>(&counts)) {
+    auto view = view_of(store, key, Metric::Resistance, *figures.resistance, true);
+    if (auto* problem = std::get_if<StoreFailure>(&view)) {
         return *problem;
     }
-    const Standing with_power = standing(std::get<CohortCounts>(counts).values, true);
-    return enough_to_compare(with_power.others) ? Metric::Resistance : Metric::Rise;
+    CohortView& by_resistance = std::get<CohortView>(view);
+    if (!enough_to_compare(by_resistance.standing.others)) {
+        return std::nullopt;
+    }
+    return std::move(by_resistance);
 }
 
 std::variant<std::optional<PartComparison>, StoreFailure> compare_part(
@@ -59,17 +62,22 @@ std::variant<std::optional<PartComparison>, StoreFailure> compare_part(
     const SubmissionPayload& p = result.payload;
     PartComparison out{part, figures,     *figures.temp - *p.ambientTemp, Metric::Rise, 0,
                        {},   std::nullopt};
-    auto metric = ranking_metric(store, *key, figures);
-    if (auto* problem = std::get_if<StoreFailure>(&metric)) {
+    auto by_resistance = resistance_view(store, *key, figures);
+    if (auto* problem = std::get_if<StoreFailure>(&by_resistance)) {
         return *problem;
     }
-    out.metric = std::get<Metric>(metric);
-    out.value = out.metric == Metric::Resistance ? *figures.resistance : *out.rise;
-    auto all = view_of(store, *key, out.metric, out.value, true);
-    if (auto* problem = std::get_if<StoreFailure>(&all)) {
-        return *problem;
+    if (auto& view = std::get<std::optional<CohortView>>(by_resistance)) {
+        out.metric = Metric::Resistance;
+        out.value = *figures.resistance;
+        out.all = std::move(*view);
+    } else {
+        out.value = *out.rise;
+        auto all = view_of(store, *key, Metric::Rise, out.value, true);
+        if (auto* problem = std::get_if<StoreFailure>(&all)) {
+            return *problem;
+        }
+        out.all = std::get<CohortView>(std::move(all));
     }
-    out.all = std::get<CohortView>(std::move(all));
     // the cooling type the tool asks about is the CPU's: it says nothing of a GPU's cooling
     if (p.coolingType && part == "cpu") {
         key->cooling_type = p.coolingType;
@@ -116,15 +124,15 @@ Standing standing(const ValueCounts& counts, bool counted) {
 
 std::variant<Comparison, StoreFailure> compare(Store& store, const StoredSubmission& result) {
     Comparison out;
+    out.figures = figures_of(result.payload);
     out.not_ranked = not_ranked_reasons(result);
     if (!out.not_ranked.empty()) {
         return out;
     }
-    const ResultFigures figures = figures_of(result.payload);
     for (const auto& [part, target] :
          {std::pair<const char*, std::optional<PartComparison>*>{"cpu", &out.cpu},
           {"gpu", &out.gpu}}) {
-        auto compared = compare_part(store, result, figures, part);
+        auto compared = compare_part(store, result, out.figures, part);
         if (auto* problem = std::get_if<StoreFailure>(&compared)) {
             return *problem;
         }

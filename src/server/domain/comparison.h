@@ -51,6 +51,7 @@ struct PartComparison {
 // when it looks implausible or gives no room temperature; `not_ranked` then says why in words
 // and no part is compared.
 struct Comparison {
+    ResultFigures figures;  // what the result's document says, worked out once
     std::vector<std::string> not_ranked;
     std::optional<PartComparison> cpu;
     std::optional<PartComparison> gpu;

@@ -233,7 +233,7 @@ void set_machine(mu::data& d, const SubmissionPayload& p) {
 // Sets the headline and its explanation; returns the headline.
 std::string set_headline(mu::data& d, const StoredSubmission& result,
                          const Comparison& comparison) {
-    const ResultFigures figures = figures_of(result.payload);
+    const ResultFigures& figures = comparison.figures;
     const Headline headline = headline_of(result, comparison, figures);
     d.set("headline", shown(headline.sentence));
     d.set("explanation", headline.explanation);
