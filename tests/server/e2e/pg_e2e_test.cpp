@@ -54,7 +54,8 @@ std::vector<std::string> over(const std::string& url) {
 // Checks the pair: posted to one, read from the other; the same document again through the
 // other gives the first id with 200.
 void expect_shared(int first_port, int second_port) {
-    const std::string body = upload(static_cast<int>(::getpid()) + first_port);
+    // distinct per run, and still a duration the service takes (at most a day)
+    const std::string body = upload((static_cast<int>(::getpid()) + first_port) % 80'000);
     const Reply posted = post_json(first_port, "/api/submissions", body);
     ASSERT_EQ(posted.status, 201) << posted.body;
     const Reply read = http_request(second_port, "GET", "/api/results/" + id_of(posted));
