@@ -13,6 +13,7 @@
 #include "cli/hardware/vendor_tools.h"
 #include "cli/i18n/catalog.h"
 #include "cli/submit/endpoints.h"
+#include "cli/submit/indented_json.h"
 #include "cli/submit/outcome.h"
 #include "cli/submit/outcome_lines.h"
 #include "cli/submit/unsent.h"
@@ -135,6 +136,36 @@ void submit(const Cli& cli, const SubmissionPayload& payload, const Messages& me
     }
 }
 
+void print_skipped(Console& console, const Messages& messages) {
+    console.out("\n  " + console.paint(Stream::Out, messages.skipped_no_submit, styles::dim) +
+                "\n");
+}
+
+// Prints the document exactly as it would be sent, laid out for reading, under a heading that
+// gives its size in bytes.
+void print_preview(const std::string& body, const Messages& messages, Console& console) {
+    print_section(console, fill_first(messages.preview_heading, std::to_string(body.size())));
+    console.out(indented_json(body) + "\n");
+}
+
+// Returns whether the result may be sent: with --preview after its document was shown and the
+// answer was yes, never with --no-submit (saying so), else always.
+bool cleared_to_send(const Cli& cli, const SubmissionPayload& payload, const Messages& messages,
+                     Console& console) {
+    if (cli.preview) {
+        print_preview(to_json(payload), messages, console);
+    }
+    if (cli.no_submit) {
+        print_skipped(console, messages);
+        return false;
+    }
+    if (!cli.preview || prompt_send_consent(console, messages)) {
+        return true;
+    }
+    console.out("  " + console.paint(Stream::Out, messages.preview_not_sent, styles::dim) + "\n");
+    return false;
+}
+
 int finish(const Messages& messages, const Platform& platform) {
     platform.console.out(
         "\n" + platform.console.paint(Stream::Out, messages.done, styles::success) + "\n");
@@ -153,14 +184,16 @@ int stress_road(const Cli& cli, TestType test_type, const HardwareInfo& hardware
         settings.duration_secs = *m.stopped_after_secs;
     }
     print_results_summary(console, messages, m.idle, m.load, m.stress, settings);
-    if (cli.no_submit) {
-        console.out("\n  " + console.paint(Stream::Out, messages.skipped_no_submit, styles::dim) +
-                    "\n");
-    } else {
-        const Session session = machine_session(platform.fs, world.env, world.random,
-                                                world.host_name, hardware.cpu_model);
-        submit(cli, build_payload(settings, hardware, m.idle, m.load, m.stress, session), messages,
-               world);
+    if (cli.no_submit && !cli.preview) {
+        print_skipped(console, messages);
+        return finish(messages, platform);
+    }
+    const Session session =
+        machine_session(platform.fs, world.env, world.random, world.host_name, hardware.cpu_model);
+    const SubmissionPayload payload =
+        build_payload(settings, hardware, m.idle, m.load, m.stress, session);
+    if (cleared_to_send(cli, payload, messages, console)) {
+        submit(cli, payload, messages, world);
     }
     return finish(messages, platform);
 }
