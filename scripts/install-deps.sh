@@ -6,13 +6,13 @@
 set -euo pipefail
 mode=${1:-test}
 
-run_pkgs=(build-essential cmake pkg-config help2man libcli11-dev libfmt-dev libcurl4-openssl-dev
+run_pkgs=(build-essential cmake pkg-config libcli11-dev libfmt-dev libcurl4-openssl-dev
           nlohmann-json3-dev ca-certificates libvulkan1)
 # Boost 1.81 only: Debian's 1.74 development packages conflict with it.
 serve_pkgs=(libboost1.81-dev libsqlite3-dev libkainjow-mustache-dev libpqxx-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev faketime clang clang-format
            libclang-rt-14-dev python3 openssl stress-ng wrk nginx-light curl chromium
-           sqlite3 bc postgresql-15 file)
+           sqlite3 bc postgresql-15 file systemd init-system-helpers groff-base)
 # Installed for the tests only, which start instances of their own: their system services are
 # not left running.
 test_services=(nginx-light:nginx postgresql-15:postgresql)
