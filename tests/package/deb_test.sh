@@ -136,13 +136,15 @@ wants=/etc/systemd/system/multi-user.target.wants/calorimon-server.service
 [ "$(readlink "$wants")" = /lib/systemd/system/calorimon-server.service ] ||
   fail "the unit is not enabled at boot"
 [ "$(stat -c %a /etc/default/calorimon-server)" = 600 ] || fail "settings file mode"
+mask=/etc/systemd/system/calorimon-server.service
 dpkg -r calorimon-server >>/calorimon-test/dpkg.log 2>&1 || fail "dpkg -r"
-[ ! -e "$wants" ] || fail "the unit stays enabled after removal"
+[ "$(readlink "$mask")" = /dev/null ] || fail "the unit is not masked after removal"
 [ -f /etc/default/calorimon-server ] || fail "the settings went with the removal"
 dpkg -P calorimon-server >>/calorimon-test/dpkg.log 2>&1 || fail "dpkg -P"
+[ ! -L "$wants" ] && [ ! -L "$mask" ] || fail "the unit is still enabled or masked after purge"
 [ ! -e /etc/default/calorimon-server ] || fail "the settings stay after purge"
 dpkg -r calorimon >>/calorimon-test/dpkg.log 2>&1 || fail "dpkg -r calorimon"
-echo "installed, enabled at boot, removed and purged in a copy of the root"
+echo "installed and enabled at boot, removed (unit masked) and purged in a copy of the root"
 EOF
 status=0
 unshare --mount --propagation private bash -c '
