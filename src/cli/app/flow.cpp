@@ -148,6 +148,15 @@ void print_preview(const std::string& body, const Messages& messages, Console& c
     console.out(indented_json(body) + "\n");
 }
 
+// Asks whether to send the document just shown; says so when it is not sent.
+bool consented(const Messages& messages, Console& console) {
+    if (prompt_send_consent(console, messages)) {
+        return true;
+    }
+    console.out("  " + console.paint(Stream::Out, messages.preview_not_sent, styles::dim) + "\n");
+    return false;
+}
+
 // Returns whether the result may be sent: with --preview after its document was shown and the
 // answer was yes, never with --no-submit (saying so), else always.
 bool cleared_to_send(const Cli& cli, const SubmissionPayload& payload, const Messages& messages,
@@ -159,11 +168,7 @@ bool cleared_to_send(const Cli& cli, const SubmissionPayload& payload, const Mes
         print_skipped(console, messages);
         return false;
     }
-    if (!cli.preview || prompt_send_consent(console, messages)) {
-        return true;
-    }
-    console.out("  " + console.paint(Stream::Out, messages.preview_not_sent, styles::dim) + "\n");
-    return false;
+    return !cli.preview || consented(messages, console);
 }
 
 int finish(const Messages& messages, const Platform& platform) {
@@ -311,12 +316,19 @@ std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_se
 
 namespace {
 
-// Sends one kept result and reports it; returns whether it stays kept.
-bool resend_one(const std::string& path, const std::string& api_url, const Messages& messages,
-                World& world) {
+// Sends one kept result and reports it, with ask_first only after its document was shown and the
+// answer was yes; returns whether it stays kept.
+bool resend_one(const std::string& path, const std::string& api_url, bool ask_first,
+                const Messages& messages, World& world) {
     Console& console = world.platform.console;
     const std::string name = terminal_text(path.substr(path.rfind('/') + 1));
     const std::optional<std::string> document = world.platform.fs.read(path);
+    if (document && ask_first) {
+        print_preview(*document, messages, console);
+        if (!consented(messages, console)) {
+            return true;
+        }
+    }
     const SubmitOutcome outcome = document ? world.http.post_document(api_url, *document)
                                            : SubmitOutcome{Failed{"the file cannot be read"}};
     if (const auto* accepted = std::get_if<Accepted>(&outcome)) {
@@ -338,7 +350,8 @@ bool resend_one(const std::string& path, const std::string& api_url, const Messa
 
 }  // namespace
 
-int resend_kept_results(const std::string& api_url, const Messages& messages, World& world) {
+int resend_kept_results(const std::string& api_url, bool ask_first, const Messages& messages,
+                        World& world) {
     const std::optional<std::string> folder = unsent_folder(world.env);
     const std::vector<std::string> kept =
         folder ? UnsentResults(world.platform.fs, *folder).kept() : std::vector<std::string>{};
@@ -348,7 +361,7 @@ int resend_kept_results(const std::string& api_url, const Messages& messages, Wo
     }
     bool any_left = false;
     for (const std::string& path : kept) {
-        any_left = resend_one(path, api_url, messages, world) || any_left;
+        any_left = resend_one(path, api_url, ask_first, messages, world) || any_left;
     }
     return any_left ? 1 : 0;
 }
@@ -372,7 +385,7 @@ int run_flow(const std::vector<std::string>& args, World& world) {
         return 1;
     }
     if (cli.resend) {
-        return resend_kept_results(cli.api_url, messages, world);
+        return resend_kept_results(cli.api_url, cli.preview, messages, world);
     }
     // A tool that hangs once is not waited for again in this run.
     GiveUpAfterTimeout tools(platform.commands, console, messages.tool_timed_out);

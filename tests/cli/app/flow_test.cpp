@@ -589,6 +589,25 @@ TEST_F(Unsent, ResendSendsEachAndRemovesWhatWasAccepted) {
               "    http://127.0.0.1:9/results/r9\n");
 }
 
+TEST_F(Unsent, ResendWithPreviewShowsEachAndSendsOnlyWhatWasAgreed) {
+    const UnsentResults unsent(fs, "/state/calorimon/unsent");
+    unsent.keep("{\"a\":1}", "2025-03-14 09:00:00");
+    unsent.keep("{\"b\":[2,3]}", "2025-03-14 09:00:01");
+    console.add_input("y");
+    console.add_input("n");
+    http.answer = Accepted{"r9"};
+    EXPECT_EQ(run({"--resend", "--preview", "--api-url", "http://127.0.0.1:9/"}), 1);
+    ASSERT_EQ(http.posts.size(), 1U);
+    EXPECT_EQ(http.posts[0].second, "{\"a\":1}");
+    EXPECT_EQ(kept(),
+              std::vector<std::string>{"/state/calorimon/unsent/result-20250314-090001-001.json"});
+    expect_in_order(console.out_text(),
+                    {"▸ The document that would be sent, 7 bytes (", "{\n  \"a\": 1\n}\n",
+                     "Send this document? [y/N]: ", "  ✓ Sent result-20250314-090000-001.json.",
+                     "▸ The document that would be sent, 11 bytes (", "{\n  \"b\": [2, 3]\n}\n",
+                     "Send this document? [y/N]: ", "  Nothing was sent.\n"});
+}
+
 TEST_F(Unsent, ResendKeepsWhatCouldNotBeSentAndDropsWhatWasRefused) {
     const UnsentResults unsent(fs, "/state/calorimon/unsent");
     unsent.keep("{}", "2025-03-14 09:00:00");
