@@ -18,6 +18,13 @@ inline constexpr std::string_view PAGE_POLICY =
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
                         const std::vector<SessionRun>& runs);
 
+// Returns the HTML page of two or more results side by side, the first the one the others'
+// differences are to.
+std::string compare_page(const std::vector<StoredSubmission>& results);
+
+// Returns the path of the compare page of the ids, in order.
+std::string compare_path(const std::vector<std::string>& ids);
+
 // Returns the HTML page of a debug log.
 std::string debug_page(const StoredDebugLog& log);
 
