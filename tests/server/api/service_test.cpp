@@ -183,6 +183,29 @@ TEST(Service, ShowsTwoToFourResultsSideBySide) {
     EXPECT_LT(first, last);
 }
 
+TEST(Service, CompressesTextAnswersForClientsThatTakeGzip) {
+    TestService service;
+    const int port = service.port();
+    const std::string id = id_of(post_json(port, "/api/submissions", to_json(sample_submission())));
+    for (const std::string& target : {"/results/" + id, std::string("/static/style.css")}) {
+        const Reply plain = http_request(port, "GET", target);
+        const Reply packed =
+            http_request(port, "GET", target, "", "", {{"Accept-Encoding", "gzip"}});
+        ASSERT_EQ(plain.status, 200) << target;
+        ASSERT_EQ(packed.status, 200) << target;
+        EXPECT_EQ(plain.header("content-encoding"), "") << target;
+        EXPECT_EQ(packed.header("content-encoding"), "gzip") << target;
+        EXPECT_EQ(packed.header("vary"), "Accept-Encoding") << target;
+        EXPECT_EQ(plain.header("vary"), "Accept-Encoding") << target;
+        EXPECT_EQ(packed.body.substr(0, 2), "\x1f\x8b") << target;
+        EXPECT_LT(packed.body.size() * 2, plain.body.size()) << target;
+        EXPECT_EQ(packed.header("content-length"), std::to_string(packed.body.size())) << target;
+    }
+    const Reply small =
+        http_request(port, "GET", "/healthz", "", "", {{"Accept-Encoding", "gzip"}});
+    EXPECT_EQ(small.header("content-encoding"), "");
+}
+
 TEST(Service, AnswersHealthAndMetrics) {
     TestService service;
     const Reply health = http_request(service.port(), "GET", "/healthz");
