@@ -137,13 +137,18 @@ Response busy_response(bool page) {
         BUSY_RETRY_SECONDS);
 }
 
-// Returns a file of the site itself, cacheable for an hour.
-Response asset_response(std::string content_type, std::string_view body) {
-    return Response{
-        200,
-        std::move(content_type),
-        std::string(body),
-        {{"Cache-Control", "public, max-age=3600"}, {"X-Content-Type-Options", "nosniff"}}};
+// How long browsers keep a file of the site: the stylesheet, linked by an address that changes
+// with its text, for a year; the others, whose addresses never change, for an hour.
+constexpr const char* KEEP_AN_HOUR = "public, max-age=3600";
+constexpr const char* KEEP_A_YEAR = "public, max-age=31536000, immutable";
+
+// Returns a file of the site itself, cacheable as `cache_control` says.
+Response asset_response(std::string content_type, std::string_view body,
+                        const char* cache_control = KEEP_AN_HOUR) {
+    return Response{200,
+                    std::move(content_type),
+                    std::string(body),
+                    {{"Cache-Control", cache_control}, {"X-Content-Type-Options", "nosniff"}}};
 }
 
 }  // namespace
@@ -522,7 +527,7 @@ Response Service::make_cpu_page(const std::string& model) const {
 }
 
 void Service::style(const Request&, Respond done) const {
-    done(asset_response("text/css; charset=utf-8", stylesheet()));
+    done(asset_response("text/css; charset=utf-8", stylesheet(), KEEP_A_YEAR));
 }
 
 void Service::favicon(const Request&, Respond done) const {

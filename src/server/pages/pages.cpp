@@ -9,6 +9,7 @@
 
 #include "common/protocol/paths.h"
 #include "common/util/encoding.h"
+#include "common/util/hash.h"
 #include "common/util/text.h"
 #include "common/util/utc_time.h"
 #include "server/domain/figures.h"
@@ -42,7 +43,7 @@ std::string page(const std::string& title, const std::string& body,
     data.set("title", title);
     data.set("description", description);
     data.set("body", body);
-    data.set("stylesheet", std::string(STYLESHEET_PATH));
+    data.set("stylesheet", stylesheet_href());
     data.set("icon", std::string(ICON_PATH));
     return render("layout", data);
 }
@@ -546,6 +547,16 @@ std::string trouble_page(std::string_view heading, std::string_view message) {
 
 std::string_view stylesheet() {
     return page_asset("style.css");
+}
+
+const std::string& stylesheet_href() {
+    static const std::string href = [] {
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx",
+                      static_cast<unsigned long long>(fnv1a_64(stylesheet())));
+        return std::string(STYLESHEET_PATH) + "?v=" + digest;
+    }();
+    return href;
 }
 
 std::string_view icon() {

@@ -40,6 +40,10 @@ std::string trouble_page(std::string_view heading, std::string_view message);
 // Returns the pages' stylesheet.
 std::string_view stylesheet();
 
+// Returns the address the pages link the stylesheet by: its path and a digest of its text, so that
+// a changed stylesheet has a new address and the old one may be kept for long.
+const std::string& stylesheet_href();
+
 // Returns the pages' icon, an SVG image.
 std::string_view icon();
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <future>
 #include <map>
+#include <regex>
 
 #include "common/util/text.h"
 #include "server/domain/comparison.h"
@@ -419,6 +420,20 @@ TEST_F(Pages, EveryPageHasADescriptionAndTheSiteAnIconAndRobotsRules) {
     const Reply robots = get("/robots.txt");
     EXPECT_EQ(robots.status, 200);
     EXPECT_NE(robots.body.find("Disallow: /api/"), std::string::npos);
+}
+
+TEST_F(Pages, TheStylesheetIsLinkedByADigestOfItsTextAndKeptForAYear) {
+    const std::string page = get("/results/" + rows_.at(7).id).body;
+    const std::regex link(
+        "<link rel=\"stylesheet\" href=\"(/static/style\\.css\\?v=[0-9a-f]{16})\">");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(page, found, link)) << page;
+    EXPECT_NE(get("/cpus/Fixture%20CPU%209000").body.find(found[1].str()), std::string::npos);
+    const Reply style = get(found[1].str());
+    EXPECT_EQ(style.status, 200);
+    EXPECT_NE(style.body.find("table.side"), std::string::npos);
+    EXPECT_EQ(style.header("cache-control"), "public, max-age=31536000, immutable");
+    EXPECT_EQ(get("/static/favicon.svg").header("cache-control"), "public, max-age=3600");
 }
 
 // Hostile texts stored past the reader come out as text, never as markup, scripts or links.
