@@ -117,7 +117,8 @@ std::variant<std::vector<std::string>, std::string> compared_ids(std::string_vie
     for (const std::string_view segment : segments) {
         auto id = percent_decode(segment);
         if (!id || !looks_like_id(*id)) {
-            return "Part " + std::to_string(ids.size() + 1) + " of the address is not a result id.";
+            return "Segment " + std::to_string(ids.size() + 1) +
+                   " of the address is not a result id.";
         }
         if (std::find(ids.begin(), ids.end(), *id) != ids.end()) {
             return "Result " + *id + " is named twice: compare each result once.";
