@@ -18,6 +18,8 @@ inline constexpr std::string_view RESULT_API_PATH = "/api/results/{}";
 inline constexpr std::string_view DEBUG_LOG_API_PATH = "/api/debug-logs/{}";
 // A result compared with its cohorts, by id.
 inline constexpr std::string_view COMPARE_API_PATH = "/api/compare/{}";
+// Results side by side, by two to four ids, each a segment of its own: "/compare/{a}/{b}".
+inline constexpr std::string_view COMPARE_PAGE_PATH = "/compare/{}";
 // The cooler leaderboard of a CPU model, by its name as one percent-encoded segment.
 inline constexpr std::string_view CPU_PAGE_PATH = "/cpus/{}";
 // The pages' stylesheet.

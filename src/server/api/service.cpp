@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -19,6 +20,7 @@
 #include "server/http/request_rules.h"
 #include "server/pages/page_text.h"
 #include "server/pages/pages.h"
+#include "server/pages/side_by_side.h"
 
 namespace calorimon::server {
 namespace {
@@ -78,6 +80,7 @@ const KeptRule& rule_of(KeptAnswer kind) {
         {KeptAnswer::Comparison, {"comparison:", PAGE_MAX_AGE_MS, ANY, false}},
         {KeptAnswer::DebugPage, {"debug-page:", PAGE_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, true}},
         {KeptAnswer::CpuPage, {"cpu-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::ComparePage, {"compare-page:", PAGE_MAX_AGE_MS, ANY, true}},
     };
     return rules.at(kind);
 }
@@ -97,6 +100,34 @@ std::optional<std::string> id_param(const Request& request) {
     return id;
 }
 
+// Returns the ids of a compare page's address (its {ids*}, %XX decoded, in order), or why they
+// cannot be compared.
+std::variant<std::vector<std::string>, std::string> compared_ids(std::string_view rest) {
+    std::vector<std::string_view> segments;
+    for (std::size_t start = 0; !rest.empty() && start <= rest.size();) {
+        const std::size_t end = std::min(rest.find('/', start), rest.size());
+        segments.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    if (segments.size() < FEWEST_COMPARED || segments.size() > MOST_COMPARED) {
+        return "A comparison takes two to four results: their ids after /compare/, separated "
+               "by slashes.";
+    }
+    std::vector<std::string> ids;
+    for (const std::string_view segment : segments) {
+        auto id = percent_decode(segment);
+        if (!id || !looks_like_id(*id)) {
+            return "Segment " + std::to_string(ids.size() + 1) +
+                   " of the address is not a result id.";
+        }
+        if (std::find(ids.begin(), ids.end(), *id) != ids.end()) {
+            return "Result " + *id + " is named twice: compare each result once.";
+        }
+        ids.push_back(std::move(*id));
+    }
+    return ids;
+}
+
 // Returns the answer to a request that found the store's reads queue full.
 Response busy_response(bool page) {
     return with_retry_after(
@@ -107,13 +138,18 @@ Response busy_response(bool page) {
         BUSY_RETRY_SECONDS);
 }
 
-// Returns a file of the site itself, cacheable for an hour.
-Response asset_response(std::string content_type, std::string_view body) {
-    return Response{
-        200,
-        std::move(content_type),
-        std::string(body),
-        {{"Cache-Control", "public, max-age=3600"}, {"X-Content-Type-Options", "nosniff"}}};
+// How long browsers keep a file of the site: the stylesheet, linked by an address that changes
+// with its text, for a year; the others, whose addresses never change, for an hour.
+constexpr const char* KEEP_AN_HOUR = "public, max-age=3600";
+constexpr const char* KEEP_A_YEAR = "public, max-age=31536000, immutable";
+
+// Returns a file of the site itself, cacheable as `cache_control` says.
+Response asset_response(std::string content_type, std::string_view body,
+                        const char* cache_control = KEEP_AN_HOUR) {
+    return Response{200,
+                    std::move(content_type),
+                    std::string(body),
+                    {{"Cache-Control", cache_control}, {"X-Content-Type-Options", "nosniff"}}};
 }
 
 }  // namespace
@@ -163,6 +199,7 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(RESULT_PAGE_PATH, "{id}", &Service::result_page);
     get(COMPARE_API_PATH, "{id}", &Service::compare);
     get(DEBUG_PAGE_PATH, "{id}", &Service::debug_page);
+    get(COMPARE_PAGE_PATH, "{ids*}", &Service::compare_page);
     get(CPU_PAGE_PATH, "{model}", &Service::cooler_page);
     get(STYLESHEET_PATH, "", &Service::style);
     get(ICON_PATH, "", &Service::favicon);
@@ -432,6 +469,47 @@ Response Service::make_debug_page(const std::string& id) const {
     return html_response(200, server::debug_page(std::get<StoredDebugLog>(found)));
 }
 
+void Service::compare_page(const Request& request, Respond done) const {
+    auto ids = compared_ids(request.params.at("ids"));
+    if (auto* refused = std::get_if<std::string>(&ids)) {
+        return done(html_response(400, trouble_page("Not a comparison", *refused)));
+    }
+    std::string key;
+    for (const std::string& id : std::get<std::vector<std::string>>(ids)) {
+        key += (key.empty() ? "" : "/") + id;
+    }
+    serve(KeptAnswer::ComparePage, key, done,
+          [this, ids = std::get<std::vector<std::string>>(std::move(ids))] {
+              return make_compare_page(ids);
+          });
+}
+
+Response Service::make_compare_page(const std::vector<std::string>& ids) const {
+    std::vector<StoredSubmission> results;
+    std::vector<std::string> unknown;
+    for (const std::string& id : ids) {
+        auto found = store_.find_submission(id);
+        if (auto* problem = std::get_if<StoreFailure>(&found)) {
+            return read_failed(KeptAnswer::ComparePage, *problem);
+        }
+        if (std::holds_alternative<NotFound>(found)) {
+            unknown.push_back(id);
+        } else {
+            results.push_back(std::get<StoredSubmission>(std::move(found)));
+        }
+    }
+    if (!unknown.empty()) {
+        std::string named;
+        for (const std::string& id : unknown) {
+            named += (named.empty() ? "" : ", ") + id;
+        }
+        return html_response(404, not_found_page((unknown.size() == 1 ? "No result has the id "
+                                                                      : "No result has the ids ") +
+                                                 named + "."));
+    }
+    return html_response(200, server::compare_page(results));
+}
+
 void Service::cooler_page(const Request& request, Respond done) const {
     const auto model = percent_decode(request.params.at("model"));
     if (!model) {
@@ -450,7 +528,7 @@ Response Service::make_cpu_page(const std::string& model) const {
 }
 
 void Service::style(const Request&, Respond done) const {
-    done(asset_response("text/css; charset=utf-8", stylesheet()));
+    done(asset_response("text/css; charset=utf-8", stylesheet(), KEEP_A_YEAR));
 }
 
 void Service::favicon(const Request&, Respond done) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/clock.h"
 #include "server/api/answer_cache.h"
@@ -44,7 +45,7 @@ struct ServiceOptions {
 };
 
 // The kinds of answers kept in memory: JSON of a stored document, pages and comparisons.
-enum class KeptAnswer { Result, DebugLog, ResultPage, Comparison, DebugPage, CpuPage };
+enum class KeptAnswer { Result, DebugLog, ResultPage, Comparison, DebugPage, CpuPage, ComparePage };
 
 // The service's routes, their handlers and the request policies, without any sockets.
 class Service final : public Handler {
@@ -79,6 +80,7 @@ class Service final : public Handler {
     Response make_result_page(const std::string& id) const;
     Response make_comparison(const std::string& id) const;
     Response make_debug_page(const std::string& id) const;
+    Response make_compare_page(const std::vector<std::string>& ids) const;
     Response make_cpu_page(const std::string& model) const;
     // Logs a read's failure, notes it, and returns the answer in the kind's form.
     Response read_failed(KeptAnswer kind, const StoreFailure& problem) const;
@@ -90,6 +92,7 @@ class Service final : public Handler {
     void result_page(const Request& request, Respond done) const;
     void compare(const Request& request, Respond done) const;
     void debug_page(const Request& request, Respond done) const;
+    void compare_page(const Request& request, Respond done) const;
     void cooler_page(const Request& request, Respond done) const;
     void style(const Request& request, Respond done) const;
     void favicon(const Request& request, Respond done) const;

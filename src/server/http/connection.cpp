@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "server/http/compression.h"
 #include "server/http/request_rules.h"
 
 namespace calorimon::server {
@@ -258,6 +259,7 @@ void Connection::write(Response response, bool keep_alive) {
         static_cast<http::status>(response.status), parser_->get().version());
     response_->set(http::field::server, "calorimon-server");
     response_->set(http::field::date, http_date(std::time(nullptr)));
+    compress_if_worth(response, parser_->get()[http::field::accept_encoding]);
     response_->set(http::field::content_type, response.content_type);
     response_->set("X-Content-Type-Options", "nosniff");
     for (const auto& [name, value] : response.headers) {

@@ -11,7 +11,8 @@
 
 namespace calorimon::server {
 
-// One method on one path pattern ("/api/results/{id}") and what serves it.
+// One method on one path pattern and what serves it: "/api/results/{id}" takes one segment as
+// `id`; a last "{ids*}" takes the rest of the path, one or more segments, as `ids`.
 struct Route {
     std::string method;
     std::string pattern;

@@ -2,12 +2,14 @@
 
 #include <kainjow/mustache.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 
 #include "common/protocol/paths.h"
 #include "common/util/encoding.h"
+#include "common/util/hash.h"
 #include "common/util/text.h"
 #include "common/util/utc_time.h"
 #include "server/domain/figures.h"
@@ -16,6 +18,7 @@
 #include "server/pages/headline.h"
 #include "server/pages/histogram.h"
 #include "server/pages/page_text.h"
+#include "server/pages/side_by_side.h"
 
 namespace calorimon::server {
 namespace {
@@ -40,7 +43,7 @@ std::string page(const std::string& title, const std::string& body,
     data.set("title", title);
     data.set("description", description);
     data.set("body", body);
-    data.set("stylesheet", std::string(STYLESHEET_PATH));
+    data.set("stylesheet", stylesheet_href());
     data.set("icon", std::string(ICON_PATH));
     return render("layout", data);
 }
@@ -63,6 +66,11 @@ std::string date_text(std::int64_t ms) {
 std::string second_text(std::int64_t ms) {
     std::string iso = utc_time_text(ms);
     return iso.substr(0, 10) + " " + iso.substr(11, 8) + " UTC";
+}
+
+// The path of a result's page.
+std::string result_href(const std::string& id) {
+    return fill_first(RESULT_PAGE_PATH, percent_encode_segment(id));
 }
 
 mu::data temperature_row(const SubmissionPayload& p, const std::string& part) {
@@ -200,7 +208,7 @@ mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& curre
         const RunFigures figures = run_figures(run);
         mu::data r;
         r.set("current", run.id == current);
-        r.set("href", fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)));
+        r.set("href", result_href(run.id));
         r.set("date", second_text(run.received_ms));
         r.set("test", test_words(shown(run.test_type)));
         r.set("cooler", cooler_text(run));
@@ -334,7 +342,116 @@ mu::data board_table(const std::string& title, const char* slug, const std::stri
     return d;
 }
 
+// The id of the machine's run before the current one with the same test, if any (runs newest
+// first).
+std::optional<std::string> previous_run(const std::vector<SessionRun>& runs,
+                                        const std::string& current) {
+    auto at = std::find_if(runs.begin(), runs.end(),
+                           [&](const SessionRun& run) { return run.id == current; });
+    if (at == runs.end()) {
+        return std::nullopt;
+    }
+    const auto before = std::find_if(
+        at + 1, runs.end(), [&](const SessionRun& run) { return run.test_type == at->test_type; });
+    return before == runs.end() ? std::nullopt : std::optional(before->id);
+}
+
+mu::data side_rows(const SideBySide& table) {
+    mu::data rows = mu::data::type::list;
+    for (const SideRow& row : table.rows) {
+        mu::data r;
+        r.set("label", row.label);
+        r.set("slug", row.slug);
+        r.set("word", row.best_word);
+        mu::data cells = mu::data::type::list;
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            const SideCell& cell = row.cells[i];
+            mu::data c;
+            c.set("n", std::to_string(i + 1));
+            c.set("text", cell.text);
+            c.set("has_difference", !cell.difference.empty());
+            c.set("difference", cell.difference);
+            c.set("best", cell.best);
+            cells.push_back(c);
+        }
+        r.set("cells", cells);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// Sets the chart of the results' main parts' temperatures, one line each.
+void set_overlay(mu::data& d, const std::vector<StoredSubmission>& results) {
+    std::vector<OverlayLine> lines;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const SubmissionPayload& p = results[i].payload;
+        if (!p.record) {
+            continue;
+        }
+        const bool gpu = main_part(p) == "gpu";
+        const std::string n = std::to_string(i + 1);
+        lines.push_back({&*p.record, gpu ? &LoadRecord::gpuTemp : &LoadRecord::cpuTemp,
+                         "Result " + n + ": " + (gpu ? "GPU" : "CPU") + " temperature",
+                         "run-" + n});
+    }
+    const std::optional<RecordChart> chart = draw_overlay_chart(lines);
+    d.set("has_chart", chart.has_value());
+    if (!chart) {
+        return;
+    }
+    d.set("chart", chart->svg);
+    mu::data legend = mu::data::type::list;
+    for (const ChartSeries& series : chart->series) {
+        mu::data row;
+        row.set("class", series.css_class);
+        row.set("label", series.label);
+        row.set("min", series.min);
+        row.set("avg", series.avg);
+        row.set("max", series.max);
+        legend.push_back(row);
+    }
+    d.set("legend", legend);
+}
+
 }  // namespace
+
+std::string compare_path(const std::vector<std::string>& ids) {
+    std::string segments;
+    for (const std::string& id : ids) {
+        segments += (segments.empty() ? "" : "/") + percent_encode_segment(id);
+    }
+    return fill_first(COMPARE_PAGE_PATH, segments);
+}
+
+std::string compare_page(const std::vector<StoredSubmission>& results) {
+    const SideBySide table = side_by_side(results);
+    mu::data d;
+    const std::string count = std::to_string(results.size());
+    d.set("count", count);
+    mu::data columns = mu::data::type::list;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const SubmissionPayload& p = results[i].payload;
+        const bool gpu = main_part(p) == "gpu";
+        mu::data c;
+        c.set("n", std::to_string(i + 1));
+        c.set("href", result_href(results[i].id));
+        c.set("subject",
+              shown_or(gpu ? p.gpuModel : p.cpuModel, gpu ? "Unknown GPU" : "Unknown CPU"));
+        c.set("date", date_text(results[i].received_ms));
+        columns.push_back(c);
+    }
+    d.set("columns", columns);
+    d.set("rows", side_rows(table));
+    mu::data cautions = mu::data::type::list;
+    for (const std::string& caution : table.cautions) {
+        cautions.push_back(caution);
+    }
+    d.set("cautions", cautions);
+    set_overlay(d, results);
+    return page(count + " results side by side", render("compare", d),
+                "Temperatures, rises over the room, power and °C per watt of " + count +
+                    " calorimon results side by side, with their differences.");
+}
 
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
                         const std::vector<SessionRun>& runs) {
@@ -367,6 +484,9 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     d.set("parts", parts);
     d.set("has_runs", runs.size() > 1);
     d.set("runs", runs_data(runs, result.id));
+    const auto previous = previous_run(runs, result.id);
+    d.set("has_previous", previous.has_value());
+    d.set("compare_href", previous ? compare_path({*previous, result.id}) : std::string());
     return page(subject + " under " + test_words(shown(p.testType)) + " load", render("result", d),
                 headline);
 }
@@ -427,6 +547,16 @@ std::string trouble_page(std::string_view heading, std::string_view message) {
 
 std::string_view stylesheet() {
     return page_asset("style.css");
+}
+
+const std::string& stylesheet_href() {
+    static const std::string href = [] {
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx",
+                      static_cast<unsigned long long>(fnv1a_64(stylesheet())));
+        return std::string(STYLESHEET_PATH) + "?v=" + digest;
+    }();
+    return href;
 }
 
 std::string_view icon() {

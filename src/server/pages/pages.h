@@ -18,6 +18,13 @@ inline constexpr std::string_view PAGE_POLICY =
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
                         const std::vector<SessionRun>& runs);
 
+// Returns the HTML page of two or more results side by side, the first the one the others'
+// differences are to.
+std::string compare_page(const std::vector<StoredSubmission>& results);
+
+// Returns the path of the compare page of the ids, in order.
+std::string compare_path(const std::vector<std::string>& ids);
+
 // Returns the HTML page of a debug log.
 std::string debug_page(const StoredDebugLog& log);
 
@@ -32,6 +39,10 @@ std::string trouble_page(std::string_view heading, std::string_view message);
 
 // Returns the pages' stylesheet.
 std::string_view stylesheet();
+
+// Returns the address the pages link the stylesheet by: its path and a digest of its text, so that
+// a changed stylesheet has a new address and the old one may be kept for long.
+const std::string& stylesheet_href();
 
 // Returns the pages' icon, an SVG image.
 std::string_view icon();

@@ -2,7 +2,8 @@
 // server program on loopback, the DOM holds the figures and the histogram, the console reports no
 // blocked resource, and screenshots at desktop and phone widths land in the build's
 // Testing/screenshots folder. Through puppeteer-core (tests/browser/measure.mjs) each kind of
-// result page, a cooler board and a debug log's page are measured at phone and desktop widths:
+// result page, two compare pages, a cooler board and a debug log's page are measured at phone and
+// desktop widths:
 // the headline on the first screen, nothing scrolling sideways, a quiet console.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -181,9 +182,14 @@ std::vector<PageToMeasure> post_every_kind(int port) {
                              "Arctic Liquid Freezer II 360 A-RGB"};
     const double plateaus[] = {68.0, 74.5, 71.0, 77.5, 65.0, 80.0, 70.0, 75.5, 73.0};
     std::string path;
+    std::vector<std::string> compared;  // a page of each kind but the implausible one
     for (std::size_t i = 0; i < std::size(plateaus); ++i) {
         path = posted_page(port, recorded_cpu_run(plateaus[i], coolers[i % std::size(coolers)]));
+        if (i == 0) {
+            compared.push_back(path);
+        }
     }
+    compared.push_back(path);
     pages.push_back({"cohort", path, {"<h1 id=\"headline\">[0-9.]+ °C/W at steady state"}});
     // A GPU test among others of its GPU.
     for (int i = 0; i < 6; ++i) {
@@ -198,6 +204,7 @@ std::vector<PageToMeasure> post_every_kind(int port) {
         path = posted_page(port, p);
     }
     pages.push_back({"gpu", path, {"id=\"compare-gpu\"", "<svg class=\"histogram\""}});
+    compared.push_back(path);
     // An implausible result: idle above load; its cooler's name one long word, as users type them.
     SubmissionPayload implausible =
         recorded_cpu_run(72.0, "CustomLoopQuantumVelocity2NickelPlexiWith360mmAnd420mmRadiators");
@@ -211,6 +218,7 @@ std::vector<PageToMeasure> post_every_kind(int port) {
         path = posted_page(port, p);
     }
     pages.push_back({"single", path, {"at the end of the load: cooler than [0-9]+%"}});
+    compared.push_back(path);
     // The first of its kind: a CPU model nobody else has.
     SubmissionPayload first = recorded_cpu_run(76.0, "Dynatron S7 4U server cooler");
     first.cpuModel = "Intel(R) Xeon(R) w9-3495X 56-Core Processor";
@@ -218,6 +226,22 @@ std::vector<PageToMeasure> post_every_kind(int port) {
     first.cpuThreads = 112;
     first.sessionId = "cli-00000000a1b2c3d4";
     pages.push_back({"first", posted_page(port, first), {"<p class=\"invite\" id=\"first\">"}});
+    // Results side by side: two runs of one machine, and four results of three kinds.
+    const std::string results_path = "/results/";
+    std::string two = "/compare", four = "/compare";
+    for (std::size_t i = 0; i < compared.size(); ++i) {
+        const std::string id = compared[i].substr(results_path.size());
+        two += i < 2 ? "/" + id : "";
+        four += "/" + id;
+    }
+    pages.push_back({"compare-2",
+                     two,
+                     {"<h1 id=\"headline\">2 results side by side", "<svg class=\"chart\"",
+                      "<td data-label=\"Result [12]\" class=\"best\">"}});
+    pages.push_back({"compare-4",
+                     four,
+                     {"<h1 id=\"headline\">4 results side by side", "<p class=\"caution\">",
+                      "id=\"row-gpu-temp\""}});
     pages.push_back({"board",
                      "/cpus/" + percent_encode_segment(*sample_submission().cpuModel),
                      {"id=\"board-resistance\"", "<td data-label=\"Runs\">3</td>"},
