@@ -135,6 +135,7 @@ constexpr Messages arabic() {
     m.summary_cpu_throttle = "أحداث خنق CPU:";
     m.summary_gpu_throttle = "الخنق الحراري لـ GPU:";
     m.summary_fan = "المروحة (الأقصى):";
+    m.delete_hint = "لحذفه، افتح {} وأدخل رمز الحذف هذا: {}";
     return m;
 }
 

@@ -145,6 +145,7 @@ constexpr Messages german() {
     m.summary_cpu_throttle = "CPU-Drosselungen:";
     m.summary_gpu_throttle = "Thermische GPU-Drosselung:";
     m.summary_fan = "Lüfter (max.):";
+    m.delete_hint = "Zum Löschen {} öffnen und diesen Löschschlüssel eingeben: {}";
     return m;
 }
 

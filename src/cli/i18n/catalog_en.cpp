@@ -135,6 +135,7 @@ constexpr Messages english() {
     m.summary_cpu_throttle = "CPU Throttle Events:";
     m.summary_gpu_throttle = "GPU Thermal Throttling:";
     m.summary_fan = "Fan (max):";
+    m.delete_hint = "To delete it, open {} and enter this delete token: {}";
     return m;
 }
 

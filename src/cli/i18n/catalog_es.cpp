@@ -142,6 +142,7 @@ constexpr Messages spanish() {
     m.summary_cpu_throttle = "Eventos de limitación de CPU:";
     m.summary_gpu_throttle = "Limitación térmica de GPU:";
     m.summary_fan = "Ventilador (máx.):";
+    m.delete_hint = "Para borrarlo, abre {} e introduce este código de borrado: {}";
     return m;
 }
 

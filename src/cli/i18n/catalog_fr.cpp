@@ -145,6 +145,7 @@ constexpr Messages french() {
     m.summary_cpu_throttle = "Bridages CPU :";
     m.summary_gpu_throttle = "Bridage thermique GPU :";
     m.summary_fan = "Ventilateur (max.) :";
+    m.delete_hint = "Pour le supprimer, ouvrez {} et saisissez ce jeton de suppression : {}";
     return m;
 }
 

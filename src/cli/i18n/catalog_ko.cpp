@@ -135,6 +135,7 @@ constexpr Messages korean() {
     m.summary_cpu_throttle = "CPU 스로틀링 횟수:";
     m.summary_gpu_throttle = "GPU 열 스로틀링:";
     m.summary_fan = "팬 (최대):";
+    m.delete_hint = "삭제하려면 {} 페이지를 열고 이 삭제 토큰을 입력하세요: {}";
     return m;
 }
 

@@ -139,6 +139,7 @@ constexpr Messages portuguese() {
     m.summary_cpu_throttle = "Eventos de limitação da CPU:";
     m.summary_gpu_throttle = "Limitação térmica da GPU:";
     m.summary_fan = "Ventoinha (máx.):";
+    m.delete_hint = "Para apagá-lo, abra {} e digite este código de exclusão: {}";
     return m;
 }
 

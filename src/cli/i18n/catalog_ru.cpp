@@ -139,6 +139,7 @@ constexpr Messages russian() {
     m.summary_cpu_throttle = "Событий троттлинга CPU:";
     m.summary_gpu_throttle = "Тепловой троттлинг GPU:";
     m.summary_fan = "Вентилятор (макс.):";
+    m.delete_hint = "Чтобы удалить его, откройте {} и введите этот ключ удаления: {}";
     return m;
 }
 

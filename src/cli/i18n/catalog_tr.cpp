@@ -137,6 +137,7 @@ constexpr Messages turkish() {
     m.summary_cpu_throttle = "CPU kısma olayları:";
     m.summary_gpu_throttle = "GPU ısıl kısma:";
     m.summary_fan = "Fan (maks.):";
+    m.delete_hint = "Silmek için {} adresini açın ve bu silme anahtarını girin: {}";
     return m;
 }
 
