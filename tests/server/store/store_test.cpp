@@ -728,6 +728,15 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreFactory{"PostgreSQL", true, &postgresql_store, &postgresql_refuse}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Returns "1,2,...": the numbers of the schema steps, in order.
+std::string versions_of(const std::vector<Migration>& steps) {
+    std::string out;
+    for (const Migration& step : steps) {
+        out += (out.empty() ? "" : ",") + std::to_string(step.version);
+    }
+    return out;
+}
+
 TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     const TempDir dir;
     for (int round = 0; round < 2; ++round) {  // two starting together, then two more later
@@ -742,7 +751,7 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
     auto& query = std::get<Statement>(versions);
     ASSERT_EQ(std::get<bool>(query.step()), true);
-    EXPECT_EQ(query.text(0), "1,2,3,4,5,6");  // each step once
+    EXPECT_EQ(query.text(0), versions_of(sqlite_migrations()));  // each step once
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
@@ -835,13 +844,9 @@ TEST(PgStore, AppliesEachSchemaStepOnceWhenInstancesStartTogether) {
             EXPECT_NE(start.get(), nullptr);
         }
     }
-    std::string versions;
-    for (const Migration& step : postgresql_migrations()) {
-        versions += (versions.empty() ? "" : ",") + std::to_string(step.version);
-    }
     EXPECT_EQ(scalar(*folder_url(dir.path()),
                      "SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"),
-              versions);
+              versions_of(postgresql_migrations()));
 }
 
 TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
