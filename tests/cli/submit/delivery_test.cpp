@@ -83,7 +83,8 @@ TEST(DeleteLine, PutsTheLinkAndTheTokenEachInItsOwnPlace) {
     // a "{}" inside the link is not a place for the token
     EXPECT_EQ(delete_line(plain, "open {} then type {}.", "http://h/{}/delete", "tok"),
               "    open http://h/{}/delete then type tok.\n");
-    EXPECT_EQ(delete_line(plain, "{} {}", "http://h/x", "a\x1b[2Jb"), "    http://h/x a\\x1b[2Jb\n");
+    EXPECT_EQ(delete_line(plain, "{} {}", "http://h/x", "a\x1b[2Jb"),
+              "    http://h/x a\\x1b[2Jb\n");
     RecordingConsole coloured;
     coloured.colour_out = true;
     const std::string line = delete_line(coloured, "open {} then type {}", "http://h/x", "tok");

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Accepted{"r1"}},
         ExchangeCase{"TokenTwice", Reply{201, R"({"id":"r1","deleteToken":"a","deleteToken":"b"})"},
                      Accepted{"r1"}},
-        ExchangeCase{"TokenWithControls", Reply{201, R"({"id":"r1","deleteToken":"a[2J"})"},
+        ExchangeCase{"TokenWithControls", Reply{201, R"({"id":"r1","deleteToken":"a\u001b[2J"})"},
                      Accepted{"r1"}},
         ExchangeCase{"EmptyToken", Reply{201, R"({"id":"r1","deleteToken":""})"}, Accepted{"r1"}},
         ExchangeCase{"OrdinaryId", Reply{201, R"({"id":"Ab9-_.~z"})"}, Accepted{"Ab9-_.~z"}},
