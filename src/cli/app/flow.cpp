@@ -335,6 +335,11 @@ bool resend_one(const std::string& path, const std::string& api_url, bool ask_fi
         static_cast<void>(world.platform.fs.remove_file(path));
         console.out(success_line(console, fill_first(messages.resend_sent, name),
                                  results_url(api_url, accepted->id)));
+        if (accepted->delete_token) {
+            console.out(delete_line(console, messages.delete_hint,
+                                    result_delete_url(api_url, accepted->id, default_endpoints()),
+                                    *accepted->delete_token));
+        }
         return false;
     }
     if (is_refusal(outcome)) {

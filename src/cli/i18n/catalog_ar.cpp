@@ -139,6 +139,7 @@ constexpr Messages arabic() {
     m.preview_question = "هل تريد إرسال هذا المستند؟ [نعم/لا]:";
     m.preview_yes_words = "نعم,ن";
     m.preview_not_sent = "لم يُرسل أي شيء.";
+    m.delete_hint = "لحذفه، افتح {} وأدخل رمز الحذف هذا: {}";
     return m;
 }
 

@@ -151,6 +151,7 @@ constexpr Messages german() {
     m.preview_question = "Dieses Dokument senden? [j/N]:";
     m.preview_yes_words = "j,ja";
     m.preview_not_sent = "Es wurde nichts gesendet.";
+    m.delete_hint = "Zum Löschen {} öffnen und diesen Löschschlüssel eingeben: {}";
     return m;
 }
 

@@ -141,6 +141,7 @@ constexpr Messages english() {
     m.preview_question = "Send this document? [y/N]:";
     m.preview_yes_words = "y,yes";
     m.preview_not_sent = "Nothing was sent.";
+    m.delete_hint = "To delete it, open {} and enter this delete token: {}";
     return m;
 }
 

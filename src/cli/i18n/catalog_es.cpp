@@ -147,6 +147,7 @@ constexpr Messages spanish() {
     m.preview_question = "¿Enviar este documento? [s/N]:";
     m.preview_yes_words = "s,si,sí";
     m.preview_not_sent = "No se envió nada.";
+    m.delete_hint = "Para borrarlo, abre {} e introduce este código de borrado: {}";
     return m;
 }
 

@@ -151,6 +151,7 @@ constexpr Messages french() {
     m.preview_question = "Envoyer ce document ? [o/N] :";
     m.preview_yes_words = "o,oui";
     m.preview_not_sent = "Rien n'a été envoyé.";
+    m.delete_hint = "Pour le supprimer, ouvrez {} et saisissez ce jeton de suppression : {}";
     return m;
 }
 

@@ -145,6 +145,7 @@ constexpr Messages portuguese() {
     m.preview_question = "Enviar este documento? [s/N]:";
     m.preview_yes_words = "s,sim";
     m.preview_not_sent = "Nada foi enviado.";
+    m.delete_hint = "Para apagá-lo, abra {} e digite este código de exclusão: {}";
     return m;
 }
 

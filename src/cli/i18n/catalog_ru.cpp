@@ -145,6 +145,7 @@ constexpr Messages russian() {
     m.preview_question = "Отправить этот документ? [д/Н]:";
     m.preview_yes_words = "д,да,Д,Да,ДА";
     m.preview_not_sent = "Ничего не отправлено.";
+    m.delete_hint = "Чтобы удалить его, откройте {} и введите этот ключ удаления: {}";
     return m;
 }
 

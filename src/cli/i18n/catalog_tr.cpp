@@ -142,6 +142,7 @@ constexpr Messages turkish() {
     m.preview_question = "Bu belge gönderilsin mi? [e/H]:";
     m.preview_yes_words = "e,evet";
     m.preview_not_sent = "Hiçbir şey gönderilmedi.";
+    m.delete_hint = "Silmek için {} adresini açın ve bu silme anahtarını girin: {}";
     return m;
 }
 

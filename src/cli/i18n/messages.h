@@ -135,7 +135,8 @@ namespace calorimon {
     X(preview_heading)            \
     X(preview_question)           \
     X(preview_yes_words)          \
-    X(preview_not_sent)
+    X(preview_not_sent)           \
+    X(delete_hint)
 
 // One language's catalog: every text the tool shows to the user. Texts carry literal "{}"
 // placeholders that callers fill by plain replacement.

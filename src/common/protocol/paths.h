@@ -20,6 +20,12 @@ inline constexpr std::string_view DEBUG_LOG_API_PATH = "/api/debug-logs/{}";
 inline constexpr std::string_view COMPARE_API_PATH = "/api/compare/{}";
 // Results side by side, by two to four ids, each a segment of its own: "/compare/{a}/{b}".
 inline constexpr std::string_view COMPARE_PAGE_PATH = "/compare/{}";
+// The page where the owner of a result deletes it with its delete token, by id.
+inline constexpr std::string_view RESULT_DELETE_PATH = "/results/{}/delete";
+// The page where the owner of a debug log deletes it, by id.
+inline constexpr std::string_view DEBUG_DELETE_PATH = "/debug/{}/delete";
+// A result's badge: a small SVG image of its figure and standing, by id.
+inline constexpr std::string_view RESULT_BADGE_PATH = "/results/{}/badge.svg";
 // The cooler leaderboard of a CPU model, by its name as one percent-encoded segment.
 inline constexpr std::string_view CPU_PAGE_PATH = "/cpus/{}";
 // The pages' stylesheet.

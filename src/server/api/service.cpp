@@ -16,8 +16,11 @@
 #include "server/domain/figures.h"
 #include "server/domain/ids.h"
 #include "server/domain/leaderboard.h"
+#include "server/domain/ownership.h"
 #include "server/domain/validation.h"
+#include "server/http/form.h"
 #include "server/http/request_rules.h"
+#include "server/pages/badge.h"
 #include "server/pages/page_text.h"
 #include "server/pages/pages.h"
 #include "server/pages/side_by_side.h"
@@ -35,16 +38,18 @@ void log_line(const std::string& line) {
     static_cast<void>(written);
 }
 
-// Turns the store's answer to an upload into the HTTP answer.
-AddDone answer_added(Respond done) {
-    return [done = std::move(done)](AddOutcome outcome) {
+// Turns the store's answer to an upload into the HTTP answer: a new upload's with its delete
+// token, an equal earlier upload's without (its token was answered to its first sender).
+AddDone answer_added(Respond done, std::string delete_token) {
+    return [done = std::move(done), delete_token = std::move(delete_token)](AddOutcome outcome) {
         if (auto* problem = std::get_if<StoreFailure>(&outcome)) {
             log_line("store: " + problem->message + "\n");
             done(upload_failure_response(*problem));
             return;
         }
         const Added& added = std::get<Added>(outcome);
-        done(json_response(added.duplicate ? 200 : 201, id_json(added.id)));
+        done(added.duplicate ? json_response(200, id_json(added.id))
+                             : json_response(201, accepted_json(added.id, delete_token)));
     };
 }
 
@@ -62,33 +67,102 @@ Response with_retry_after(Response answer, int seconds) {
     return answer;
 }
 
-// How an answer of a kind is kept: under which key prefix, for how long (nothing: for good, the
-// stored document does not change), up to what size, and whether it is a page.
+// How an answer of a kind is kept: under which key prefix, for how long (nothing: for good), up
+// to what size, whether it is a page, and whether it shows one stored upload alone (else it may
+// count any result, and a deleted result makes every answer of its kind forgotten).
 struct KeptRule {
     const char* prefix;
     std::optional<std::int64_t> max_age_ms;
     std::size_t largest;
     bool page;
+    bool one_upload = false;
 };
 
-const KeptRule& rule_of(KeptAnswer kind) {
+const std::map<KeptAnswer, KeptRule>& kept_rules() {
     constexpr std::size_t ANY = SIZE_MAX;
     static const std::map<KeptAnswer, KeptRule> rules = {
-        {KeptAnswer::Result, {"result:", std::nullopt, ANY, false}},
-        {KeptAnswer::DebugLog, {"debug-log:", std::nullopt, LARGEST_KEPT_DEBUG_LOG, false}},
+        {KeptAnswer::Result, {"result:", STORED_MAX_AGE_MS, ANY, false, true}},
+        {KeptAnswer::DebugLog,
+         {"debug-log:", STORED_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, false, true}},
         {KeptAnswer::ResultPage, {"result-page:", PAGE_MAX_AGE_MS, ANY, true}},
         {KeptAnswer::Comparison, {"comparison:", PAGE_MAX_AGE_MS, ANY, false}},
-        {KeptAnswer::DebugPage, {"debug-page:", PAGE_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, true}},
+        {KeptAnswer::DebugPage,
+         {"debug-page:", PAGE_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, true, true}},
         {KeptAnswer::CpuPage, {"cpu-page:", PAGE_MAX_AGE_MS, ANY, true}},
         {KeptAnswer::ComparePage, {"compare-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::Badge, {"badge:", PAGE_MAX_AGE_MS, ANY, false}},
     };
-    return rules.at(kind);
+    return rules;
+}
+
+const KeptRule& rule_of(KeptAnswer kind) {
+    return kept_rules().at(kind);
+}
+
+// Whether a kept answer may hold a deleted upload: the upload's own answers, and after a result
+// every answer that may count results.
+bool may_hold(std::string_view key, Upload kind, const std::string& id) {
+    for (const auto& [each, rule] : kept_rules()) {
+        const std::string_view prefix = rule.prefix;
+        if (key.substr(0, prefix.size()) != prefix) {
+            continue;
+        }
+        return key.substr(prefix.size()) == id || (kind == Upload::Result && !rule.one_upload);
+    }
+    return false;
+}
+
+// Returns a badge: an SVG image that clients may keep a while, that runs nothing when opened.
+Response badge_response(std::string body) {
+    std::string tag = "\"" + sha256_hex(body).substr(0, 32) + "\"";
+    return Response{200,
+                    "image/svg+xml",
+                    std::move(body),
+                    {{"Cache-Control", "public, max-age=" + std::to_string(BADGE_MAX_AGE_SECONDS)},
+                     {"ETag", std::move(tag)},
+                     {"Content-Security-Policy", "default-src 'none'"},
+                     {"X-Content-Type-Options", "nosniff"}}};
 }
 
 // Returns a 200 answer of the kind's form.
 Response answer_of(KeptAnswer kind, std::string body) {
+    if (kind == KeptAnswer::Badge) {
+        return badge_response(std::move(body));
+    }
     return rule_of(kind).page ? html_response(200, std::move(body))
                               : json_response(200, std::move(body));
+}
+
+// Returns a delete page: forms post only here, and nothing of it is kept by the browser.
+Response delete_page_response(int status, std::string body) {
+    Response answer = html_response(status, std::move(body));
+    for (auto& [name, value] : answer.headers) {
+        if (name == "Content-Security-Policy") {
+            value = std::string(DELETE_PAGE_POLICY);
+        }
+    }
+    answer.headers.emplace_back("Cache-Control", "no-store");
+    return answer;
+}
+
+DeleteSubject subject_of(Upload kind) {
+    return kind == Upload::Result ? DeleteSubject{"result", true}
+                                  : DeleteSubject{"debug log", false};
+}
+
+// The page kind a delete of the upload answers like, for its failures.
+KeptAnswer page_of(Upload kind) {
+    return kind == Upload::Result ? KeptAnswer::ResultPage : KeptAnswer::DebugPage;
+}
+
+Response no_such_upload(Upload kind) {
+    return html_response(404, not_found_page(kind == Upload::Result ? "No result has this id."
+                                                                    : "No debug log has this id."));
+}
+
+std::string delete_action(Upload kind, const std::string& id) {
+    return fill_first(kind == Upload::Result ? RESULT_DELETE_PATH : DEBUG_DELETE_PATH,
+                      percent_encode_segment(id));
 }
 
 // Returns the id a route's {id} segment spells (%XX decoded), or nothing when it is none.
@@ -201,6 +275,16 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(DEBUG_PAGE_PATH, "{id}", &Service::debug_page);
     get(COMPARE_PAGE_PATH, "{ids*}", &Service::compare_page);
     get(CPU_PAGE_PATH, "{model}", &Service::cooler_page);
+    get(RESULT_BADGE_PATH, "{id}", &Service::badge);
+    get(RESULT_DELETE_PATH, "{id}", &Service::result_delete_form);
+    get(DEBUG_DELETE_PATH, "{id}", &Service::debug_delete_form);
+    const auto post_form = [&](std::string_view path,
+                               void (Service::*handler)(const Request&, Respond) const) {
+        router_.add({"POST", fill_first(path, "{id}"), DELETE_FORM_BODY_LIMIT, false, true,
+                     bind(handler), true});
+    };
+    post_form(RESULT_DELETE_PATH, &Service::delete_result);
+    post_form(DEBUG_DELETE_PATH, &Service::delete_debug_log);
     get(STYLESHEET_PATH, "", &Service::style);
     get(ICON_PATH, "", &Service::favicon);
     get(DEFAULT_ICON_PATH, "", &Service::favicon);
@@ -234,10 +318,13 @@ Admission Service::admit(const RequestHead& head) {
     const Route& route = *admission.match.route;
     admission.label = route.pattern;
     admission.body_limit = route.body_limit;
-    if (route.json_body && !head.content_length && !head.chunked) {
+    if ((route.json_body || route.form_body) && !head.content_length && !head.chunked) {
         admission.early = error_response(411, "a Content-Length is required");
     } else if (route.json_body && !is_json_content_type(head.content_type)) {
         admission.early = error_response(415, "content type must be application/json");
+    } else if (route.form_body && !is_form_content_type(head.content_type)) {
+        admission.early =
+            error_response(415, "content type must be application/x-www-form-urlencoded");
     } else if (head.content_length && *head.content_length > route.body_limit) {
         admission.early = body_too_large(route.body_limit);
     } else if (route.rate_limited) {
@@ -275,13 +362,14 @@ void Service::finished(const RequestHead& head, std::string_view label, int stat
     }
 }
 
-std::optional<Arrival> Service::arrival_of(const Request& request) const {
+std::optional<Arrival> Service::arrival_of(const Request& request, std::string owner_hash) const {
     auto id = new_id();
     if (!id) {
         return std::nullopt;
     }
     const std::int64_t now = clock_.now_ms();
-    return Arrival{*id, sha256_hex(request.body), now, now - SAME_UPLOAD_WINDOW_MS};
+    return Arrival{*id, sha256_hex(request.body), now, now - SAME_UPLOAD_WINDOW_MS,
+                   std::move(owner_hash)};
 }
 
 void Service::post_submission(const Request& request, Respond done) const {
@@ -293,7 +381,8 @@ void Service::post_submission(const Request& request, Respond done) const {
     if (auto problem = range_error(payload)) {
         return done(error_response(400, *problem));
     }
-    auto arrival = arrival_of(request);
+    auto token = new_delete_token();
+    auto arrival = token ? arrival_of(request, owner_hash_of(*token)) : std::nullopt;
     if (!arrival) {
         return done(error_response(500, "no random id could be made"));
     }
@@ -301,7 +390,7 @@ void Service::post_submission(const Request& request, Respond done) const {
     ResultFigures figures = figures_of(payload);
     store_.add_submission(
         {std::move(*arrival), std::move(reasons), std::move(payload), std::move(figures)},
-        watch_.watch(SUBMISSIONS_TABLE, answer_added(std::move(done))));
+        watch_.watch(SUBMISSIONS_TABLE, answer_added(std::move(done), std::move(*token))));
 }
 
 void Service::post_debug_log(const Request& request, Respond done) const {
@@ -313,12 +402,14 @@ void Service::post_debug_log(const Request& request, Respond done) const {
     if (auto problem = range_error(payload)) {
         return done(error_response(400, *problem));
     }
-    auto arrival = arrival_of(request);
+    auto token = new_delete_token();
+    auto arrival = token ? arrival_of(request, owner_hash_of(*token)) : std::nullopt;
     if (!arrival) {
         return done(error_response(500, "no random id could be made"));
     }
-    store_.add_debug_log({std::move(*arrival), std::move(payload)},
-                         watch_.watch(DEBUG_LOGS_TABLE, answer_added(std::move(done))));
+    store_.add_debug_log(
+        {std::move(*arrival), std::move(payload)},
+        watch_.watch(DEBUG_LOGS_TABLE, answer_added(std::move(done), std::move(*token))));
 }
 
 void Service::serve(KeptAnswer kind, const std::string& name, const Respond& done,
@@ -330,9 +421,10 @@ void Service::serve(KeptAnswer kind, const std::string& name, const Respond& don
     }
     const bool queued =
         pool_.post([this, &rule, key = std::move(key), done, make = std::move(make)] {
+            const std::uint64_t generation = cache_.generation();
             Response answer = make();
             if (answer.status == 200 && answer.body.size() <= rule.largest) {
-                cache_.keep(key, answer.body, rule.max_age_ms);
+                cache_.keep(key, answer.body, rule.max_age_ms, generation);
             }
             done(std::move(answer));
         });
@@ -525,6 +617,116 @@ Response Service::make_cpu_page(const std::string& model) const {
         return read_failed(KeptAnswer::CpuPage, *problem);
     }
     return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board)));
+}
+
+void Service::badge(const Request& request, Respond done) const {
+    const auto id = id_param(request);
+    if (!id) {
+        return done(error_response(404, "no result has this id"));
+    }
+    serve(KeptAnswer::Badge, *id, done, [this, id = *id] { return make_badge(id); });
+}
+
+Response Service::make_badge(const std::string& id) const {
+    auto found = store_.find_submission(id);
+    if (std::holds_alternative<NotFound>(found)) {
+        return error_response(404, "no result has this id");
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return read_failed(KeptAnswer::Badge, *problem);
+    }
+    const StoredSubmission& result = std::get<StoredSubmission>(found);
+    auto comparison = server::compare(store_, result);
+    if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
+        return read_failed(KeptAnswer::Badge, *problem);
+    }
+    return answer_of(KeptAnswer::Badge,
+                     badge_svg(badge_text(result, std::get<Comparison>(comparison))));
+}
+
+void Service::run_page(const Respond& done, std::function<Response()> make) const {
+    if (!pool_.post([done, make = std::move(make)] { done(make()); })) {
+        done(busy_response(true));
+    }
+}
+
+void Service::result_delete_form(const Request& request, Respond done) const {
+    delete_form(Upload::Result, request, std::move(done));
+}
+
+void Service::debug_delete_form(const Request& request, Respond done) const {
+    delete_form(Upload::DebugLog, request, std::move(done));
+}
+
+void Service::delete_result(const Request& request, Respond done) const {
+    delete_with_token(Upload::Result, request, std::move(done));
+}
+
+void Service::delete_debug_log(const Request& request, Respond done) const {
+    delete_with_token(Upload::DebugLog, request, std::move(done));
+}
+
+void Service::delete_form(Upload kind, const Request& request, Respond done) const {
+    const auto id = id_param(request);
+    if (!id) {
+        return done(no_such_upload(kind));
+    }
+    run_page(done, [this, kind, id = *id] { return make_delete_form(kind, id); });
+}
+
+Response Service::make_delete_form(Upload kind, const std::string& id) const {
+    auto owner = store_.owner_hash(kind, id);
+    if (std::holds_alternative<NotFound>(owner)) {
+        return no_such_upload(kind);
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&owner)) {
+        return read_failed(page_of(kind), *problem);
+    }
+    return delete_page_response(200, delete_page(subject_of(kind), delete_action(kind, id), ""));
+}
+
+void Service::delete_with_token(Upload kind, const Request& request, Respond done) const {
+    const auto id = id_param(request);
+    if (!id) {
+        return done(no_such_upload(kind));
+    }
+    // pasted tokens often bring a blank or a line break along
+    std::string token(trim(form_field(request.body, "token").value_or("")));
+    run_page(done, [this, kind, id = *id, token = std::move(token)] {
+        return delete_owned(kind, id, token);
+    });
+}
+
+Response Service::delete_owned(Upload kind, const std::string& id, const std::string& token) const {
+    auto owner = store_.owner_hash(kind, id);
+    if (std::holds_alternative<NotFound>(owner)) {
+        return no_such_upload(kind);
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&owner)) {
+        return read_failed(page_of(kind), *problem);
+    }
+    const std::string& hash = std::get<OwnerHash>(owner).hash;
+    const DeleteSubject subject = subject_of(kind);
+    if (!token_matches(token, hash)) {
+        return delete_page_response(
+            403, delete_page(subject, delete_action(kind, id),
+                             "That is not the delete token of this " + std::string(subject.noun) +
+                                 "; nothing was deleted."));
+    }
+    auto deleted = store_.delete_upload(kind, id, hash);
+    if (std::holds_alternative<NotFound>(deleted)) {
+        return no_such_upload(kind);  // deleted meanwhile, here or by another instance
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&deleted)) {
+        return read_failed(page_of(kind), *problem);
+    }
+    forget_deleted(kind, id);
+    watch_.note_deleted(kind == Upload::Result ? SUBMISSIONS_TABLE : DEBUG_LOGS_TABLE);
+    return delete_page_response(200, deleted_page(subject));
+}
+
+void Service::forget_deleted(Upload kind, const std::string& id) const {
+    cache_.forget([kind, &id](std::string_view key) { return may_hold(key, kind, id); });
 }
 
 void Service::style(const Request&, Respond done) const {

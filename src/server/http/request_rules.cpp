@@ -40,6 +40,11 @@ bool is_json_content_type(std::string_view value) {
     return equal_ignoring_case(trimmed(value.substr(0, value.find(';'))), "application/json");
 }
 
+bool is_form_content_type(std::string_view value) {
+    return equal_ignoring_case(trimmed(value.substr(0, value.find(';'))),
+                               "application/x-www-form-urlencoded");
+}
+
 std::string client_address(std::string_view peer, std::string_view forwarded_for,
                            const std::optional<std::string>& trusted_proxy) {
     if (!trusted_proxy || peer != *trusted_proxy) {

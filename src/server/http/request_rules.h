@@ -11,6 +11,10 @@ namespace calorimon::server {
 // Whether a Content-Type value names JSON ("application/json", any case, parameters allowed).
 bool is_json_content_type(std::string_view value);
 
+// Whether a Content-Type value names an HTML form's body ("application/x-www-form-urlencoded",
+// any case, parameters allowed).
+bool is_form_content_type(std::string_view value);
+
 // Returns the client's address: the last X-Forwarded-For hop when the peer is the trusted proxy
 // and sent one, else the peer itself.
 std::string client_address(std::string_view peer, std::string_view forwarded_for,

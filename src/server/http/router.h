@@ -20,6 +20,7 @@ struct Route {
     bool json_body = false;      // the request must declare application/json
     bool rate_limited = false;   // counts against the client's request budget
     std::function<void(const Request&, Respond)> handler;
+    bool form_body = false;  // the request must declare application/x-www-form-urlencoded
 };
 
 // The route found for a request, with its {name} segments' values.

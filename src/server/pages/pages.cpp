@@ -532,6 +532,27 @@ std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board) 
                     " rise above room temperature under load, by thermal resistance and rise.");
 }
 
+std::string delete_page(const DeleteSubject& subject, std::string_view action,
+                        std::string_view refused) {
+    mu::data d;
+    d.set("noun", std::string(subject.noun));
+    d.set("counted", subject.counted);
+    d.set("action", std::string(action));
+    if (!refused.empty()) {
+        d.set("refused", std::string(refused));
+    }
+    return page("Delete this " + std::string(subject.noun), render("delete", d),
+                "Where the owner of a " + std::string(subject.noun) + " deletes it for good.");
+}
+
+std::string deleted_page(const DeleteSubject& subject) {
+    mu::data d;
+    d.set("noun", std::string(subject.noun));
+    d.set("counted", subject.counted);
+    return page("Deleted", render("deleted", d),
+                "The " + std::string(subject.noun) + " was deleted by its owner.");
+}
+
 std::string not_found_page(std::string_view message) {
     mu::data d;
     d.set("message", std::string(message));

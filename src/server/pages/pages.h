@@ -28,6 +28,25 @@ std::string compare_path(const std::vector<std::string>& ids);
 // Returns the HTML page of a debug log.
 std::string debug_page(const StoredDebugLog& log);
 
+// The security policy of the delete pages: PAGE_POLICY, and forms post only to this server.
+inline constexpr std::string_view DELETE_PAGE_POLICY =
+    "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'";
+
+// What a delete page deletes: `noun` in words ("result", "debug log"), and whether it counts in
+// comparisons.
+struct DeleteSubject {
+    std::string_view noun;
+    bool counted = false;
+};
+
+// Returns the page with the form that deletes an upload with its token, posting to `action`;
+// `refused` says above the form why the last try failed (empty: nothing to say).
+std::string delete_page(const DeleteSubject& subject, std::string_view action,
+                        std::string_view refused);
+
+// Returns the page that says the upload was deleted.
+std::string deleted_page(const DeleteSubject& subject);
+
 // Returns the HTML cooler leaderboard of a CPU model.
 std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board);
 

@@ -36,6 +36,7 @@ struct Arrival {
     std::string digest;              // hex SHA-256 of the uploaded body
     std::int64_t received_ms = 0;    // when it arrived, ms since the epoch
     std::int64_t same_since_ms = 0;  // an equal row received at or after this is the same upload
+    std::string owner_hash = {};     // hex SHA-256 of the delete token answered with it
 };
 
 // A result on its way into the store.
@@ -66,6 +67,18 @@ struct StoredDebugLog {
     std::int64_t received_ms = 0;
     DebugLogPayload payload;
 };
+
+// The kinds of uploads an owner may delete.
+enum class Upload { Result, DebugLog };
+
+// What a stored upload keeps of its owner: the hex SHA-256 of its delete token; empty for an
+// upload stored before uploads had one.
+struct OwnerHash {
+    std::string hash;
+};
+
+// The row is gone: the statement that deleted it has committed.
+struct Deleted {};
 
 // The upload is durable under `id`; `duplicate` when an equal upload had been stored before and
 // `id` is that one's.
@@ -160,6 +173,14 @@ class Store {
     // Returns the debug log with this id.
     virtual std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) = 0;
+    // Returns what the upload with this id keeps of its owner.
+    virtual std::variant<OwnerHash, NotFound, StoreFailure> owner_hash(Upload kind,
+                                                                       const std::string& id) = 0;
+    // Deletes the upload with this id when it still keeps `owner_hash`, in one statement (the
+    // count tables follow through the schema's triggers); NotFound when no such row is left, as
+    // when another instance deleted it first.
+    virtual std::variant<Deleted, NotFound, StoreFailure> delete_upload(
+        Upload kind, const std::string& id, const std::string& owner_hash) = 0;
     // Counts the cohort's values of the metric around `value` (in the metric's stored unit), with
     // the metric's bins `bin_width` wide; no bins when `bin_width` is 0.
     virtual std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key,

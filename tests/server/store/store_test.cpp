@@ -597,6 +597,104 @@ TEST_P(StoreConformance, CountsFollowDeletesAndChangesOfPlausibility) {
               (CountDrift{{"cohort_bins", 0}, {"cohort_values", 2}, {"cooler_values", 0}}));
 }
 
+Arrival owned(const std::string& id, const std::string& owner_hash) {
+    Arrival a = arrival(id, "digest-" + id);
+    a.owner_hash = owner_hash;
+    return a;
+}
+
+TEST_P(StoreConformance, DeletesAnUploadOnlyWithTheOwnerHashItKeeps) {
+    auto store = open();
+    added(add(*store, {owned("mine", "hash-1"), {}, sample_submission(), {}}));
+    added(add(*store, {owned("before-owners", ""), {}, sample_submission(), {}}));
+    added(add(*store, {owned("log", "hash-2"), sample_debug_log()}));
+    const auto owner = [&](Upload kind, const std::string& id) -> std::string {
+        auto found = store->owner_hash(kind, id);
+        if (std::holds_alternative<NotFound>(found)) {
+            return "(none)";
+        }
+        if (auto* problem = std::get_if<StoreFailure>(&found)) {
+            return problem->message;
+        }
+        return std::get<OwnerHash>(found).hash;
+    };
+    EXPECT_EQ(owner(Upload::Result, "mine"), "hash-1");
+    EXPECT_EQ(owner(Upload::Result, "before-owners"), "");
+    EXPECT_EQ(owner(Upload::DebugLog, "log"), "hash-2");
+    EXPECT_EQ(owner(Upload::Result, "log"), "(none)");
+    EXPECT_EQ(owner(Upload::DebugLog, "mine"), "(none)");
+    EXPECT_EQ(owner(Upload::Result, std::string("mi\0ne", 5)), "(none)");
+
+    const auto deleted = [&](Upload kind, const std::string& id, const std::string& hash) {
+        auto outcome = store->delete_upload(kind, id, hash);
+        if (auto* problem = std::get_if<StoreFailure>(&outcome)) {
+            ADD_FAILURE() << problem->message;
+        }
+        return std::holds_alternative<Deleted>(outcome);
+    };
+    EXPECT_FALSE(deleted(Upload::Result, "mine", "hash-2"));
+    EXPECT_FALSE(deleted(Upload::DebugLog, "mine", "hash-1"));
+    EXPECT_FALSE(deleted(Upload::Result, "before-owners", ""));  // no hash: nothing deletes it
+    EXPECT_TRUE(std::holds_alternative<StoredSubmission>(store->find_submission("mine")));
+    EXPECT_TRUE(deleted(Upload::Result, "mine", "hash-1"));
+    EXPECT_TRUE(std::holds_alternative<NotFound>(store->find_submission("mine")));
+    EXPECT_FALSE(deleted(Upload::Result, "mine", "hash-1"));  // once only
+    EXPECT_TRUE(deleted(Upload::DebugLog, "log", "hash-2"));
+    EXPECT_TRUE(std::holds_alternative<NotFound>(store->find_debug_log("log")));
+    auto counts = store->row_counts();
+    ASSERT_TRUE(std::holds_alternative<RowCounts>(counts));
+    EXPECT_EQ(std::get<RowCounts>(counts), (RowCounts{{"debug_logs", 0}, {"submissions", 1}}));
+}
+
+TEST_P(StoreConformance, CountsAgreeWithTheResultsAfterInsertsAndOwnersDeletesMixed) {
+    auto store = open();
+    const CountDrift none{{"cohort_bins", 0}, {"cohort_values", 0}, {"cooler_values", 0}};
+    std::mt19937 random(20261217);
+    const Reading readings[] = {Reading::Steady, Reading::Single, Reading::Board};
+    std::vector<std::string> kept;
+    std::int64_t plausible_model_0 = 0;
+    std::map<std::string, bool> counts_for_model_0;
+    for (int i = 0; i < 80; ++i) {
+        SubmissionPayload p = sample_submission();
+        p.cpuModel = "Model " + std::to_string(random() % 3);
+        p.coolingModel = "Cooler " + std::to_string(random() % 4);
+        p.cpuTempLoad = 60.0 + static_cast<double>(random() % 20);
+        p.ambientTemp = 20.0;
+        ResultFigures figures;
+        figures.cpu = {readings[random() % 3], p.cpuTempLoad, 100.0,
+                       (*p.cpuTempLoad - 20.0) / 100.0};
+        const std::string id = "r" + std::to_string(i);
+        std::vector<std::string> reasons;
+        if (random() % 5 == 0) {
+            reasons.push_back("made up");
+        }
+        counts_for_model_0[id] =
+            reasons.empty() && p.cpuModel == "Model 0" && figures.cpu.reading == Reading::Steady;
+        added(add(*store, {owned(id, "hash-" + id), reasons, p, figures}));
+        kept.push_back(id);
+        if (random() % 3 == 0) {  // an owner deletes one of the results so far
+            const std::size_t at = random() % kept.size();
+            const std::string gone = kept[at];
+            ASSERT_TRUE(std::holds_alternative<Deleted>(
+                store->delete_upload(Upload::Result, gone, "hash-" + gone)))
+                << gone;
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    EXPECT_EQ(drift_of(*store), none);
+    for (const std::string& id : kept) {
+        plausible_model_0 += counts_for_model_0[id] ? 1 : 0;
+    }
+    auto cohort = store->cohort_counts(
+        {"cpu", "model", "Model 0", "cpu", Reading::Steady, std::nullopt}, Metric::Load, 0, 0);
+    ASSERT_TRUE(std::holds_alternative<CohortCounts>(cohort));
+    EXPECT_EQ(std::get<CohortCounts>(cohort).values.rows, plausible_model_0);
+    auto counts = store->row_counts();
+    ASSERT_TRUE(std::holds_alternative<RowCounts>(counts));
+    EXPECT_EQ(std::get<RowCounts>(counts).at("submissions"),
+              static_cast<std::int64_t>(kept.size()));
+}
+
 TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
     auto store = open();
     FakeClock clock;
@@ -630,6 +728,15 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreFactory{"PostgreSQL", true, &postgresql_store, &postgresql_refuse}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Returns "1,2,...": the numbers of the schema steps, in order.
+std::string versions_of(const std::vector<Migration>& steps) {
+    std::string out;
+    for (const Migration& step : steps) {
+        out += (out.empty() ? "" : ",") + std::to_string(step.version);
+    }
+    return out;
+}
+
 TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     const TempDir dir;
     for (int round = 0; round < 2; ++round) {  // two starting together, then two more later
@@ -644,7 +751,7 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
     auto& query = std::get<Statement>(versions);
     ASSERT_EQ(std::get<bool>(query.step()), true);
-    EXPECT_EQ(query.text(0), "1,2,3,4,5,6");  // each step once
+    EXPECT_EQ(query.text(0), versions_of(sqlite_migrations()));  // each step once
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
@@ -739,7 +846,7 @@ TEST(PgStore, AppliesEachSchemaStepOnceWhenInstancesStartTogether) {
     }
     EXPECT_EQ(scalar(*folder_url(dir.path()),
                      "SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"),
-              "1,2,3,4,5,6");
+              versions_of(postgresql_migrations()));
 }
 
 TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
@@ -772,6 +879,34 @@ TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
     EXPECT_EQ(ids.size(), 1u);
     EXPECT_EQ(fresh, 1);
     EXPECT_EQ(std::get<RowCounts>(two->row_counts()).at("submissions"), 1);
+}
+
+TEST(PgStore, DeletesARowOnceWhenTwoInstancesRaceForIt) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    auto one = postgresql_store(dir.path());
+    auto two = postgresql_store(dir.path());
+    ASSERT_TRUE(one && two);
+    for (int round = 0; round < 10; ++round) {
+        const std::string id = "race-" + std::to_string(round);
+        added(add(*one, {owned(id, "hash"), {}, sample_submission(), {}}));
+        std::vector<std::future<std::variant<Deleted, NotFound, StoreFailure>>> racing;
+        for (Store* store : {one.get(), two.get(), one.get(), two.get()}) {
+            racing.push_back(std::async(std::launch::async, [store, id] {
+                return store->delete_upload(Upload::Result, id, "hash");
+            }));
+        }
+        int deleted = 0;
+        for (auto& outcome : racing) {
+            const auto done = outcome.get();
+            EXPECT_FALSE(std::holds_alternative<StoreFailure>(done));
+            deleted += std::holds_alternative<Deleted>(done) ? 1 : 0;
+        }
+        EXPECT_EQ(deleted, 1) << id;
+    }
+    EXPECT_EQ(std::get<RowCounts>(two->row_counts()).at("submissions"), 0);
+    EXPECT_EQ(drift_of(*two),
+              (CountDrift{{"cohort_bins", 0}, {"cohort_values", 0}, {"cooler_values", 0}}));
 }
 
 TEST(PgStore, RetriesOnANewConnectionWhenTheOldOneWasCutAndSaysSo) {

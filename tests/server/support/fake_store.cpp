@@ -39,6 +39,7 @@ void FakeStore::add_submission(NewSubmission row, AddDone done) {
         if (fresh != nullptr && !fresh->duplicate) {
             submissions_[fresh->id] = {fresh->id, row.arrival.received_ms, row.implausible_reasons,
                                        std::move(row.payload)};
+            owners_[fresh->id] = row.arrival.owner_hash;
         }
     }
     done(std::move(outcome));
@@ -52,6 +53,7 @@ void FakeStore::add_debug_log(NewDebugLog row, AddDone done) {
         const auto* fresh = std::get_if<Added>(&outcome);
         if (fresh != nullptr && !fresh->duplicate) {
             debug_logs_[fresh->id] = {fresh->id, row.arrival.received_ms, std::move(row.payload)};
+            owners_[fresh->id] = row.arrival.owner_hash;
         }
     }
     done(std::move(outcome));
@@ -91,6 +93,39 @@ std::variant<StoredDebugLog, NotFound, StoreFailure> FakeStore::find_debug_log(
         return NotFound{};
     }
     return found->second;
+}
+
+std::variant<OwnerHash, NotFound, StoreFailure> FakeStore::owner_hash(Upload kind,
+                                                                      const std::string& id) {
+    if (auto problem = read("owner " + id)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool kept =
+        kind == Upload::Result ? submissions_.count(id) > 0 : debug_logs_.count(id) > 0;
+    if (!kept) {
+        return NotFound{};
+    }
+    return OwnerHash{owners_[id]};
+}
+
+std::variant<Deleted, NotFound, StoreFailure> FakeStore::delete_upload(
+    Upload kind, const std::string& id, const std::string& owner_hash) {
+    if (auto problem = read("delete " + id)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto owner = owners_.find(id);
+    if (owner == owners_.end() || owner->second != owner_hash) {
+        return NotFound{};
+    }
+    const std::size_t erased =
+        kind == Upload::Result ? submissions_.erase(id) : debug_logs_.erase(id);
+    if (erased == 0) {
+        return NotFound{};
+    }
+    owners_.erase(owner);
+    return Deleted{};
 }
 
 std::variant<CohortCounts, StoreFailure> FakeStore::cohort_counts(const CohortKey& key, Metric,

@@ -13,7 +13,8 @@
 
 namespace calorimon::testing {
 
-// A store in memory that records what it was asked ("submission ID", "debug-log ID",
+// A store in memory that records what it was asked ("submission ID", "debug-log ID", "owner ID",
+// "delete ID",
 // "cpu MODEL READING METRIC", "count", "drift", "ping", "check"); reads but pings and checks can be
 // held at a gate, and reads (pings too), writes and checks can be made to fail. Adds are answered
 // at once on the caller's thread. Safe to use from several threads.
@@ -29,6 +30,10 @@ class FakeStore final : public server::Store {
         const std::string& id) override;
     std::variant<server::StoredDebugLog, server::NotFound, server::StoreFailure> find_debug_log(
         const std::string& id) override;
+    std::variant<server::OwnerHash, server::NotFound, server::StoreFailure> owner_hash(
+        server::Upload kind, const std::string& id) override;
+    std::variant<server::Deleted, server::NotFound, server::StoreFailure> delete_upload(
+        server::Upload kind, const std::string& id, const std::string& owner_hash) override;
     std::variant<server::CohortCounts, server::StoreFailure> cohort_counts(
         const server::CohortKey& key, server::Metric metric, double value,
         double bin_width) override;
@@ -75,6 +80,7 @@ class FakeStore final : public server::Store {
     server::RowCounts rows_;
     std::map<std::string, server::StoredSubmission> submissions_;
     std::map<std::string, server::StoredDebugLog> debug_logs_;
+    std::map<std::string, std::string> owners_;  // by id
     std::vector<server::Arrival> arrivals_;
 };
 

@@ -46,16 +46,19 @@ std::string typed_parameters(int first, Visit visit_members) {
     return out;
 }
 
-// An insert of a new row unless a row with the same digest arrived since the last parameter;
-// answers the earlier row's id with added = false, or the new id with added = true.
+// An insert of a new row unless a row with the same digest arrived since the parameter `last`,
+// its owner hash the parameter after it; answers the earlier row's id with added = false, or the
+// new id with added = true.
 std::string add_unless_same(const std::string& table, const std::string& head_columns,
                             const std::string& head_parameters, const std::string& members,
                             const std::string& member_parameters, int last) {
     const std::string since = "$" + std::to_string(last) + "::bigint";
+    const std::string owner = "$" + std::to_string(last + 1) + "::text";
     return "WITH earlier AS (SELECT id FROM " + table +
            " WHERE digest = $3::text AND received_ms >= " + since +
            " ORDER BY received_ms LIMIT 1), added AS (INSERT INTO " + table + " (" + head_columns +
-           ", " + members + ") SELECT " + head_parameters + member_parameters +
+           ", owner_hash, " + members + ") SELECT " + head_parameters + ", " + owner +
+           member_parameters +
            " WHERE NOT EXISTS (SELECT 1 FROM earlier) RETURNING id) "
            "SELECT id, false FROM earlier UNION ALL SELECT id, true FROM added";
 }
@@ -102,6 +105,21 @@ std::vector<PgStatement> comparison_statements() {
              " FROM submissions WHERE session_keyed = 1 AND session_id = "
              "(SELECT session_id FROM submissions WHERE id = $1 AND session_keyed = 1) "
              "ORDER BY received_ms DESC, id COLLATE \"C\" LIMIT $2::bigint"},
+    };
+}
+
+// The statements of owners and their deletes, in PgQuery order. A delete is one statement: of two
+// instances deleting the same row, one deletes it and the other finds nothing.
+std::vector<PgStatement> owner_statements() {
+    return {
+        {PgQuery::SubmissionOwner, "submission_owner",
+         "SELECT coalesce(owner_hash, '') FROM submissions WHERE id = $1"},
+        {PgQuery::DebugLogOwner, "debug_log_owner",
+         "SELECT coalesce(owner_hash, '') FROM debug_logs WHERE id = $1"},
+        {PgQuery::DeleteSubmission, "delete_submission",
+         "DELETE FROM submissions WHERE id = $1 AND owner_hash = $2 RETURNING id"},
+        {PgQuery::DeleteDebugLog, "delete_debug_log",
+         "DELETE FROM debug_logs WHERE id = $1 AND owner_hash = $2 RETURNING id"},
     };
 }
 
@@ -155,8 +173,10 @@ std::vector<PgStatement> build() {
 const std::vector<PgStatement>& pg_statements() {
     static const std::vector<PgStatement> statements = [] {
         std::vector<PgStatement> all = build();
-        for (PgStatement& statement : comparison_statements()) {
-            all.push_back(std::move(statement));
+        for (auto* more : {&comparison_statements, &owner_statements}) {
+            for (PgStatement& statement : more()) {
+                all.push_back(std::move(statement));
+            }
         }
         return all;
     }();

@@ -23,6 +23,10 @@ enum class PgQuery {
     CohortBins,         // $1-$7 as above, $8 bin width
     CoolerRanking,      // $1 CPU model, $2 least results, $3 reading, $4 metric
     SessionRuns,        // $1 id, $2 limit
+    SubmissionOwner,    // $1 id: the result's owner hash, '' when it has none
+    DebugLogOwner,      // $1 id: the debug log's owner hash
+    DeleteSubmission,   // $1 id, $2 owner hash: deletes the result; returns its id when it did
+    DeleteDebugLog,     // $1 id, $2 owner hash: the same for a debug log
 };
 
 // A statement's name on the connection and its text.

@@ -97,6 +97,12 @@ void read_members(const pqxx::row& row, int first, Payload& p, Visit visit_membe
     visit_members(p, [&](std::string_view, auto& field) { read_field(row[column++], field); });
 }
 
+// The arrival's owner hash, NULL when it has none.
+std::optional<std::string> owner_param(const Arrival& arrival) {
+    return arrival.owner_hash.empty() ? std::nullopt
+                                      : std::optional<std::string>(arrival.owner_hash);
+}
+
 PgParams arrival_params(const Arrival& arrival) {
     return {arrival.id, std::to_string(arrival.received_ms), arrival.digest};
 }
@@ -108,6 +114,7 @@ PgParams insert_params(const NewSubmission& row) {
     add_member_params(params, row.payload, SUBMISSION_MEMBERS);
     add_member_params(params, row.figures, FIGURE_COLUMNS);
     params.push_back(std::to_string(row.arrival.same_since_ms));
+    params.push_back(owner_param(row.arrival));
     return params;
 }
 
@@ -115,6 +122,7 @@ PgParams insert_params(const NewDebugLog& row) {
     PgParams params = arrival_params(row.arrival);
     add_member_params(params, row.payload, DEBUG_LOG_MEMBERS);
     params.push_back(std::to_string(row.arrival.same_since_ms));
+    params.push_back(owner_param(row.arrival));
     return params;
 }
 
@@ -447,6 +455,40 @@ std::variant<std::vector<SessionRun>, StoreFailure> PgStore::same_machine_runs(
                                    read_members(row, 6, run.figures, FIGURE_COLUMNS);
                                    return run;
                                });
+}
+
+std::variant<OwnerHash, NotFound, StoreFailure> PgStore::owner_hash(Upload kind,
+                                                                    const std::string& id) {
+    if (!pg_can_hold(id)) {
+        return NotFound{};  // no stored id can equal it
+    }
+    auto rows =
+        pool_.run(kind == Upload::Result ? PgQuery::SubmissionOwner : PgQuery::DebugLogOwner, {id});
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    const pqxx::result& result = std::get<pqxx::result>(rows);
+    if (result.empty()) {
+        return NotFound{};
+    }
+    return OwnerHash{pg_text(result[0][0]).value_or("")};
+}
+
+std::variant<Deleted, NotFound, StoreFailure> PgStore::delete_upload(
+    Upload kind, const std::string& id, const std::string& owner_hash) {
+    if (!pg_can_hold(id) || !pg_can_hold(owner_hash)) {
+        return NotFound{};
+    }
+    auto rows =
+        pool_.run(kind == Upload::Result ? PgQuery::DeleteSubmission : PgQuery::DeleteDebugLog,
+                  {id, owner_hash});
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    if (std::get<pqxx::result>(rows).empty()) {
+        return NotFound{};
+    }
+    return Deleted{};
 }
 
 std::variant<RowCounts, StoreFailure> PgStore::row_counts() {

@@ -90,6 +90,12 @@ void read_members(const Statement& s, int first, Payload& p, Visit visit_members
     visit_members(p, [&](std::string_view, auto& field) { read_member(s, column++, field); });
 }
 
+// Binds the arrival's owner hash, NULL when it has none.
+void bind_owner(Statement& s, int index, const Arrival& arrival) {
+    s.bind(index, arrival.owner_hash.empty() ? std::nullopt
+                                             : std::optional<std::string>(arrival.owner_hash));
+}
+
 // Prepares every statement of the list into the targets, stopping at the first failure.
 std::optional<StoreFailure> prepare_all(
     sqlite3* db, std::initializer_list<std::pair<Statement*, std::string>> statements) {
@@ -114,23 +120,24 @@ struct SqliteStore::Writer {
         const int submission_columns_count = submission_member_count() + figure_column_count();
         const int debug_log_members = debug_log_member_count();
         return prepare_all(
-            db.get(), {{&begin, "BEGIN IMMEDIATE"},
-                       {&commit, "COMMIT"},
-                       {&rollback, "ROLLBACK"},
-                       {&insert_submission,
-                        "INSERT INTO submissions (id, received_ms, digest, implausible, "
-                        "implausible_reasons, " +
-                            submission_columns() + ", " + figure_columns() + ") VALUES (" +
-                            placeholders(5 + submission_columns_count) + ")"},
-                       {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
-                                               debug_log_columns() + ") VALUES (" +
-                                               placeholders(3 + debug_log_members) + ")"},
-                       {&same_submission,
-                        "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
-                        "ORDER BY received_ms LIMIT 1"},
-                       {&same_debug_log,
-                        "SELECT id FROM debug_logs WHERE digest = ? AND received_ms >= ? "
-                        "ORDER BY received_ms LIMIT 1"}});
+            db.get(),
+            {{&begin, "BEGIN IMMEDIATE"},
+             {&commit, "COMMIT"},
+             {&rollback, "ROLLBACK"},
+             {&insert_submission,
+              "INSERT INTO submissions (id, received_ms, digest, implausible, "
+              "implausible_reasons, " +
+                  submission_columns() + ", " + figure_columns() + ", owner_hash) VALUES (" +
+                  placeholders(6 + submission_columns_count) + ")"},
+             {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
+                                     debug_log_columns() + ", owner_hash) VALUES (" +
+                                     placeholders(4 + debug_log_members) + ")"},
+             {&same_submission,
+              "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
+              "ORDER BY received_ms LIMIT 1"},
+             {&same_debug_log,
+              "SELECT id FROM debug_logs WHERE digest = ? AND received_ms >= ? "
+              "ORDER BY received_ms LIMIT 1"}});
     }
 
     // Returns the id of an equal row received since the arrival's window began, if any.
@@ -170,6 +177,7 @@ struct SqliteStore::Writer {
         s.bind(5, std::string_view(joined_lines(row.implausible_reasons)));
         bind_members(s, 6, row.payload, SUBMISSION_MEMBERS);
         bind_members(s, 6 + submission_member_count(), row.figures, FIGURE_COLUMNS);
+        bind_owner(s, 6 + submission_member_count() + figure_column_count(), row.arrival);
         return run_insert(s, row.arrival);
     }
 
@@ -186,6 +194,7 @@ struct SqliteStore::Writer {
         s.bind(2, std::optional<std::int64_t>(row.arrival.received_ms));
         s.bind(3, std::string_view(row.arrival.digest));
         bind_members(s, 4, row.payload, DEBUG_LOG_MEMBERS);
+        bind_owner(s, 4 + debug_log_member_count(), row.arrival);
         return run_insert(s, row.arrival);
     }
 
@@ -365,22 +374,28 @@ std::optional<StoreFailure> each_row(Statement& s, Take take) {
 struct SqliteStore::Reader {
     Database db{nullptr, &sqlite3_close};
     Statement submission, debug_log, count_submissions, count_debug_logs, ping, cohort_values,
-        cohort_stored_bins, cohort_bins, cooler_ranking, session_runs;
+        cohort_stored_bins, cohort_bins, cooler_ranking, session_runs, submission_owner,
+        debug_log_owner, delete_submission, delete_debug_log;
 
     std::optional<StoreFailure> prepare_statements() {
         return prepare_all(
-            db.get(), {{&submission, "SELECT id, received_ms, implausible_reasons, " +
-                                         submission_columns() + " FROM submissions WHERE id = ?"},
-                       {&debug_log, "SELECT id, received_ms, " + debug_log_columns() +
-                                        " FROM debug_logs WHERE id = ?"},
-                       {&count_submissions, "SELECT count(*) FROM submissions"},
-                       {&cohort_values, COHORT_VALUE_COUNTS},
-                       {&cohort_stored_bins, COHORT_STORED_BINS},
-                       {&cohort_bins, COHORT_BINS},
-                       {&cooler_ranking, COOLER_RANKING},
-                       {&session_runs, SESSION_RUNS},
-                       {&count_debug_logs, "SELECT count(*) FROM debug_logs"},
-                       {&ping, "SELECT 1 FROM schema_version LIMIT 1"}});
+            db.get(),
+            {{&submission, "SELECT id, received_ms, implausible_reasons, " + submission_columns() +
+                               " FROM submissions WHERE id = ?"},
+             {&debug_log,
+              "SELECT id, received_ms, " + debug_log_columns() + " FROM debug_logs WHERE id = ?"},
+             {&count_submissions, "SELECT count(*) FROM submissions"},
+             {&cohort_values, COHORT_VALUE_COUNTS},
+             {&cohort_stored_bins, COHORT_STORED_BINS},
+             {&cohort_bins, COHORT_BINS},
+             {&cooler_ranking, COOLER_RANKING},
+             {&session_runs, SESSION_RUNS},
+             {&count_debug_logs, "SELECT count(*) FROM debug_logs"},
+             {&ping, "SELECT 1 FROM schema_version LIMIT 1"},
+             {&submission_owner, "SELECT coalesce(owner_hash, '') FROM submissions WHERE id = ?"},
+             {&debug_log_owner, "SELECT coalesce(owner_hash, '') FROM debug_logs WHERE id = ?"},
+             {&delete_submission, "DELETE FROM submissions WHERE id = ? AND owner_hash = ?"},
+             {&delete_debug_log, "DELETE FROM debug_logs WHERE id = ? AND owner_hash = ?"}});
     }
 };
 
@@ -563,6 +578,56 @@ std::variant<Result, StoreFailure> SqliteStore::with_reader(Read read) {
     std::variant<Result, StoreFailure> result = read(*reader);
     give_back(std::move(reader));
     return result;
+}
+
+std::variant<OwnerHash, NotFound, StoreFailure> SqliteStore::owner_hash(Upload kind,
+                                                                        const std::string& id) {
+    auto read = with_reader<std::optional<OwnerHash>>(
+        [&](Reader& reader) -> std::variant<std::optional<OwnerHash>, StoreFailure> {
+            Statement& s =
+                (kind == Upload::Result ? reader.submission_owner : reader.debug_log_owner).reset();
+            s.bind(1, std::string_view(id));
+            auto row = s.step();
+            std::optional<OwnerHash> found;
+            if (auto* problem = std::get_if<StoreFailure>(&row)) {
+                s.reset();
+                return *problem;
+            }
+            if (std::get<bool>(row)) {
+                found = OwnerHash{s.text(0)};
+            }
+            s.reset();
+            return found;
+        });
+    if (auto* problem = std::get_if<StoreFailure>(&read)) {
+        return *problem;
+    }
+    if (auto& found = std::get<std::optional<OwnerHash>>(read)) {
+        return *found;
+    }
+    return NotFound{};
+}
+
+std::variant<Deleted, NotFound, StoreFailure> SqliteStore::delete_upload(
+    Upload kind, const std::string& id, const std::string& owner_hash) {
+    auto done = with_reader<bool>([&](Reader& reader) -> std::variant<bool, StoreFailure> {
+        Statement& s =
+            (kind == Upload::Result ? reader.delete_submission : reader.delete_debug_log).reset();
+        s.bind(1, std::string_view(id));
+        s.bind(2, std::string_view(owner_hash));
+        auto stepped = s.step();
+        const bool gone = sqlite3_changes(reader.db.get()) > 0;
+        s.reset();
+        if (auto* problem = std::get_if<StoreFailure>(&stepped)) {
+            return *problem;
+        }
+        return gone;
+    });
+    if (auto* problem = std::get_if<StoreFailure>(&done)) {
+        return *problem;
+    }
+    return std::get<bool>(done) ? std::variant<Deleted, NotFound, StoreFailure>(Deleted{})
+                                : NotFound{};
 }
 
 std::variant<CohortCounts, StoreFailure> SqliteStore::cohort_counts(const CohortKey& key,

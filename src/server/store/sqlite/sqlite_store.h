@@ -32,6 +32,11 @@ class SqliteStore final : public Store {
         const std::string& id) override;
     std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) override;
+    std::variant<OwnerHash, NotFound, StoreFailure> owner_hash(Upload kind,
+                                                               const std::string& id) override;
+    // Deletes on a read connection of its own, waiting for the writer's lock as any write does.
+    std::variant<Deleted, NotFound, StoreFailure> delete_upload(
+        Upload kind, const std::string& id, const std::string& owner_hash) override;
     std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, Metric metric,
                                                            double value, double bin_width) override;
     std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
