@@ -44,7 +44,17 @@ struct ServiceOptions {
 };
 
 // The kinds of answers kept in memory: JSON of a stored document, pages and comparisons.
-enum class KeptAnswer { Result, DebugLog, ResultPage, Comparison, DebugPage, CpuPage };
+enum class KeptAnswer {
+    Result,
+    DebugLog,
+    ResultPage,
+    Comparison,
+    DebugPage,
+    ModelPage,  // by kind and model
+    HomePage,
+    ListPage,    // by kind, order and page
+    SearchPage,  // by the text looked for
+};
 
 // The service's routes, their handlers and the request policies, without any sockets.
 class Service final : public Handler {
@@ -80,6 +90,10 @@ class Service final : public Handler {
     Response make_comparison(const std::string& id) const;
     Response make_debug_page(const std::string& id) const;
     Response make_cpu_page(const std::string& model) const;
+    Response make_model_page(ModelKind kind, const std::string& model) const;
+    Response make_home_page() const;
+    Response make_list_page(ModelKind kind, ModelOrder order, std::int64_t page) const;
+    Response make_search_page(const std::string& text) const;
     // Logs a read's failure, notes it, and returns the answer in the kind's form.
     Response read_failed(KeptAnswer kind, const StoreFailure& problem) const;
 
@@ -90,7 +104,10 @@ class Service final : public Handler {
     void result_page(const Request& request, Respond done) const;
     void compare(const Request& request, Respond done) const;
     void debug_page(const Request& request, Respond done) const;
-    void cooler_page(const Request& request, Respond done) const;
+    void model_board(const Request& request, ModelKind kind, Respond done) const;
+    void home(const Request& request, Respond done) const;
+    void model_list(const Request& request, ModelKind kind, Respond done) const;
+    void search(const Request& request, Respond done) const;
     void style(const Request& request, Respond done) const;
     void favicon(const Request& request, Respond done) const;
     void robots(const Request& request, Respond done) const;
