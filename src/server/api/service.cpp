@@ -609,8 +609,7 @@ void Service::search(const Request& request, Respond done) const {
     if (text.empty()) {
         return done(html_response(200, search_page("", std::nullopt)));
     }
-    serve(KeptAnswer::SearchPage, text, done,
-          [this, text] { return make_search_page(text); });
+    serve(KeptAnswer::SearchPage, text, done, [this, text] { return make_search_page(text); });
 }
 
 Response Service::make_search_page(const std::string& text) const {

@@ -344,7 +344,6 @@ mu::data board_table(const std::string& title, const char* slug, const std::stri
     return d;
 }
 
-
 // How the site names a kind of model and where its pages are.
 struct KindWords {
     ModelKind kind;
@@ -379,6 +378,7 @@ mu::data model_rows(const std::vector<ModelCount>& models) {
         row.set("name", shown(model.name));
         row.set("href", fill_first(words_of(model.kind).board, percent_encode_segment(model.name)));
         row.set("results", std::to_string(model.results));
+        row.set("results_text", count_text(model.results, "result", "results"));
         rows.push_back(row);
     }
     return rows;
@@ -410,13 +410,12 @@ std::optional<std::pair<ModelKind, std::string>> subject_of(const ListedResult& 
 
 // The table of listed results; their temperatures are the board's part's (the CPU's on a CPU
 // board, the GPU's on a GPU board), else each result's main part's.
-std::string results_table(const std::vector<ListedResult>& results,
-                          std::optional<ModelKind> board, std::string_view empty) {
+std::string results_table(const std::vector<ListedResult>& results, std::optional<ModelKind> board,
+                          std::string_view empty) {
     mu::data rows = mu::data::type::list;
     for (const ListedResult& result : results) {
         const SessionRun& run = result.run;
-        const bool gpu = board ? *board == ModelKind::Gpu
-                               : run.test_type == "gpu";
+        const bool gpu = board ? *board == ModelKind::Gpu : run.test_type == "gpu";
         const PartFigures& part = gpu ? run.figures.gpu : run.figures.cpu;
         mu::data r;
         r.set("href", fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)));
@@ -494,7 +493,7 @@ std::string debug_page(const StoredDebugLog& log) {
 std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board,
                         std::int64_t results, const std::vector<ListedResult>& latest) {
     mu::data d;
-    d.set("results", std::to_string(results));
+    d.set("results_text", count_text(results, "plausible result", "plausible results"));
     d.set("latest", results_table(latest, ModelKind::Cpu, "No plausible result of this CPU yet."));
     d.set("list_href", std::string(CPU_LIST_PATH));
     d.set("cpu", shown(cpu_model));
@@ -564,7 +563,8 @@ std::string home_page(const HomeView& view) {
         k.set("many_lower", std::string(words.many_lower));
         k.set("list_href", std::string(words.list));
         const auto counted = view.results.find(words.kind);
-        k.set("results", std::to_string(counted == view.results.end() ? 0 : counted->second));
+        k.set("results_text",
+              count_text(counted == view.results.end() ? 0 : counted->second, "result", "results"));
         const auto top = view.most_tested.find(words.kind);
         const bool has_top = top != view.most_tested.end() && !top->second.empty();
         k.set("has_top", has_top);
@@ -606,7 +606,8 @@ std::string model_list_page(const ModelListView& view) {
                     " model with results sent by the calorimon tool, and how many.");
 }
 
-std::string search_page(std::string_view text, const std::optional<std::vector<ModelCount>>& found) {
+std::string search_page(std::string_view text,
+                        const std::optional<std::vector<ModelCount>>& found) {
     mu::data d;
     const std::string query = shown(text);
     d.set("search_form", search_form(query));
@@ -638,12 +639,13 @@ std::string model_page(ModelKind kind, const std::string& name, std::int64_t res
     d.set("title", title);
     d.set("one", std::string(words.one));
     d.set("laptop", kind == ModelKind::Laptop);
-    d.set("results", std::to_string(results));
+    d.set("results_text", count_text(results, "plausible result", "plausible results"));
     d.set("list_href", std::string(words.list));
     d.set("latest", results_table(latest, kind, "No plausible result of this model yet."));
     return page(title, render("model", d),
-                "Results of the " + shown(name) + " sent by the calorimon tool: how far it rises "
-                "above room temperature under load.");
+                "Results of the " + shown(name) +
+                    " sent by the calorimon tool: how far it rises "
+                    "above room temperature under load.");
 }
 
 std::string trouble_page(std::string_view heading, std::string_view message) {

@@ -233,8 +233,8 @@ class Store {
                                                                    const std::string& name) = 0;
     // Returns up to `limit` models of any kind whose name holds `text` (ASCII letters in either
     // case), most results first, then by kind and name.
-    virtual std::variant<std::vector<ModelCount>, StoreFailure> find_models(
-        const std::string& text, std::int64_t limit) = 0;
+    virtual std::variant<std::vector<ModelCount>, StoreFailure> find_models(const std::string& text,
+                                                                            std::int64_t limit) = 0;
     // Returns up to `limit` of the filter's results, newest first.
     virtual std::variant<std::vector<ListedResult>, StoreFailure> latest_results(
         const ResultFilter& filter, std::int64_t limit) = 0;

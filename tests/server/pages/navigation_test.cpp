@@ -85,7 +85,8 @@ class Navigation : public ::testing::Test {
 };
 
 // Whether the texts come in this order in the page.
-::testing::AssertionResult in_order(const std::string& page, const std::vector<std::string>& texts) {
+::testing::AssertionResult in_order(const std::string& page,
+                                    const std::vector<std::string>& texts) {
     std::size_t at = 0;
     for (const std::string& text : texts) {
         const std::size_t found = page.find(text, at);
@@ -99,20 +100,20 @@ class Navigation : public ::testing::Test {
 
 TEST_F(Navigation, HomeSaysWhatItIsAndLinksToModelsAndTheLatestResults) {
     const std::string home = page("/");
-    EXPECT_TRUE(in_order(home, {"<a class=\"brand\" href=\"/\">Calorimon</a>",
-                                "<form class=\"search\" action=\"/search\" method=\"get\"",
-                                "name=\"q\"", "<a href=\"/cpus/\">CPUs</a>: 5 results",
-                                "<a href=\"/gpus/\">GPUs</a>: 2 results",
-                                "<a href=\"/laptops/\">Laptops</a>: 1 results"}));
-    EXPECT_TRUE(in_order(home, {"id=\"top-cpu\"", "<a href=\"/cpus/Ryzen%207%205800X\">",
-                                "3 results", "<a href=\"/cpus/Athlon%203000G\">",
-                                "<a href=\"/cpus/Core%20i5-1240P\">", "id=\"top-gpu\"",
-                                std::string("<a href=\"") + RTX_HREF + "\">" + RTX_BARE,
-                                "id=\"top-laptop\"", "<a href=\"/laptops/ThinkPad%20X1\">"}));
+    EXPECT_TRUE(in_order(
+        home, {"<a class=\"brand\" href=\"/\">Calorimon</a>",
+               "<form class=\"search\" action=\"/search\" method=\"get\"", "name=\"q\"",
+               "<a href=\"/cpus/\">CPUs</a>: 5 results", "<a href=\"/gpus/\">GPUs</a>: 2 results",
+               "<a href=\"/laptops/\">Laptops</a>: 1 result"}));
+    EXPECT_TRUE(
+        in_order(home, {"id=\"top-cpu\"", "<a href=\"/cpus/Ryzen%207%205800X\">", "3 results",
+                        "<a href=\"/cpus/Athlon%203000G\">", "<a href=\"/cpus/Core%20i5-1240P\">",
+                        "id=\"top-gpu\"", std::string("<a href=\"") + RTX_HREF + "\">" + RTX_BARE,
+                        "id=\"top-laptop\"", "<a href=\"/laptops/ThinkPad%20X1\">"}));
     // newest first, the implausible left out
-    EXPECT_TRUE(in_order(home, {"id=\"latest\"", "/results/" + id_of(5), "/results/" + id_of(4),
-                                "/results/" + id_of(3), "/results/" + id_of(2),
-                                "/results/" + id_of(1)}));
+    EXPECT_TRUE(
+        in_order(home, {"id=\"latest\"", "/results/" + id_of(5), "/results/" + id_of(4),
+                        "/results/" + id_of(3), "/results/" + id_of(2), "/results/" + id_of(1)}));
     EXPECT_EQ(home.find(id_of(6)), std::string::npos);
     EXPECT_EQ(home.find("<script"), std::string::npos);
 }
@@ -129,37 +130,36 @@ TEST_F(Navigation, ListsSortByNameOrByResultsThroughLinks) {
     EXPECT_TRUE(in_order(page("/gpus/"), {std::string(RTX_HREF), "<td data-label=\"Results\">2<"}));
     EXPECT_TRUE(in_order(page("/laptops/"), {"/laptops/ThinkPad%20X1", ">ThinkPad X1</a>"}));
     EXPECT_EQ(page("/cpus/?page=1"), by_count);
-    for (const char* beyond : {"/cpus/?page=2", "/cpus/?page=0", "/cpus/?page=x",
-                               "/gpus/?page=99999999999"}) {
+    for (const char* beyond :
+         {"/cpus/?page=2", "/cpus/?page=0", "/cpus/?page=x", "/gpus/?page=99999999999"}) {
         EXPECT_NE(page(beyond, 404).find("href=\"/\""), std::string::npos) << beyond;
     }
 }
 
 TEST_F(Navigation, AGpuBoardHoldsTheCardWithAndWithoutRevisionAndVendor) {
     const std::string board = page(RTX_HREF);
-    EXPECT_TRUE(in_order(board, {std::string("<h1>") + RTX_BARE + "</h1>",
-                                 "2 plausible results of this GPU model",
-                                 "<a href=\"/results/" + id_of(4) + "\">",
-                                 "<a href=\"/laptops/ThinkPad%20X1\">ThinkPad X1</a>",
-                                 "<a href=\"/results/" + id_of(3) + "\">",
-                                 "<td data-label=\"Temperature\">70.0 °C</td>",
-                                 "<a href=\"/gpus/\">"}));
+    EXPECT_TRUE(in_order(
+        board, {std::string("<h1>") + RTX_BARE + "</h1>", "2 plausible results of this GPU model",
+                "<a href=\"/results/" + id_of(4) + "\">",
+                "<a href=\"/laptops/ThinkPad%20X1\">ThinkPad X1</a>",
+                "<a href=\"/results/" + id_of(3) + "\">",
+                "<td data-label=\"Temperature\">70.0 °C</td>", "<a href=\"/gpus/\">"}));
     // CPU tests list no GPU results
     EXPECT_EQ(board.find(id_of(1)), std::string::npos);
     EXPECT_EQ(get("/gpus/NVIDIA%20Corporation%20GA102%20%5BGeForce%20RTX%203080%5D").status, 404);
     const std::string laptop = page("/laptops/ThinkPad%20X1");
-    EXPECT_TRUE(in_order(laptop, {"<h1>Laptop ThinkPad X1</h1>", "1 plausible results",
+    EXPECT_TRUE(in_order(laptop, {"<h1>Laptop ThinkPad X1</h1>", "1 plausible result of",
                                   "/results/" + id_of(4), "<a href=\"/laptops/\">"}));
 }
 
 TEST_F(Navigation, TheCpuBoardLinksEachCoolerToItsNewestRunAndListsTheNewestResults) {
     const std::string board = page("/cpus/Ryzen%207%205800X");
     // three plausible desktop CPU runs of the sample's cooler, the newest of them the third
-    EXPECT_TRUE(in_order(board, {"id=\"board-single\"",
-                                 "data-label=\"Newest run\"><a href=\"/results/" + id_of(2) + "\">",
-                                 "id=\"latest\"", "3 plausible results of this CPU",
-                                 "/results/" + id_of(2), "/results/" + id_of(1),
-                                 "/results/" + id_of(0), "<a href=\"/cpus/\">"}));
+    EXPECT_TRUE(in_order(
+        board,
+        {"id=\"board-single\"", "data-label=\"Newest run\"><a href=\"/results/" + id_of(2) + "\">",
+         "id=\"latest\"", "3 plausible results of this CPU", "/results/" + id_of(2),
+         "/results/" + id_of(1), "/results/" + id_of(0), "<a href=\"/cpus/\">"}));
     EXPECT_EQ(board.find("/results/" + id_of(3)), std::string::npos);  // a GPU test
 }
 
@@ -167,10 +167,10 @@ TEST_F(Navigation, UnknownModelsAndPathsAnswerNotFoundWithLinksBack) {
     for (const char* target : {"/cpus/Nothing", "/gpus/Nothing", "/laptops/Nothing",
                                "/cpus/Xeon%20%3Cb%3E", "/results/", "/no/such/page", "/cpus/%zz"}) {
         const std::string body = page(target, 404);
-        EXPECT_TRUE(in_order(body, {"<a class=\"brand\" href=\"/\">", "<h1>Not found</h1>",
-                                    "<a href=\"/\">Home</a>", "<a href=\"/cpus/\">CPUs</a>",
-                                    "<a href=\"/gpus/\">GPUs</a>",
-                                    "<a href=\"/laptops/\">Laptops</a>"}))
+        EXPECT_TRUE(
+            in_order(body, {"<a class=\"brand\" href=\"/\">", "<h1>Not found</h1>",
+                            "<a href=\"/\">Home</a>", "<a href=\"/cpus/\">CPUs</a>",
+                            "<a href=\"/gpus/\">GPUs</a>", "<a href=\"/laptops/\">Laptops</a>"}))
             << target;
     }
     const Reply api = get("/api/nothing");
@@ -179,10 +179,10 @@ TEST_F(Navigation, UnknownModelsAndPathsAnswerNotFoundWithLinksBack) {
 }
 
 TEST_F(Navigation, SearchFindsModelsOfEveryKindInAnyCase) {
-    EXPECT_TRUE(in_order(page("/search?q=rYZEN"),
-                         {"value=\"rYZEN\"", "1 models whose name holds “rYZEN”",
-                          "<td data-label=\"Kind\">CPU</td>",
-                          "<a href=\"/cpus/Ryzen%207%205800X\">Ryzen 7 5800X</a>"}));
+    EXPECT_TRUE(in_order(
+        page("/search?q=rYZEN"),
+        {"value=\"rYZEN\"", "1 models whose name holds “rYZEN”", "<td data-label=\"Kind\">CPU</td>",
+         "<a href=\"/cpus/Ryzen%207%205800X\">Ryzen 7 5800X</a>"}));
     EXPECT_TRUE(in_order(page("/search?q=+x"),
                          {"<td data-label=\"Kind\">CPU</td>", "/cpus/Ryzen%207%205800X",
                           "<td data-label=\"Kind\">laptop</td>", "/laptops/ThinkPad%20X1"}));

@@ -700,8 +700,9 @@ TEST_P(StoreConformance, CountsTheResultsOfEachModelAsTheyComeAndGo) {
         {"nothing", {}},
     };
     for (const auto& search : searches) {
-        EXPECT_EQ(model_texts(answered<std::vector<ModelCount>>(store->find_models(search.text, 50))),
-                  search.found)
+        EXPECT_EQ(
+            model_texts(answered<std::vector<ModelCount>>(store->find_models(search.text, 50))),
+            search.found)
             << search.text;
     }
     EXPECT_EQ(answered<std::vector<ModelCount>>(store->find_models("r", 1)).size(), 1u);
@@ -730,8 +731,7 @@ TEST_P(StoreConformance, ListsTheNewestResultsOfEachFilter) {
     added(add(*store, odd));
 
     const auto latest = [&](ResultFilter filter, std::int64_t limit) {
-        return ids_of(
-            answered<std::vector<ListedResult>>(store->latest_results(filter, limit)));
+        return ids_of(answered<std::vector<ListedResult>>(store->latest_results(filter, limit)));
     };
     EXPECT_EQ(latest({}, 10), (Texts{"new", "mid", "cooled", "old"}));
     EXPECT_EQ(latest({}, 2), (Texts{"new", "mid"}));
@@ -740,9 +740,9 @@ TEST_P(StoreConformance, ListsTheNewestResultsOfEachFilter) {
     EXPECT_EQ(latest({ModelKind::Gpu, "g:RTX", std::nullopt}, 10), (Texts{"new", "mid"}));
     EXPECT_EQ(latest({ModelKind::Gpu, "RTX", std::nullopt}, 10), Texts{});
     EXPECT_EQ(latest({ModelKind::Laptop, "ThinkPad", std::nullopt}, 10), Texts{"new"});
-    EXPECT_EQ(latest({ModelKind::Cpu, "Ryzen 5", std::pair<std::string, std::string>{"", "Fan"}},
-                     10),
-              Texts{"cooled"});
+    EXPECT_EQ(
+        latest({ModelKind::Cpu, "Ryzen 5", std::pair<std::string, std::string>{"", "Fan"}}, 10),
+        Texts{"cooled"});
     const SubmissionPayload sample = sample_submission();
     EXPECT_EQ(latest({ModelKind::Cpu, "Ryzen 5",
                       std::pair<std::string, std::string>{sample.coolingType.value_or(""),
@@ -766,8 +766,7 @@ TEST_P(StoreConformance, ListsTheNewestResultsOfEachFilter) {
 
 // Brings a new database up to schema step `last` only, as an older service left it.
 void schema_up_to(const StoreFactory& factory, const std::string& folder, int last) {
-    const auto& steps =
-        factory.needs_postgres ? postgresql_migrations() : sqlite_migrations();
+    const auto& steps = factory.needs_postgres ? postgresql_migrations() : sqlite_migrations();
     std::string sql = "CREATE TABLE schema_version (version INTEGER NOT NULL);\n";
     for (const Migration& step : steps) {
         if (step.version <= last) {

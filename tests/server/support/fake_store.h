@@ -15,9 +15,9 @@ namespace calorimon::testing {
 
 // A store in memory that records what it was asked ("submission ID", "debug-log ID",
 // "cpu MODEL READING METRIC", "kinds", "models KIND",
-// "model KIND NAME", "find TEXT", "latest KIND NAME", "count", "drift", "ping", "check"); reads but pings and checks can be
-// held at a gate, and reads (pings too), writes and checks can be made to fail. Adds are answered
-// at once on the caller's thread. Safe to use from several threads.
+// "model KIND NAME", "find TEXT", "latest KIND NAME", "count", "drift", "ping", "check"); reads but
+// pings and checks can be held at a gate, and reads (pings too), writes and checks can be made to
+// fail. Adds are answered at once on the caller's thread. Safe to use from several threads.
 class FakeStore final : public server::Store {
   public:
     // Starts with the row counts the first count answers.

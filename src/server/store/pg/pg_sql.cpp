@@ -115,8 +115,7 @@ std::vector<PgStatement> list_statements() {
     return {
         {PgQuery::KindCounts, "kind_counts", "SELECT kind, n FROM kind_counts"},
         {PgQuery::ModelsByName, "models_by_name", MODELS + "name COLLATE \"C\"" + PAGE},
-        {PgQuery::ModelsByCount, "models_by_count",
-         MODELS + "n DESC, name COLLATE \"C\"" + PAGE},
+        {PgQuery::ModelsByCount, "models_by_count", MODELS + "n DESC, name COLLATE \"C\"" + PAGE},
         {PgQuery::ModelResults, "model_results",
          "SELECT n FROM model_counts WHERE kind = $1 AND name = $2"},
         {PgQuery::FindModels, "find_models",
