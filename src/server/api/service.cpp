@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <tuple>
 
 #include "common/protocol/document_reader.h"
 #include "common/protocol/paths.h"
@@ -88,7 +89,10 @@ const std::map<KeptAnswer, KeptRule>& kept_rules() {
         {KeptAnswer::Comparison, {"comparison:", PAGE_MAX_AGE_MS, ANY, false}},
         {KeptAnswer::DebugPage,
          {"debug-page:", PAGE_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, true, true}},
-        {KeptAnswer::CpuPage, {"cpu-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::ModelPage, {"model-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::HomePage, {"home-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::ListPage, {"list-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::SearchPage, {"search-page:", PAGE_MAX_AGE_MS, ANY, true}},
         {KeptAnswer::ComparePage, {"compare-page:", PAGE_MAX_AGE_MS, ANY, true}},
         {KeptAnswer::Badge, {"badge:", PAGE_MAX_AGE_MS, ANY, false}},
     };
@@ -212,6 +216,53 @@ Response busy_response(bool page) {
         BUSY_RETRY_SECONDS);
 }
 
+// What the not-found page says of a path no route has.
+constexpr std::string_view NO_PAGE = "There is no page at this address.";
+
+// Whether the path is one of the API's, answered in JSON even when not found.
+bool is_api_path(std::string_view path) {
+    return path == "/api" || path.rfind("/api/", 0) == 0;
+}
+
+// Returns the order a list's query asks for: by name when it says so, else by count.
+ModelOrder order_param(const Request& request) {
+    return query_value(request.head.query, SORT_QUERY) == std::optional<std::string>(SORT_BY_NAME)
+               ? ModelOrder::Name
+               : ModelOrder::Count;
+}
+
+// Returns the page a list's query asks for: 1 when it names none, nothing when it names no page
+// from 1 to LAST_LIST_PAGE.
+std::optional<std::int64_t> page_param(const Request& request) {
+    const auto text = query_value(request.head.query, PAGE_QUERY);
+    if (!text) {
+        return 1;
+    }
+    if (text->empty() || text->size() > 5 ||
+        text->find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::int64_t page = std::stoll(*text);
+    if (page < 1 || page > LAST_LIST_PAGE) {
+        return std::nullopt;
+    }
+    return page;
+}
+
+// Returns the text a search looks for: the query's, trimmed and cut to SEARCH_TEXT_BYTES (at a
+// character's start); empty when there is none.
+std::string search_text(const Request& request) {
+    std::string text(trim(query_value(request.head.query, SEARCH_QUERY).value_or("")));
+    if (text.size() > SEARCH_TEXT_BYTES) {
+        std::size_t cut = SEARCH_TEXT_BYTES;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        text.resize(cut);
+    }
+    return text;
+}
+
 // How long browsers keep a file of the site: the stylesheet, linked by an address that changes
 // with its text, for a year; the others, whose addresses never change, for an hour.
 constexpr const char* KEEP_AN_HOUR = "public, max-age=3600";
@@ -274,7 +325,6 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(COMPARE_API_PATH, "{id}", &Service::compare);
     get(DEBUG_PAGE_PATH, "{id}", &Service::debug_page);
     get(COMPARE_PAGE_PATH, "{ids*}", &Service::compare_page);
-    get(CPU_PAGE_PATH, "{model}", &Service::cooler_page);
     get(RESULT_BADGE_PATH, "{id}", &Service::badge);
     get(RESULT_DELETE_PATH, "{id}", &Service::result_delete_form);
     get(DEBUG_DELETE_PATH, "{id}", &Service::debug_delete_form);
@@ -285,6 +335,22 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     };
     post_form(RESULT_DELETE_PATH, &Service::delete_result);
     post_form(DEBUG_DELETE_PATH, &Service::delete_debug_log);
+    const auto per_kind = [&](std::string_view path, std::string_view segment, ModelKind kind,
+                              void (Service::*handler)(const Request&, ModelKind, Respond) const) {
+        router_.add({"GET", fill_first(path, segment), 0, false, false,
+                     [this, kind, handler](const Request& r, Respond done) {
+                         (this->*handler)(r, kind, std::move(done));
+                     }});
+    };
+    for (const auto& [kind, list, board] :
+         {std::tuple{ModelKind::Cpu, CPU_LIST_PATH, CPU_PAGE_PATH},
+          std::tuple{ModelKind::Gpu, GPU_LIST_PATH, GPU_PAGE_PATH},
+          std::tuple{ModelKind::Laptop, LAPTOP_LIST_PATH, LAPTOP_PAGE_PATH}}) {
+        per_kind(list, "", kind, &Service::model_list);
+        per_kind(board, "{model}", kind, &Service::model_board);
+    }
+    get(HOME_PATH, "", &Service::home);
+    get(SEARCH_PATH, "", &Service::search);
     get(STYLESHEET_PATH, "", &Service::style);
     get(ICON_PATH, "", &Service::favicon);
     get(DEFAULT_ICON_PATH, "", &Service::favicon);
@@ -306,7 +372,8 @@ Admission Service::admit(const RequestHead& head) {
     Admission admission;
     auto found = router_.match(head.method, head.path);
     if (std::holds_alternative<NoRoute>(found)) {
-        admission.early = error_response(404, "no such path");
+        admission.early = is_api_path(head.path) ? error_response(404, "no such path")
+                                                 : html_response(404, not_found_page(NO_PAGE));
         return admission;
     }
     if (auto* wrong = std::get_if<MethodNotAllowed>(&found)) {
@@ -602,21 +669,125 @@ Response Service::make_compare_page(const std::vector<std::string>& ids) const {
     return html_response(200, server::compare_page(results));
 }
 
-void Service::cooler_page(const Request& request, Respond done) const {
+void Service::model_board(const Request& request, ModelKind kind, Respond done) const {
     const auto model = percent_decode(request.params.at("model"));
     if (!model) {
-        return done(html_response(404, not_found_page("This is not a CPU model's address.")));
+        return done(html_response(404, model_not_found_page(kind)));
     }
-    serve(KeptAnswer::CpuPage, *model, done,
-          [this, model = *model] { return make_cpu_page(model); });
+    serve(KeptAnswer::ModelPage, std::string(text_of(kind)) + ":" + *model, done,
+          [this, kind, model = *model] {
+              return kind == ModelKind::Cpu ? make_cpu_page(model) : make_model_page(kind, model);
+          });
 }
 
 Response Service::make_cpu_page(const std::string& model) const {
+    auto results = store_.model_results(ModelKind::Cpu, model);
+    if (auto* problem = std::get_if<StoreFailure>(&results)) {
+        return read_failed(KeptAnswer::ModelPage, *problem);
+    }
+    if (std::get<std::int64_t>(results) == 0) {
+        return html_response(404, model_not_found_page(ModelKind::Cpu));
+    }
     auto board = cooler_board(store_, model);
     if (auto* problem = std::get_if<StoreFailure>(&board)) {
-        return read_failed(KeptAnswer::CpuPage, *problem);
+        return read_failed(KeptAnswer::ModelPage, *problem);
     }
-    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board)));
+    auto latest = store_.latest_results({ModelKind::Cpu, model, std::nullopt}, BOARD_LATEST);
+    if (auto* problem = std::get_if<StoreFailure>(&latest)) {
+        return read_failed(KeptAnswer::ModelPage, *problem);
+    }
+    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board),
+                                                  std::get<std::int64_t>(results),
+                                                  std::get<std::vector<ListedResult>>(latest)));
+}
+
+Response Service::make_model_page(ModelKind kind, const std::string& model) const {
+    auto results = store_.model_results(kind, model);
+    if (auto* problem = std::get_if<StoreFailure>(&results)) {
+        return read_failed(KeptAnswer::ModelPage, *problem);
+    }
+    if (std::get<std::int64_t>(results) == 0) {
+        return html_response(404, model_not_found_page(kind));
+    }
+    auto latest = store_.latest_results({kind, model, std::nullopt}, BOARD_LATEST);
+    if (auto* problem = std::get_if<StoreFailure>(&latest)) {
+        return read_failed(KeptAnswer::ModelPage, *problem);
+    }
+    return html_response(200, server::model_page(kind, model, std::get<std::int64_t>(results),
+                                                 std::get<std::vector<ListedResult>>(latest)));
+}
+
+void Service::home(const Request&, Respond done) const {
+    serve(KeptAnswer::HomePage, "", done, [this] { return make_home_page(); });
+}
+
+Response Service::make_home_page() const {
+    HomeView view;
+    auto counts = store_.kind_counts();
+    if (auto* problem = std::get_if<StoreFailure>(&counts)) {
+        return read_failed(KeptAnswer::HomePage, *problem);
+    }
+    view.results = std::get<std::map<ModelKind, std::int64_t>>(std::move(counts));
+    for (ModelKind kind : {ModelKind::Cpu, ModelKind::Gpu, ModelKind::Laptop}) {
+        auto top = store_.models(kind, ModelOrder::Count, 0, HOME_MOST_TESTED);
+        if (auto* problem = std::get_if<StoreFailure>(&top)) {
+            return read_failed(KeptAnswer::HomePage, *problem);
+        }
+        view.most_tested[kind] = std::get<std::vector<ModelCount>>(std::move(top));
+    }
+    auto latest = store_.latest_results({}, HOME_LATEST);
+    if (auto* problem = std::get_if<StoreFailure>(&latest)) {
+        return read_failed(KeptAnswer::HomePage, *problem);
+    }
+    view.latest = std::get<std::vector<ListedResult>>(std::move(latest));
+    return html_response(200, home_page(view));
+}
+
+void Service::model_list(const Request& request, ModelKind kind, Respond done) const {
+    const ModelOrder order = order_param(request);
+    const auto page = page_param(request);
+    if (!page) {
+        return done(html_response(404, not_found_page("The list has no such page.")));
+    }
+    const std::string key = std::string(text_of(kind)) +
+                            (order == ModelOrder::Name ? ":name:" : ":count:") +
+                            std::to_string(*page);
+    serve(KeptAnswer::ListPage, key, done,
+          [this, kind, order, page = *page] { return make_list_page(kind, order, page); });
+}
+
+Response Service::make_list_page(ModelKind kind, ModelOrder order, std::int64_t page) const {
+    // one more than a page, to know whether a next page has any
+    auto models = store_.models(kind, order, (page - 1) * MODELS_PER_PAGE, MODELS_PER_PAGE + 1);
+    if (auto* problem = std::get_if<StoreFailure>(&models)) {
+        return read_failed(KeptAnswer::ListPage, *problem);
+    }
+    ModelListView view{kind, order, page, std::get<std::vector<ModelCount>>(std::move(models)),
+                       false};
+    if (static_cast<std::int64_t>(view.models.size()) > MODELS_PER_PAGE) {
+        view.models.resize(MODELS_PER_PAGE);
+        view.more = true;
+    }
+    if (view.models.empty() && page > 1) {
+        return html_response(404, not_found_page("The list has no such page."));
+    }
+    return html_response(200, model_list_page(view));
+}
+
+void Service::search(const Request& request, Respond done) const {
+    std::string text = search_text(request);
+    if (text.empty()) {
+        return done(html_response(200, search_page("", std::nullopt)));
+    }
+    serve(KeptAnswer::SearchPage, text, done, [this, text] { return make_search_page(text); });
+}
+
+Response Service::make_search_page(const std::string& text) const {
+    auto found = store_.find_models(text, SEARCH_HITS);
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return read_failed(KeptAnswer::SearchPage, *problem);
+    }
+    return html_response(200, search_page(text, std::get<std::vector<ModelCount>>(found)));
 }
 
 void Service::badge(const Request& request, Respond done) const {

@@ -58,7 +58,10 @@ enum class KeptAnswer {
     ResultPage,
     Comparison,
     DebugPage,
-    CpuPage,
+    ModelPage,  // by kind and model
+    HomePage,
+    ListPage,    // by kind, order and page
+    SearchPage,  // by the text looked for
     ComparePage,
     Badge
 };
@@ -108,6 +111,10 @@ class Service final : public Handler {
     Response delete_owned(Upload kind, const std::string& id, const std::string& token) const;
     // Forgets every kept answer that may hold the deleted upload.
     void forget_deleted(Upload kind, const std::string& id) const;
+    Response make_model_page(ModelKind kind, const std::string& model) const;
+    Response make_home_page() const;
+    Response make_list_page(ModelKind kind, ModelOrder order, std::int64_t page) const;
+    Response make_search_page(const std::string& text) const;
     // Logs a read's failure, notes it, and returns the answer in the kind's form.
     Response read_failed(KeptAnswer kind, const StoreFailure& problem) const;
 
@@ -119,12 +126,15 @@ class Service final : public Handler {
     void compare(const Request& request, Respond done) const;
     void debug_page(const Request& request, Respond done) const;
     void compare_page(const Request& request, Respond done) const;
-    void cooler_page(const Request& request, Respond done) const;
     void result_delete_form(const Request& request, Respond done) const;
     void debug_delete_form(const Request& request, Respond done) const;
     void delete_result(const Request& request, Respond done) const;
     void delete_debug_log(const Request& request, Respond done) const;
     void badge(const Request& request, Respond done) const;
+    void model_board(const Request& request, ModelKind kind, Respond done) const;
+    void home(const Request& request, Respond done) const;
+    void model_list(const Request& request, ModelKind kind, Respond done) const;
+    void search(const Request& request, Respond done) const;
     void style(const Request& request, Respond done) const;
     void favicon(const Request& request, Respond done) const;
     void robots(const Request& request, Respond done) const;

@@ -13,7 +13,8 @@ namespace calorimon::server {
 // What the service looks at in a request's head.
 struct RequestHead {
     std::string method;
-    std::string path;  // the target without its query
+    std::string path;   // the target without its query
+    std::string query;  // what follows the target's first '?', empty when nothing does
     std::string content_type;
     std::optional<std::uint64_t> content_length;
     bool chunked = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/util/encoding.h"
 #include "common/util/utc_time.h"
 
 namespace calorimon::server {
@@ -110,6 +111,27 @@ std::string http_date(std::int64_t seconds) {
                   parts.tm_mday, MONTHS[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
                   parts.tm_min, parts.tm_sec);
     return text;
+}
+
+std::optional<std::string> query_value(std::string_view query, std::string_view name) {
+    while (!query.empty()) {
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        query.remove_prefix(std::min(end + 1, query.size()));
+        const std::size_t equals = pair.find('=');
+        if (pair.substr(0, equals) != name) {
+            continue;
+        }
+        if (equals == std::string_view::npos) {
+            return std::string();
+        }
+        std::string value(pair.substr(equals + 1));
+        for (char& c : value) {
+            c = c == '+' ? ' ' : c;
+        }
+        return percent_decode(value);
+    }
+    return std::nullopt;
 }
 
 }  // namespace calorimon::server

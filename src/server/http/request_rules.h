@@ -39,6 +39,11 @@ std::string log_field(std::string_view text, std::size_t limit);
 std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
                         std::string_view path, int status, double seconds);
 
+// Returns the value of the first `name=value` pair of a query ("a=1&q=x+y"), '+' read as a space
+// and %XX decoded; an empty text for a name without '='; nothing when the name is absent or its
+// value is malformed.
+std::optional<std::string> query_value(std::string_view query, std::string_view name);
+
 // Returns the HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") of seconds since 1970.
 std::string http_date(std::int64_t seconds);
 

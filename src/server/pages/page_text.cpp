@@ -100,4 +100,8 @@ std::string elapsed_text(std::int64_t seconds) {
     return text;
 }
 
+std::string count_text(std::int64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 }  // namespace calorimon::server

@@ -45,6 +45,7 @@ std::string page(const std::string& title, const std::string& body,
     data.set("body", body);
     data.set("stylesheet", stylesheet_href());
     data.set("icon", std::string(ICON_PATH));
+    data.set("home", std::string(HOME_PATH));
     return render("layout", data);
 }
 
@@ -106,11 +107,13 @@ mu::data histogram_data(const CohortView& view, double value, Metric metric, mu:
         b.set("count", std::to_string(bar.count));
         b.set("mine", bar.mine);
         b.set("range", bar.range);
+        b.set("middle_x", bar.middle_x);
         bars.push_back(b);
     }
     d.set("bars", bars);
     d.set("marker_x", drawing.marker_x);
     d.set("low_label", drawing.low_label);
+    d.set("middle_label", drawing.middle_label);
     d.set("high_label", drawing.high_label);
     return d;
 }
@@ -311,7 +314,7 @@ std::string other_value(const CoolerRank& rank, const std::vector<CoolerRank>& o
 
 mu::data board_table(const std::string& title, const char* slug, const std::string& note,
                      const std::vector<CoolerRank>& ranks, Metric metric,
-                     const std::vector<CoolerRank>& others) {
+                     const std::vector<CoolerRank>& others, const CoolerBoard& board) {
     mu::data d;
     d.set("title", title);
     d.set("slug", std::string(slug));
@@ -336,6 +339,13 @@ mu::data board_table(const std::string& title, const char* slug, const std::stri
         row.set("median", board_value(metric, r.median));
         row.set("iqr", board_value(metric, r.q1) + " to " + board_value(metric, r.q3));
         row.set("other_value", other_value(r, others, other_metric));
+        const auto newest = board.newest.find({r.cooling_type, r.cooling_model});
+        row.set("has_newest", newest != board.newest.end());
+        if (newest != board.newest.end()) {
+            const SessionRun& run = newest->second.run;
+            row.set("newest_href", fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)));
+            row.set("newest_date", date_text(run.received_ms));
+        }
         rows.push_back(row);
     }
     d.set("rows", rows);
@@ -380,6 +390,46 @@ mu::data side_rows(const SideBySide& table) {
     return rows;
 }
 
+// How the site names a kind of model and where its pages are.
+struct KindWords {
+    ModelKind kind;
+    const char* slug;
+    const char* one;
+    const char* many;
+    const char* many_lower;
+    std::string_view list;
+    std::string_view board;
+};
+
+constexpr KindWords KINDS[] = {
+    {ModelKind::Cpu, "cpu", "CPU", "CPUs", "CPUs", CPU_LIST_PATH, CPU_PAGE_PATH},
+    {ModelKind::Gpu, "gpu", "GPU", "GPUs", "GPUs", GPU_LIST_PATH, GPU_PAGE_PATH},
+    {ModelKind::Laptop, "laptop", "laptop", "Laptops", "laptops", LAPTOP_LIST_PATH,
+     LAPTOP_PAGE_PATH},
+};
+
+const KindWords& words_of(ModelKind kind) {
+    for (const KindWords& words : KINDS) {
+        if (words.kind == kind) {
+            return words;
+        }
+    }
+    return KINDS[0];
+}
+
+mu::data model_rows(const std::vector<ModelCount>& models) {
+    mu::data rows = mu::data::type::list;
+    for (const ModelCount& model : models) {
+        mu::data row;
+        row.set("name", shown(model.name));
+        row.set("href", fill_first(words_of(model.kind).board, percent_encode_segment(model.name)));
+        row.set("results", std::to_string(model.results));
+        row.set("results_text", count_text(model.results, "result", "results"));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // Sets the chart of the results' main parts' temperatures, one line each.
 void set_overlay(mu::data& d, const std::vector<StoredSubmission>& results) {
     std::vector<OverlayLine> lines;
@@ -411,6 +461,62 @@ void set_overlay(mu::data& d, const std::vector<StoredSubmission>& results) {
         legend.push_back(row);
     }
     d.set("legend", legend);
+}
+
+std::string search_form(const std::string& value) {
+    mu::data d;
+    d.set("action", std::string(SEARCH_PATH));
+    d.set("name", std::string(SEARCH_QUERY));
+    d.set("value", value);
+    d.set("max", std::to_string(SEARCH_TEXT_BYTES));
+    return render("search_form", d);
+}
+
+// The model a listed result is about, and the kind whose board it is on: its laptop model for a
+// laptop, else the GPU's (grouped) for a GPU test, else the CPU's.
+std::optional<std::pair<ModelKind, std::string>> subject_of(const ListedResult& result) {
+    if (result.laptop_model) {
+        return std::pair(ModelKind::Laptop, *result.laptop_model);
+    }
+    if (result.run.test_type == "gpu" && result.gpu_model) {
+        return std::pair(ModelKind::Gpu, result.run.figures.gpu_group.value_or(*result.gpu_model));
+    }
+    if (result.cpu_model) {
+        return std::pair(ModelKind::Cpu, *result.cpu_model);
+    }
+    return std::nullopt;
+}
+
+// The table of listed results; their temperatures are the board's part's (the CPU's on a CPU
+// board, the GPU's on a GPU board), else each result's main part's.
+std::string results_table(const std::vector<ListedResult>& results, std::optional<ModelKind> board,
+                          std::string_view empty) {
+    mu::data rows = mu::data::type::list;
+    for (const ListedResult& result : results) {
+        const SessionRun& run = result.run;
+        const bool gpu = board ? *board == ModelKind::Gpu : run.test_type == "gpu";
+        const PartFigures& part = gpu ? run.figures.gpu : run.figures.cpu;
+        mu::data r;
+        r.set("href", fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)));
+        r.set("date", date_text(run.received_ms));
+        const auto subject = subject_of(result);
+        r.set("has_model_href", subject.has_value());
+        r.set("model", subject ? shown(subject->second) : std::string(NOT_GIVEN));
+        if (subject) {
+            r.set("model_href", model_href(subject->first, subject->second));
+        }
+        r.set("test", test_words(shown(run.test_type)));
+        r.set("cooler", cooler_text(run));
+        r.set("room", temperature_text(run.ambient_temp));
+        r.set("temp", temperature_text(part.temp));
+        r.set("rise", rise_text(run.ambient_temp, part.temp));
+        rows.push_back(r);
+    }
+    mu::data d;
+    d.set("has_rows", !results.empty());
+    d.set("rows", rows);
+    d.set("empty", std::string(empty));
+    return render("results_table", d);
 }
 
 }  // namespace
@@ -504,8 +610,12 @@ std::string debug_page(const StoredDebugLog& log) {
                 "What the calorimon tool saw of a machine's sensors and load, as it sent it.");
 }
 
-std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board) {
+std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board,
+                        std::int64_t results, const std::vector<ListedResult>& latest) {
     mu::data d;
+    d.set("results_text", count_text(results, "plausible result", "plausible results"));
+    d.set("latest", results_table(latest, ModelKind::Cpu, "No plausible result of this CPU yet."));
+    d.set("list_href", std::string(CPU_LIST_PATH));
     d.set("cpu", shown(cpu_model));
     d.set("minimum", std::to_string(LEADERBOARD_MIN_RESULTS));
     mu::data tables = mu::data::type::list;
@@ -514,18 +624,18 @@ std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board) 
         "Steady-state runs with the CPU's power known: degrees above the room per watt, lower is "
         "better. Coolers with at least " +
             std::to_string(LEADERBOARD_MIN_RESULTS) + " such runs.",
-        board.by_resistance, Metric::Resistance, board.by_rise));
+        board.by_resistance, Metric::Resistance, board.by_rise, board));
     tables.push_back(board_table(
         "By rise over room at steady state", "rise",
         "Steady-state runs: the CPU's temperature over the last minute minus the room's. Coolers "
         "with at least " +
             std::to_string(LEADERBOARD_MIN_RESULTS) + " such runs.",
-        board.by_rise, Metric::Rise, board.by_resistance));
+        board.by_rise, Metric::Rise, board.by_resistance, board));
     tables.push_back(board_table(
         "Single readings", "single",
         "Runs without a record (older versions of the tool): one reading at the end of the load "
         "minus the room's temperature. Not comparable with the steady-state tables above.",
-        board.single_readings, Metric::Rise, {}));
+        board.single_readings, Metric::Rise, {}, board));
     d.set("tables", tables);
     return page("Coolers for " + shown(cpu_model), render("coolers", d),
                 "How far each cooler lets the " + shown(cpu_model) +
@@ -556,7 +666,127 @@ std::string deleted_page(const DeleteSubject& subject) {
 std::string not_found_page(std::string_view message) {
     mu::data d;
     d.set("message", std::string(message));
+    d.set("home", std::string(HOME_PATH));
+    d.set("cpus", std::string(CPU_LIST_PATH));
+    d.set("gpus", std::string(GPU_LIST_PATH));
+    d.set("laptops", std::string(LAPTOP_LIST_PATH));
+    d.set("search", std::string(SEARCH_PATH));
     return page("Not found", render("not_found", d), std::string(message));
+}
+
+std::string model_not_found_page(ModelKind kind) {
+    return not_found_page("No plausible result of this " + std::string(words_of(kind).one) +
+                          " model has been sent yet.");
+}
+
+std::string model_href(ModelKind kind, std::string_view name) {
+    return fill_first(words_of(kind).board, percent_encode_segment(name));
+}
+
+std::string model_list_href(ModelKind kind, ModelOrder order, std::int64_t page) {
+    std::string query;
+    if (order == ModelOrder::Name) {
+        query = std::string(SORT_QUERY) + "=" + std::string(SORT_BY_NAME);
+    }
+    if (page > 1) {
+        query += (query.empty() ? "" : "&") + std::string(PAGE_QUERY) + "=" + std::to_string(page);
+    }
+    return std::string(words_of(kind).list) + (query.empty() ? "" : "?" + query);
+}
+
+std::string home_page(const HomeView& view) {
+    mu::data kinds = mu::data::type::list;
+    for (const KindWords& words : KINDS) {
+        mu::data k;
+        k.set("slug", std::string(words.slug));
+        k.set("one", std::string(words.one));
+        k.set("many", std::string(words.many));
+        k.set("many_lower", std::string(words.many_lower));
+        k.set("list_href", std::string(words.list));
+        const auto counted = view.results.find(words.kind);
+        k.set("results_text",
+              count_text(counted == view.results.end() ? 0 : counted->second, "result", "results"));
+        const auto top = view.most_tested.find(words.kind);
+        const bool has_top = top != view.most_tested.end() && !top->second.empty();
+        k.set("has_top", has_top);
+        k.set("top", has_top ? model_rows(top->second) : mu::data(mu::data::type::list));
+        kinds.push_back(k);
+    }
+    mu::data d;
+    d.set("search_form", search_form(""));
+    d.set("kinds", kinds);
+    d.set("latest", results_table(view.latest, std::nullopt, "No result has been sent yet."));
+    return page("Thermal results of CPUs, GPUs and laptops", render("home", d),
+                "How far CPUs, GPUs and laptops rise above room temperature under load, from "
+                "results sent by the calorimon tool, compared model by model.");
+}
+
+std::string model_list_page(const ModelListView& view) {
+    const KindWords& words = words_of(view.kind);
+    mu::data d;
+    d.set("one", std::string(words.one));
+    d.set("many", std::string(words.many));
+    const bool by_name = view.order == ModelOrder::Name;
+    d.set("order_words", std::string(by_name ? "by name" : "most results first"));
+    d.set("name_href", model_list_href(view.kind, ModelOrder::Name, 1));
+    d.set("count_href", model_list_href(view.kind, ModelOrder::Count, 1));
+    d.set("has_rows", !view.models.empty());
+    d.set("rows", model_rows(view.models));
+    d.set("paged", view.page > 1 || view.more);
+    d.set("page", std::to_string(view.page));
+    d.set("has_prev", view.page > 1);
+    d.set("prev_href", model_list_href(view.kind, view.order, view.page - 1));
+    d.set("has_next", view.more);
+    d.set("next_href", model_list_href(view.kind, view.order, view.page + 1));
+    std::string title = words.many;
+    if (view.page > 1) {
+        title += ", page " + std::to_string(view.page);
+    }
+    return page(title, render("models", d),
+                "Every " + std::string(words.one) +
+                    " model with results sent by the calorimon tool, and how many.");
+}
+
+std::string search_page(std::string_view text,
+                        const std::optional<std::vector<ModelCount>>& found) {
+    mu::data d;
+    const std::string query = shown(text);
+    d.set("search_form", search_form(query));
+    d.set("searched", found.has_value());
+    d.set("query", query);
+    mu::data rows = mu::data::type::list;
+    for (const ModelCount& model : found.value_or(std::vector<ModelCount>{})) {
+        mu::data row;
+        row.set("kind", std::string(words_of(model.kind).one));
+        row.set("name", shown(model.name));
+        row.set("href", model_href(model.kind, model.name));
+        row.set("results", std::to_string(model.results));
+        rows.push_back(row);
+    }
+    const std::size_t count = found ? found->size() : 0;
+    d.set("has_rows", count > 0);
+    d.set("rows", rows);
+    d.set("count", std::to_string(count));
+    d.set("capped", static_cast<std::int64_t>(count) >= SEARCH_HITS);
+    return page(found ? "Search: " + query : std::string("Search models"), render("search", d),
+                "Find the CPU, GPU and laptop models with results sent by the calorimon tool.");
+}
+
+std::string model_page(ModelKind kind, const std::string& name, std::int64_t results,
+                       const std::vector<ListedResult>& latest) {
+    const KindWords& words = words_of(kind);
+    mu::data d;
+    const std::string title = (kind == ModelKind::Laptop ? "Laptop " : "") + shown(name);
+    d.set("title", title);
+    d.set("one", std::string(words.one));
+    d.set("laptop", kind == ModelKind::Laptop);
+    d.set("results_text", count_text(results, "plausible result", "plausible results"));
+    d.set("list_href", std::string(words.list));
+    d.set("latest", results_table(latest, kind, "No plausible result of this model yet."));
+    return page(title, render("model", d),
+                "Results of the " + shown(name) +
+                    " sent by the calorimon tool: how far it rises "
+                    "above room temperature under load.");
 }
 
 std::string trouble_page(std::string_view heading, std::string_view message) {

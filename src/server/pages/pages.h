@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +32,19 @@ std::string compare_path(const std::vector<std::string>& ids);
 // Returns the HTML page of a debug log.
 std::string debug_page(const StoredDebugLog& log);
 
+// The most results the home page lists, and the most-tested models of each kind it names.
+inline constexpr std::int64_t HOME_LATEST = 10;
+inline constexpr std::int64_t HOME_MOST_TESTED = 5;
+// The models on one page of a kind's list.
+inline constexpr std::int64_t MODELS_PER_PAGE = 200;
+// The last page of a list that is answered; later ones are not found.
+inline constexpr std::int64_t LAST_LIST_PAGE = 10000;
+// The newest results a model's board lists.
+inline constexpr std::int64_t BOARD_LATEST = 20;
+// The most models a search lists, and the bytes of its text looked for (the rest is dropped).
+inline constexpr std::int64_t SEARCH_HITS = 50;
+inline constexpr std::size_t SEARCH_TEXT_BYTES = 100;
+
 // The security policy of the delete pages: PAGE_POLICY, and forms post only to this server.
 inline constexpr std::string_view DELETE_PAGE_POLICY =
     "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'";
@@ -47,11 +64,53 @@ std::string delete_page(const DeleteSubject& subject, std::string_view action,
 // Returns the page that says the upload was deleted.
 std::string deleted_page(const DeleteSubject& subject);
 
-// Returns the HTML cooler leaderboard of a CPU model.
-std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board);
+// What the home page shows: results per kind of model, the most-tested models of each kind, the
+// latest results.
+struct HomeView {
+    std::map<ModelKind, std::int64_t> results;
+    std::map<ModelKind, std::vector<ModelCount>> most_tested;
+    std::vector<ListedResult> latest;
+};
 
-// Returns an HTML page saying what was not found.
+// One page of the models of a kind.
+struct ModelListView {
+    ModelKind kind = ModelKind::Cpu;
+    ModelOrder order = ModelOrder::Count;
+    std::int64_t page = 1;  // from 1
+    std::vector<ModelCount> models;
+    bool more = false;  // a later page has models
+};
+
+// Returns the address of a model's board.
+std::string model_href(ModelKind kind, std::string_view name);
+
+// Returns the address of a page of a kind's list; the first page in the default order (by
+// results) is the list's own path.
+std::string model_list_href(ModelKind kind, ModelOrder order, std::int64_t page);
+
+// Returns the HTML home page.
+std::string home_page(const HomeView& view);
+
+// Returns the HTML page of a kind's list.
+std::string model_list_page(const ModelListView& view);
+
+// Returns the HTML search page: the form with the text, and when `found` is given the models
+// found (at most SEARCH_HITS).
+std::string search_page(std::string_view text, const std::optional<std::vector<ModelCount>>& found);
+
+// Returns the HTML board of a GPU or laptop model: its results and the newest of them.
+std::string model_page(ModelKind kind, const std::string& name, std::int64_t results,
+                       const std::vector<ListedResult>& latest);
+
+// Returns the HTML cooler leaderboard of a CPU model, with its results and the newest of them.
+std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board,
+                        std::int64_t results, const std::vector<ListedResult>& latest);
+
+// Returns an HTML page saying what was not found, with links home, to the lists and the search.
 std::string not_found_page(std::string_view message);
+
+// Returns the not-found page of a model of the kind without results.
+std::string model_not_found_page(ModelKind kind);
 
 // Returns an HTML page saying that the page asked for cannot be made now, and why.
 std::string trouble_page(std::string_view heading, std::string_view message);

@@ -122,7 +122,7 @@ TEST(Service, RefusesWhatItCannotTake) {
          "no result has this id"},
         {http_request(port, "GET", "/api/results/x'%3B%20DROP%20TABLE%20submissions"), 404,
          "no result has this id"},
-        {http_request(port, "GET", "/nothing/AAAAAAAAAAAAAAAAAAAAAA"), 404, "no such path"},
+        {http_request(port, "GET", "/api/nothing/AAAAAAAAAAAAAAAAAAAAAA"), 404, "no such path"},
         {http_request(port, "DELETE", "/api/submissions"), 405, "method not allowed, use POST"},
     };
     for (const auto& c : cases) {
@@ -346,6 +346,7 @@ TEST(Connections, StopsPromptlyWithAnIdleKeptAliveConnection) {
 // The service over a fake store: what the store is asked, and how the service answers while the
 // store is slow or in trouble.
 
+using server::ModelKind;
 using server::StoreFailure;
 
 // Service options with `threads` store threads, `queue` reads waiting at most, and no access log.
@@ -443,11 +444,13 @@ TEST(ServiceOverItsStore, AnswersBusyAtOnceWhenTheReadsQueueIsFull) {
 
 TEST(ServiceOverItsStore, KeepsOneAnswerForEverySpellingOfAnAddress) {
     FakeStore store;
+    store.add_model({ModelKind::Cpu, "Ryzen 7", 3});
     TestService service(TestService::quiet(), {}, &store);
     const int port = service.port();
     for (const char* target : {"/cpus/Ryzen%207", "/cpus/%52yzen%207", "/cpus/Ryzen%20%37"}) {
         EXPECT_EQ(http_request(port, "GET", target).status, 200) << target;
     }
+    EXPECT_EQ(store.times_asked("model cpu Ryzen 7"), 1u);
     EXPECT_EQ(store.times_asked("cpu Ryzen 7 steady resistance"), 1u);
     EXPECT_EQ(store.times_asked("cpu Ryzen 7 single rise"), 1u);
     const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
@@ -477,6 +480,41 @@ TEST(ServiceOverItsStore, KeepsOneComparePageForItsIdsInOrder) {
     EXPECT_EQ(store.times_asked("submission " + b), 1u);
     EXPECT_EQ(http_request(port, "GET", "/compare/" + b + "/" + a).status, 200);
     EXPECT_EQ(store.times_asked("submission " + a), 2u) << "another order, another page";
+}
+
+TEST(ServiceOverItsStore, KeepsOneAnswerPerPageOfTheSiteWhateverItsSpelling) {
+    FakeStore store;
+    store.add_model({ModelKind::Gpu, "RTX 3080", 2});
+    store.add_model({ModelKind::Laptop, "ThinkPad", 1});
+    TestService service(TestService::quiet(), {}, &store);
+    const int port = service.port();
+    const struct {
+        std::vector<std::string> targets;
+        std::string asked;
+    } pages[] = {
+        {{"/", "/?x=1"}, "kinds"},
+        {{"/gpus/RTX%203080", "/gpus/%52TX%203080"}, "model gpu RTX 3080"},
+        {{"/laptops/ThinkPad", "/laptops/Think%50ad"}, "latest laptop ThinkPad"},
+        {{"/cpus/", "/cpus/?sort=count", "/cpus/?page=1", "/cpus/?sort=other&page=1"},
+         "models cpu"},
+        {{"/search?q=rtx", "/search?q=+rtx+", "/search?q=%72tx&sort=name"}, "find rtx"},
+    };
+    for (const auto& page : pages) {
+        const std::size_t before = store.times_asked(page.asked);
+        for (const std::string& target : page.targets) {
+            const Reply reply = http_request(port, "GET", target);
+            EXPECT_EQ(reply.status, 200) << target;
+            EXPECT_EQ(reply.header("content-type"), "text/html; charset=utf-8") << target;
+        }
+        EXPECT_EQ(store.times_asked(page.asked), before + 1) << page.asked;
+    }
+    const std::size_t before = store.times_asked("models gpu");
+    EXPECT_EQ(http_request(port, "GET", "/gpus/?sort=name").status, 200);
+    EXPECT_EQ(store.times_asked("models gpu"), before + 1);  // another order, another page
+    EXPECT_EQ(http_request(port, "GET", "/gpus/Nothing").status, 404);
+    EXPECT_EQ(store.times_asked("latest gpu Nothing"), 0u);  // no results: nothing more is read
+    EXPECT_EQ(http_request(port, "GET", "/search").status, 200);
+    EXPECT_EQ(store.times_asked("find "), 0u);
 }
 
 TEST(ServiceOverItsStore, MakesTheAnswersOfLargeDebugLogsAgainEachTime) {
@@ -519,7 +557,8 @@ TEST(ServiceOverItsStore, AnswersPagesWithAShortPageWhenTheStoreFails) {
         store.fail_reads(c.failure);
         for (const std::string& target :
              {"/results/" + id, "/debug/" + log_id, std::string("/cpus/Ryzen%207"),
-              "/compare/" + id + "/" + log_id}) {
+              "/compare/" + id + "/" + log_id, std::string("/gpus/RTX"), std::string("/"),
+              std::string("/laptops/"), std::string("/search?q=ryzen")}) {
             const Reply page = http_request(port, "GET", target);
             EXPECT_EQ(page.status, c.status) << target;
             EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8") << target;

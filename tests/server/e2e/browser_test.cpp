@@ -2,8 +2,8 @@
 // server program on loopback, the DOM holds the figures and the histogram, the console reports no
 // blocked resource, and screenshots at desktop and phone widths land in the build's
 // Testing/screenshots folder. Through puppeteer-core (tests/browser/measure.mjs) each kind of
-// result page, two compare pages, a cooler board and a debug log's page are measured at phone and
-// desktop widths:
+// result page, two compare pages, a cooler board, the home page, a list of models, a GPU board,
+// the search, the not-found page and a debug log's page are measured at phone and desktop widths:
 // the headline on the first screen, nothing scrolling sideways, a quiet console.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -163,6 +163,7 @@ struct PageToMeasure {
     std::string path;
     std::vector<std::string> kind;  // regular expressions, each found on one line
     bool has_headline = true;
+    int status = 200;
 };
 
 // Posts the result and returns the path of its page.
@@ -246,6 +247,14 @@ std::vector<PageToMeasure> post_every_kind(int port) {
                      "/cpus/" + percent_encode_segment(*sample_submission().cpuModel),
                      {"id=\"board-resistance\"", "<td data-label=\"Runs\">3</td>"},
                      false});
+    pages.push_back({"home", "/", {"<form class=\"search\"", "id=\"latest\"", "/cpus/"}, false});
+    pages.push_back({"cpus", "/cpus/?sort=name", {"<table class=\"models stack\">"}, false});
+    pages.push_back({"gpu-board",
+                     "/gpus/" + percent_encode_segment(*sample_submission().gpuModel),
+                     {"id=\"latest\"", "<td data-label=\"Temperature\">"},
+                     false});
+    pages.push_back({"search", "/search?q=ryzen", {"<td data-label=\"Kind\">CPU</td>"}, false});
+    pages.push_back({"not-found", "/gpus/No%20such%20GPU", {"<h1>Not found</h1>"}, false, 404});
     const Reply logged = post_json(port, "/api/debug-logs", to_json(sample_debug_log()));
     EXPECT_EQ(logged.status, 201) << logged.body;
     pages.push_back({"debug-log",
@@ -305,7 +314,7 @@ void check_line(const Json& line, const PageToMeasure& page, int width) {
     SCOPED_TRACE(figures_of(line));
     ASSERT_TRUE(line.is_object()) << line.dump();
     ASSERT_FALSE(line.contains("error")) << line.dump();
-    EXPECT_EQ(line.value("status", 0), 200);
+    EXPECT_EQ(line.value("status", 0), page.status);
     EXPECT_EQ(line.value("innerWidth", 0), width);
     EXPECT_LE(line.value("scrollWidth", 1 << 20), line.value("innerWidth", 0))
         << "the page scrolls sideways";
@@ -333,6 +342,7 @@ TEST_F(Browser, EveryKindOfPageFitsPhoneAndDesktopWidths) {
     const std::vector<PageToMeasure> pages = post_every_kind(server.port());
     for (const PageToMeasure& page : pages) {
         const Reply html = http_request(server.port(), "GET", page.path);
+        EXPECT_EQ(html.status, page.status) << page.name;
         for (const std::string& mark : page.kind) {
             EXPECT_TRUE(std::regex_search(html.body, std::regex(mark)))
                 << page.name << " is not the page meant: " << mark << "\n"

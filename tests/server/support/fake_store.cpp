@@ -153,6 +153,80 @@ std::variant<std::vector<SessionRun>, StoreFailure> FakeStore::same_machine_runs
     return std::vector<SessionRun>{};
 }
 
+void FakeStore::add_model(ModelCount model) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    models_.push_back(std::move(model));
+}
+
+std::variant<std::map<ModelKind, std::int64_t>, StoreFailure> FakeStore::kind_counts() {
+    if (auto problem = read("kinds")) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::map<ModelKind, std::int64_t> out;
+    for (const ModelCount& model : models_) {
+        out[model.kind] += model.results;
+    }
+    return out;
+}
+
+std::variant<std::vector<ModelCount>, StoreFailure> FakeStore::models(ModelKind kind, ModelOrder,
+                                                                      std::int64_t offset,
+                                                                      std::int64_t limit) {
+    if (auto problem = read("models " + std::string(text_of(kind)))) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<ModelCount> out;
+    std::int64_t seen = 0;
+    for (const ModelCount& model : models_) {
+        if (model.kind == kind && seen++ >= offset &&
+            static_cast<std::int64_t>(out.size()) < limit) {
+            out.push_back(model);
+        }
+    }
+    return out;
+}
+
+std::variant<std::int64_t, StoreFailure> FakeStore::model_results(ModelKind kind,
+                                                                  const std::string& name) {
+    if (auto problem = read("model " + std::string(text_of(kind)) + " " + name)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const ModelCount& model : models_) {
+        if (model.kind == kind && model.name == name) {
+            return model.results;
+        }
+    }
+    return std::int64_t{0};
+}
+
+std::variant<std::vector<ModelCount>, StoreFailure> FakeStore::find_models(const std::string& text,
+                                                                           std::int64_t limit) {
+    if (auto problem = read("find " + text)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<ModelCount> out;
+    for (const ModelCount& model : models_) {
+        if (model.name.find(text) != std::string::npos &&
+            static_cast<std::int64_t>(out.size()) < limit) {
+            out.push_back(model);
+        }
+    }
+    return out;
+}
+
+std::variant<std::vector<ListedResult>, StoreFailure> FakeStore::latest_results(
+    const ResultFilter& filter, std::int64_t) {
+    const std::string kind = filter.kind ? std::string(text_of(*filter.kind)) : "any";
+    if (auto problem = read("latest " + kind + " " + filter.name)) {
+        return *problem;
+    }
+    return std::vector<ListedResult>{};
+}
+
 std::variant<RowCounts, StoreFailure> FakeStore::row_counts() {
     if (auto problem = read("count")) {
         return *problem;

@@ -123,6 +123,43 @@ std::vector<PgStatement> owner_statements() {
     };
 }
 
+// The statements of the site's lists, in PgQuery order: counts from the count tables, the newest
+// results each along one index (see schema step 0007).
+std::vector<PgStatement> list_statements() {
+    const std::string LISTED = "SELECT " + listed_result_columns() + " FROM submissions WHERE ";
+    const std::string NEWEST = " ORDER BY received_ms DESC, id DESC LIMIT $2::bigint";
+    const std::string MODELS = "SELECT kind, name, n FROM model_counts WHERE kind = $1 ORDER BY ";
+    const std::string PAGE = " LIMIT $3::bigint OFFSET $2::bigint";
+    return {
+        {PgQuery::KindCounts, "kind_counts", "SELECT kind, n FROM kind_counts"},
+        {PgQuery::ModelsByName, "models_by_name", MODELS + "name COLLATE \"C\"" + PAGE},
+        {PgQuery::ModelsByCount, "models_by_count", MODELS + "n DESC, name COLLATE \"C\"" + PAGE},
+        {PgQuery::ModelResults, "model_results",
+         "SELECT n FROM model_counts WHERE kind = $1 AND name = $2"},
+        {PgQuery::FindModels, "find_models",
+         "SELECT kind, name, n FROM model_counts WHERE name ILIKE $1 ESCAPE '\\' "
+         "ORDER BY n DESC, kind, name COLLATE \"C\" LIMIT $2::bigint"},
+        {PgQuery::LatestResults, "latest_results",
+         LISTED + "implausible = 0 ORDER BY received_ms DESC, id DESC LIMIT $1::bigint"},
+        {PgQuery::LatestOfCpu, "latest_of_cpu",
+         LISTED + "cpu_model = $1 AND implausible = 0 AND test_type IN ('cpu', 'both')" + NEWEST},
+        {PgQuery::LatestOfGpu, "latest_of_gpu",
+         LISTED +
+             "coalesce(gpu_group, gpu_model) = $1 AND implausible = 0 "
+             "AND test_type IN ('gpu', 'both')" +
+             NEWEST},
+        {PgQuery::LatestOfLaptop, "latest_of_laptop",
+         LISTED + "laptop_model = $1 AND implausible = 0 AND device_type = 'laptop'" + NEWEST},
+        {PgQuery::LatestOfCooler, "latest_of_cooler",
+         LISTED +
+             "cpu_model = $1 AND coalesce(cooling_type, '') = $3 "
+             "AND coalesce(cooling_model, '') = $4 AND implausible = 0 "
+             "AND test_type IN ('cpu', 'both') "
+             "AND NOT (device_type = 'laptop' AND laptop_model IS NOT NULL)" +
+             NEWEST},
+    };
+}
+
 // The statements of uploads, finds, health and the rate limit, in PgQuery order.
 std::vector<PgStatement> build() {
     const int submission_last = 5 + submission_member_count() + figure_column_count() + 1;
@@ -177,6 +214,9 @@ const std::vector<PgStatement>& pg_statements() {
             for (PgStatement& statement : more()) {
                 all.push_back(std::move(statement));
             }
+        }
+        for (PgStatement& statement : list_statements()) {
+            all.push_back(std::move(statement));
         }
         return all;
     }();

@@ -27,6 +27,16 @@ enum class PgQuery {
     DebugLogOwner,      // $1 id: the debug log's owner hash
     DeleteSubmission,   // $1 id, $2 owner hash: deletes the result; returns its id when it did
     DeleteDebugLog,     // $1 id, $2 owner hash: the same for a debug log
+    KindCounts,         // the plausible results per kind of model
+    ModelsByName,       // $1 kind, $2 offset, $3 limit
+    ModelsByCount,      // $1 kind, $2 offset, $3 limit
+    ModelResults,       // $1 kind, $2 name
+    FindModels,         // $1 LIKE pattern (any case), $2 limit
+    LatestResults,      // $1 limit
+    LatestOfCpu,        // $1 CPU model, $2 limit
+    LatestOfGpu,        // $1 grouped GPU model, $2 limit
+    LatestOfLaptop,     // $1 laptop model, $2 limit
+    LatestOfCooler,     // $1 CPU model, $2 limit, $3 cooling type, $4 cooler model ('' for none)
 };
 
 // A statement's name on the connection and its text.
