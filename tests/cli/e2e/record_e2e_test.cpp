@@ -64,8 +64,8 @@ TEST(RecordBinary, PowerPlateauSteadyAndThermalResistanceInTheSummaryAndTheDocum
     fakes.add("xdg-open", "exit 0\n");
     const std::string script =
         "mount --bind '" + dir.path() + "/class' /sys/class || exit 97\n" +
-        "faketime -f '+0 x30' python3 '" + dir.path() + "/writer.py' /sys/class & writer=$!\n" +
-        "sleep 0.3\n" + "faketime -f '+0 x30' '" + CALORIMON_BINARY +
+        "faketime -f '+0 x10' python3 '" + dir.path() + "/writer.py' /sys/class & writer=$!\n" +
+        "sleep 0.3\n" + "faketime -f '+0 x10' '" + CALORIMON_BINARY +
         "' --test cpu --duration 180 --cooling-type air --cooling-model Tower --ambient-temp 25 " +
         "--api-url '" + server.url("/api/submissions") + "' < /dev/null\n" +
         "status=$?\nkill $writer\nexit $status\n";
@@ -79,7 +79,7 @@ TEST(RecordBinary, PowerPlateauSteadyAndThermalResistanceInTheSummaryAndTheDocum
 
     EXPECT_NE(out.find("  CPU Plateau: 70.0°C\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  Steady State: reached\n"), std::string::npos) << out;
-    // The writer and the sampling thread share two busy CPUs thirty times faster than real time:
+    // The writer and the sampling thread share two busy CPUs ten times faster than real time:
     // the counter is read some fake tenths of a second late, so the watts are near 65 (within
     // 15%), not exact, and 45 °C over the room makes 0.60 to 0.81 °C/W.
     EXPECT_TRUE(
@@ -114,7 +114,7 @@ TEST(RecordBinary, PowerPlateauSteadyAndThermalResistanceInTheSummaryAndTheDocum
             ++powers;
         }
     }
-    // A second whose counter the writer had not moved yet (it shares the busy CPUs at thirty
+    // A second whose counter the writer had not moved yet (it shares the busy CPUs at ten
     // times real speed) has no power: seen as few as 16 of 60 on a loaded two-core machine.
     ASSERT_GE(powers, 10);
     EXPECT_NEAR(power / powers, 65.0, 10.0);
