@@ -6,6 +6,7 @@
 #include <map>
 
 #include "common/protocol/document_reader.h"
+#include "common/protocol/languages.h"
 #include "common/protocol/paths.h"
 #include "common/util/encoding.h"
 #include "common/util/sha256.h"
@@ -17,7 +18,7 @@
 #include "server/domain/leaderboard.h"
 #include "server/domain/validation.h"
 #include "server/http/request_rules.h"
-#include "server/pages/page_text.h"
+#include "server/pages/page_texts.h"
 #include "server/pages/pages.h"
 
 namespace calorimon::server {
@@ -98,13 +99,29 @@ std::optional<std::string> id_param(const Request& request) {
 }
 
 // Returns the answer to a request that found the store's reads queue full.
-Response busy_response(bool page) {
+Response busy_response(bool page, const PageLanguage& language) {
     return with_retry_after(
-        page ? html_response(503, trouble_page("Busy",
-                                               "The service is busy just now; try again "
-                                               "in a moment."))
+        page ? html_response(
+                   503, trouble_page(&PageTexts::busy_heading, &PageTexts::busy_message, language))
              : error_response(503, "the service is busy, retry later"),
         BUSY_RETRY_SECONDS);
+}
+
+// Returns `done` adding "Vary: Accept-Language" to the answer when the header chose its language.
+Respond varying(Respond done, const PageChoice& choice) {
+    if (!choice.from_header) {
+        return done;
+    }
+    return [done = std::move(done)](Response answer) {
+        answer.headers.emplace_back("Vary", "Accept-Language");
+        done(std::move(answer));
+    };
+}
+
+// The part of a kept page's key that names its language: "fr" or, when its address named the
+// language (its links name it too), "fr?".
+std::string language_key(const PageLanguage& language) {
+    return std::string(lang_code(language.lang)) + (language.in_address ? "?" : "");
 }
 
 // Returns a file of the site itself, cacheable for an hour.
@@ -117,6 +134,15 @@ Response asset_response(std::string content_type, std::string_view body) {
 }
 
 }  // namespace
+
+PageChoice page_choice(const RequestHead& head) {
+    if (const auto named = query_value(head.query, "lang")) {
+        if (const auto lang = exact_language(*named)) {
+            return {{*lang, true}, false};
+        }
+    }
+    return {{accepted_language(head.accept_language).value_or(Lang::En), false}, true};
+}
 
 Response error_response(int status, std::string_view message) {
     return json_response(status, error_json(message));
@@ -285,9 +311,10 @@ void Service::post_debug_log(const Request& request, Respond done) const {
 }
 
 void Service::serve(KeptAnswer kind, const std::string& name, const Respond& done,
-                    std::function<Response()> make) const {
+                    std::function<Response()> make, const PageLanguage& language) const {
     const KeptRule& rule = rule_of(kind);
-    std::string key = rule.prefix + name;
+    std::string key =
+        rule.page ? rule.prefix + language_key(language) + ":" + name : rule.prefix + name;
     if (auto kept = cache_.find(key)) {
         return done(answer_of(kind, std::move(*kept)));
     }
@@ -300,11 +327,12 @@ void Service::serve(KeptAnswer kind, const std::string& name, const Respond& don
             done(std::move(answer));
         });
     if (!queued) {
-        done(busy_response(rule.page));
+        done(busy_response(rule.page, language));
     }
 }
 
-Response Service::read_failed(KeptAnswer kind, const StoreFailure& problem) const {
+Response Service::read_failed(KeptAnswer kind, const StoreFailure& problem,
+                              const PageLanguage& language) const {
     log_line("store: " + problem.message + "\n");
     watch_.note_read(problem);
     if (!rule_of(kind).page) {
@@ -312,14 +340,12 @@ Response Service::read_failed(KeptAnswer kind, const StoreFailure& problem) cons
     }
     if (problem.unavailable) {
         return with_retry_after(
-            html_response(503, trouble_page("Try again shortly",
-                                            "The results database cannot be reached just now; "
-                                            "try again in a few seconds.")),
+            html_response(503, trouble_page(&PageTexts::unavailable_heading,
+                                            &PageTexts::unavailable_message, language)),
             UNAVAILABLE_RETRY_SECONDS);
     }
-    return html_response(500, trouble_page("Something went wrong",
-                                           "This page cannot be made just now; the fault is "
-                                           "ours and has been logged."));
+    return html_response(
+        500, trouble_page(&PageTexts::failed_heading, &PageTexts::failed_message, language));
 }
 
 void Service::get_result(const Request& request, Respond done) const {
@@ -361,32 +387,38 @@ Response Service::find_debug_log(const std::string& id) const {
 }
 
 void Service::result_page(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const auto id = id_param(request);
     if (!id) {
-        return done(html_response(404, not_found_page("No result has this id.")));
+        return done(html_response(404, not_found_page(&PageTexts::no_result, choice.language)));
     }
-    serve(KeptAnswer::ResultPage, *id, done, [this, id = *id] { return make_result_page(id); });
+    serve(
+        KeptAnswer::ResultPage, *id, done,
+        [this, id = *id, language = choice.language] { return make_result_page(id, language); },
+        choice.language);
 }
 
-Response Service::make_result_page(const std::string& id) const {
+Response Service::make_result_page(const std::string& id, const PageLanguage& language) const {
     auto found = store_.find_submission(id);
     if (std::holds_alternative<NotFound>(found)) {
-        return html_response(404, not_found_page("No result has this id."));
+        return html_response(404, not_found_page(&PageTexts::no_result, language));
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return read_failed(KeptAnswer::ResultPage, *problem);
+        return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
     const StoredSubmission& result = std::get<StoredSubmission>(found);
     auto comparison = server::compare(store_, result);
     if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
-        return read_failed(KeptAnswer::ResultPage, *problem);
+        return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
     auto runs = store_.same_machine_runs(id, SAME_MACHINE_RUNS);
     if (auto* problem = std::get_if<StoreFailure>(&runs)) {
-        return read_failed(KeptAnswer::ResultPage, *problem);
+        return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
-    return html_response(200, server::result_page(result, std::get<Comparison>(comparison),
-                                                  std::get<std::vector<SessionRun>>(runs)));
+    return html_response(200,
+                         server::result_page(result, std::get<Comparison>(comparison),
+                                             std::get<std::vector<SessionRun>>(runs), language));
 }
 
 void Service::compare(const Request& request, Respond done) const {
@@ -414,39 +446,50 @@ Response Service::make_comparison(const std::string& id) const {
 }
 
 void Service::debug_page(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const auto id = id_param(request);
     if (!id) {
-        return done(html_response(404, not_found_page("No debug log has this id.")));
+        return done(html_response(404, not_found_page(&PageTexts::no_debug_log, choice.language)));
     }
-    serve(KeptAnswer::DebugPage, *id, done, [this, id = *id] { return make_debug_page(id); });
+    serve(
+        KeptAnswer::DebugPage, *id, done,
+        [this, id = *id, language = choice.language] { return make_debug_page(id, language); },
+        choice.language);
 }
 
-Response Service::make_debug_page(const std::string& id) const {
+Response Service::make_debug_page(const std::string& id, const PageLanguage& language) const {
     auto found = store_.find_debug_log(id);
     if (std::holds_alternative<NotFound>(found)) {
-        return html_response(404, not_found_page("No debug log has this id."));
+        return html_response(404, not_found_page(&PageTexts::no_debug_log, language));
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return read_failed(KeptAnswer::DebugPage, *problem);
+        return read_failed(KeptAnswer::DebugPage, *problem, language);
     }
-    return html_response(200, server::debug_page(std::get<StoredDebugLog>(found)));
+    return html_response(200, server::debug_page(std::get<StoredDebugLog>(found), language));
 }
 
 void Service::cooler_page(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const auto model = percent_decode(request.params.at("model"));
     if (!model) {
-        return done(html_response(404, not_found_page("This is not a CPU model's address.")));
+        return done(html_response(404, not_found_page(&PageTexts::not_a_cpu, choice.language)));
     }
-    serve(KeptAnswer::CpuPage, *model, done,
-          [this, model = *model] { return make_cpu_page(model); });
+    serve(
+        KeptAnswer::CpuPage, *model, done,
+        [this, model = *model, language = choice.language] {
+            return make_cpu_page(model, language);
+        },
+        choice.language);
 }
 
-Response Service::make_cpu_page(const std::string& model) const {
+Response Service::make_cpu_page(const std::string& model, const PageLanguage& language) const {
     auto board = cooler_board(store_, model);
     if (auto* problem = std::get_if<StoreFailure>(&board)) {
-        return read_failed(KeptAnswer::CpuPage, *problem);
+        return read_failed(KeptAnswer::CpuPage, *problem, language);
     }
-    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board)));
+    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board), language));
 }
 
 void Service::style(const Request&, Respond done) const {

@@ -152,7 +152,10 @@ RequestHead Connection::head_of(const Parser::value_type& header) const {
     RequestHead head;
     head.method = std::string(header.method_string());
     const std::string_view target = header.target();
-    head.path = std::string(target.substr(0, target.find('?')));
+    const std::size_t question = target.find('?');
+    head.path = std::string(target.substr(0, question));
+    head.query = question == std::string_view::npos ? "" : std::string(target.substr(question + 1));
+    head.accept_language = std::string(header[http::field::accept_language]);
     head.content_type = std::string(header[http::field::content_type]);
     // Every X-Forwarded-For line, in order, as one list: a client's own line before the
     // proxy's must not hide the entry the proxy added.

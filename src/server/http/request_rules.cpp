@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/util/encoding.h"
 #include "common/util/utc_time.h"
 
 namespace calorimon::server {
@@ -105,6 +106,19 @@ std::string http_date(std::int64_t seconds) {
                   parts.tm_mday, MONTHS[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
                   parts.tm_min, parts.tm_sec);
     return text;
+}
+
+std::optional<std::string> query_value(std::string_view query, std::string_view name) {
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && pair.substr(0, equals) == name) {
+            return percent_decode(pair.substr(equals + 1));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace calorimon::server

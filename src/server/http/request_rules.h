@@ -38,4 +38,8 @@ std::string access_line(std::int64_t now_ms, std::string_view client, std::strin
 // Returns the HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") of seconds since 1970.
 std::string http_date(std::int64_t seconds);
 
+// Returns the value of the first `name=value` pair of a query ("a=1&lang=fr" gives "fr" for
+// "lang"), %XX decoded; nullopt when the query has no such pair or its value does not decode.
+std::optional<std::string> query_value(std::string_view query, std::string_view name);
+
 }  // namespace calorimon::server

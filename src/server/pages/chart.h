@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/protocol/documents.h"
+#include "server/pages/page_texts.h"
 
 namespace calorimon::server {
 
@@ -46,7 +47,7 @@ struct RecordChart {
 // scale. Lines break where points are absent; the last 60 s (the plateau window) are shaded;
 // beneath the panels a mark stands at each point where the CPU's throttle count rises (from 0
 // at the start) and where the GPU was throttled. Usage and fan channels are not drawn.
-// Returns nullopt when no panel has a value.
-std::optional<RecordChart> draw_record_chart(const LoadRecord& record);
+// Words and values in the language of `t`. Returns nullopt when no panel has a value.
+std::optional<RecordChart> draw_record_chart(const LoadRecord& record, const PageTexts& t);
 
 }  // namespace calorimon::server

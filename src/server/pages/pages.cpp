@@ -2,7 +2,6 @@
 
 #include <kainjow/mustache.hpp>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -15,6 +14,8 @@
 #include "server/pages/chart.h"
 #include "server/pages/headline.h"
 #include "server/pages/histogram.h"
+#include "server/pages/number_format.h"
+#include "server/pages/page_catalog.h"
 #include "server/pages/page_text.h"
 
 namespace calorimon::server {
@@ -32,11 +33,44 @@ std::string render(const std::string& name, const mu::data& data) {
     return slot->render(data);
 }
 
-// Wraps a page's body: its title, the one-sentence description search engines show, the
-// stylesheet and icon.
-std::string page(const std::string& title, const std::string& body,
-                 const std::string& description) {
+// The page texts of the language, as the templates' `t`.
+mu::data texts_data(const PageTexts& t) {
+    mu::data texts;
+    for (const PageTextField& field : PAGE_TEXT_FIELDS) {
+        texts.set(std::string(field.key), std::string(t.*field.text));
+    }
+    return texts;
+}
+
+// The links to the page in each language, the page's own marked.
+mu::data switcher_data(Lang current) {
+    mu::data list = mu::data::type::list;
+    for (const Lang lang : ALL_LANGUAGES) {
+        mu::data item;
+        item.set("code", std::string(lang_code(lang)));
+        item.set("name", std::string(page_texts(lang).language_name));
+        item.set("dir", std::string(direction_code(lang)));
+        item.set("current", lang == current);
+        list.push_back(item);
+    }
+    return list;
+}
+
+// Returns the data every page's template starts from: the texts of its language.
+mu::data page_data(const PageLanguage& language) {
     mu::data data;
+    data.set("t", texts_data(page_texts(language.lang)));
+    return data;
+}
+
+// Wraps a page's body: its language, title, the one-sentence description search engines show,
+// the stylesheet, icon and the language links.
+std::string page(const std::string& title, const std::string& body, const std::string& description,
+                 const PageLanguage& language) {
+    mu::data data = page_data(language);
+    data.set("lang", std::string(lang_code(language.lang)));
+    data.set("dir", std::string(direction_code(language.lang)));
+    data.set("languages", switcher_data(language.lang));
     data.set("title", title);
     data.set("description", description);
     data.set("body", body);
@@ -50,7 +84,7 @@ std::string shown(std::string_view text) {
     return to_valid_utf8(text);
 }
 
-std::string shown_or(const std::optional<std::string>& text, std::string_view absent = NOT_GIVEN) {
+std::string shown_or(const std::optional<std::string>& text, std::string_view absent) {
     return text ? shown(*text) : std::string(absent);
 }
 
@@ -65,18 +99,18 @@ std::string second_text(std::int64_t ms) {
     return iso.substr(0, 10) + " " + iso.substr(11, 8) + " UTC";
 }
 
-mu::data temperature_row(const SubmissionPayload& p, const std::string& part) {
+mu::data temperature_row(const SubmissionPayload& p, const std::string& part, const PageTexts& t) {
     const bool cpu = part == "cpu";
     const auto idle = cpu ? p.cpuTempIdle : p.gpuTempIdle;
     const auto load = cpu ? p.cpuTempLoad : p.gpuTempLoad;
     mu::data row;
     row.set("part", part);
     row.set("label", cpu ? "CPU" : "GPU");
-    row.set("idle", temperature_text(idle));
-    row.set("load", temperature_text(load));
-    row.set("rise_idle", rise_text(idle, load));
-    row.set("rise_room", rise_text(p.ambientTemp, load));
-    row.set("usage", usage_text(cpu ? p.cpuUsageMax : p.gpuUsageMax));
+    row.set("idle", temperature_text(idle, t));
+    row.set("load", temperature_text(load, t));
+    row.set("rise_idle", rise_text(idle, load, t));
+    row.set("rise_room", rise_text(p.ambientTemp, load, t));
+    row.set("usage", usage_text(cpu ? p.cpuUsageMax : p.gpuUsageMax, t));
     return row;
 }
 
@@ -85,9 +119,10 @@ std::string_view unit_of(Metric metric) {
     return metric == Metric::Resistance ? "°C/W" : "°C";
 }
 
-mu::data histogram_data(const CohortView& view, double value, Metric metric, mu::data d) {
+mu::data histogram_data(const CohortView& view, double value, Metric metric, const PageTexts& t,
+                        mu::data d) {
     const HistogramDrawing drawing =
-        draw_histogram(view.bins, view.bin_width, value, unit_of(metric));
+        draw_histogram(view.bins, view.bin_width, value, unit_of(metric), t);
     mu::data bars = mu::data::type::list;
     for (const HistogramBar& bar : drawing.bars) {
         mu::data b;
@@ -108,53 +143,62 @@ mu::data histogram_data(const CohortView& view, double value, Metric metric, mu:
 }
 
 // The figure a part is ranked by, in words: "thermal resistance 0.31 °C/W" or "rise +52.0 °C".
-std::string ranked_value_text(const PartComparison& part) {
+std::string ranked_value_text(const PartComparison& part, const PageTexts& t) {
     if (part.metric == Metric::Resistance) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f °C/W", part.value);
-        return std::string("thermal resistance ") + text;
+        return fill_numbered(t.ranked_resistance, {resistance_text(part.value, t)});
     }
-    return "rise over room " + rise_text(0.0, part.value);
+    return fill_numbered(t.ranked_rise, {rise_text(0.0, part.value, t)});
+}
+
+// The histogram's name: what its bars count and how wide they are.
+std::string histogram_label(Metric metric, double bin_width, const PageTexts& t) {
+    return fill_numbered(metric == Metric::Resistance ? t.histogram_resistance : t.histogram_rise,
+                         {short_decimal_text(bin_width, 3, t.decimal_mark)});
 }
 
 mu::data cohort_data(const PartComparison& part, const CohortView& view, const char* slug,
-                     const std::string& heading) {
+                     const std::string& heading, const PageTexts& t) {
     mu::data d;
     d.set("part", part.part);
     d.set("slug", slug);
     d.set("heading", heading);
     const Standing& s = view.standing;
-    d.set("others", std::to_string(s.others));
+    const std::string others = std::to_string(s.others);
+    d.set("others",
+          fill_numbered(t.other_results, {"<span class=\"others\">" + others + "</span>"}));
     const std::string_view confidence = confidence_word(s.others);
-    d.set("confidence", std::string(confidence));
+    d.set("confidence", std::string(confidence_text(s.others, t)));
     d.set("confidence_class", enough_to_compare(s.others) ? std::string(confidence) : "few");
     d.set("enough", enough_to_compare(s.others));
-    d.set("value", ranked_value_text(part));
-    d.set("pct", std::to_string(s.cooler_than.value_or(0)));
+    d.set("standing",
+          fill_numbered(t.standing_sentence,
+                        {html_escaped(ranked_value_text(part, t)),
+                         html_escaped(percent_text(s.cooler_than.value_or(0), t)), others}));
     d.set("has_bins", !view.bins.empty() && s.others > 0);
-    d.set("histogram_label", part.metric == Metric::Resistance
-                                 ? "Thermal resistances of this cohort, 0.02 °C/W bins"
-                                 : "Rises over room temperature of this cohort, 2 °C bins");
-    return histogram_data(view, part.value, part.metric, std::move(d));
+    const std::string label = histogram_label(part.metric, view.bin_width, t);
+    d.set("histogram_aria", fill_numbered(t.histogram_aria, {label}));
+    d.set("histogram_caption", fill_numbered(t.histogram_caption, {label}));
+    return histogram_data(view, part.value, part.metric, t, std::move(d));
 }
 
-mu::data part_data(const PartComparison& part) {
+mu::data part_data(const PartComparison& part, const PageTexts& t) {
     const std::string who = part.part == "cpu" ? "CPU" : "GPU";
     const bool laptop = part.all.key.grouping == "laptop";
     const std::string name = shown(part.all.key.name);
     mu::data d;
     d.set("part", part.part);
-    d.set("title", who + " compared with other " + name + (laptop ? " laptops" : " results"));
-    d.set("note", "Plausible " + test_words(part.all.key.test_type) + " tests of the same " +
-                      (laptop ? std::string("laptop model") : who + " model") + ", " +
-                      reading_words(part.all.key.reading) +
-                      ", with a room temperature; this result is not counted among the others.");
+    d.set("title",
+          fill_numbered(laptop ? t.compare_title_laptops : t.compare_title_results, {who, name}));
+    d.set("note", fill_numbered(t.compare_note, {test_words(part.all.key.test_type, t),
+                                                 laptop ? std::string(t.same_laptop_model)
+                                                        : fill_numbered(t.same_part_model, {who}),
+                                                 reading_words(part.all.key.reading, t)}));
     mu::data cohorts = mu::data::type::list;
-    cohorts.push_back(cohort_data(part, part.all, "all", "All cooling"));
+    cohorts.push_back(cohort_data(part, part.all, "all", std::string(t.cohort_all), t));
     if (part.same_cooling) {
-        const std::string words = cooling_words(part.same_cooling->key.cooling_type);
-        cohorts.push_back(
-            cohort_data(part, *part.same_cooling, "cooling", "Same cooling: " + words));
+        const std::string words = cooling_words(part.same_cooling->key.cooling_type, t);
+        cohorts.push_back(cohort_data(part, *part.same_cooling, "cooling",
+                                      fill_numbered(t.cohort_same_cooling, {words}), t));
     }
     d.set("cohorts", cohorts);
     return d;
@@ -176,71 +220,80 @@ RunFigures run_figures(const SessionRun& run) {
 }
 
 // The change of a run's rise against the machine's previous run of the same test, if any.
-std::string change_text(const std::vector<SessionRun>& runs, std::size_t index) {
+std::string change_text(const std::vector<SessionRun>& runs, std::size_t index,
+                        const PageTexts& t) {
     const RunFigures now = run_figures(runs[index]);
     for (std::size_t i = index + 1; i < runs.size(); ++i) {
         if (runs[i].test_type != runs[index].test_type) {
             continue;
         }
         const RunFigures before = run_figures(runs[i]);
-        return now.rise && before.rise ? rise_text(*before.rise, *now.rise) : "—";
+        return now.rise && before.rise ? rise_text(*before.rise, *now.rise, t) : "—";
     }
-    return "first";
+    return std::string(t.change_first);
 }
 
-std::string cooler_text(const SessionRun& run) {
-    const std::string type = shown(cooling_words(run.cooling_type));
+std::string cooler_text(const SessionRun& run, const PageTexts& t) {
+    const std::string type = shown(cooling_words(run.cooling_type, t));
     return run.cooling_model ? type + ": " + shown(*run.cooling_model) : type;
 }
 
-mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& current) {
+mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& current,
+                   const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
     mu::data list = mu::data::type::list;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const SessionRun& run = runs[i];
         const RunFigures figures = run_figures(run);
         mu::data r;
         r.set("current", run.id == current);
-        r.set("href", fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)));
+        r.set("href",
+              page_link(fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)), language));
         r.set("date", second_text(run.received_ms));
-        r.set("test", test_words(shown(run.test_type)));
-        r.set("cooler", cooler_text(run));
-        r.set("room", temperature_text(run.ambient_temp));
-        r.set("temp", temperature_text(figures.temp));
-        r.set("rise", figures.rise ? rise_text(0.0, figures.rise) : std::string(NOT_MEASURED));
-        r.set("change", change_text(runs, i));
+        r.set("this_run", fill_numbered(t.this_run, {second_text(run.received_ms)}));
+        r.set("test", test_words(shown(run.test_type), t));
+        r.set("cooler", cooler_text(run, t));
+        r.set("room", temperature_text(run.ambient_temp, t));
+        r.set("temp", temperature_text(figures.temp, t));
+        r.set("rise", figures.rise ? rise_text(0.0, figures.rise, t) : std::string(t.not_measured));
+        r.set("change", change_text(runs, i, t));
         list.push_back(r);
     }
     return list;
 }
 
-void set_machine(mu::data& d, const SubmissionPayload& p) {
+void set_machine(mu::data& d, const SubmissionPayload& p, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    const std::string_view absent = t.not_measured;
     d.set("has_cpu_link", p.cpuModel.has_value());
-    d.set("cpu_href", fill_first(CPU_PAGE_PATH, percent_encode_segment(p.cpuModel.value_or(""))));
-    d.set("cpu", shown_or(p.cpuModel, NOT_MEASURED));
-    d.set("cores", p.cpuCores ? std::to_string(*p.cpuCores) : std::string(NOT_MEASURED));
-    d.set("gpu", shown_or(p.gpuModel, NOT_MEASURED));
-    d.set("vram", shown_or(p.gpuVram, NOT_MEASURED));
-    d.set("os", shown_or(p.os, NOT_MEASURED));
-    d.set("device", shown_or(p.deviceType, NOT_MEASURED));
-    d.set("laptop", shown_or(p.laptopModel));
-    d.set("cooling", shown(cooling_words(p.coolingType)));
-    d.set("cooler", shown_or(p.coolingModel));
-    d.set("room", temperature_text(p.ambientTemp));
-    d.set("cpu_sensor", shown_or(p.cpuSensor, NOT_MEASURED));
-    d.set("gpu_sensor", shown_or(p.gpuSensor, NOT_MEASURED));
+    d.set("cpu_href",
+          page_link(fill_first(CPU_PAGE_PATH, percent_encode_segment(p.cpuModel.value_or(""))),
+                    language));
+    d.set("cpu", shown_or(p.cpuModel, absent));
+    d.set("cores", p.cpuCores ? std::to_string(*p.cpuCores) : std::string(absent));
+    d.set("gpu", shown_or(p.gpuModel, absent));
+    d.set("vram", shown_or(p.gpuVram, absent));
+    d.set("os", shown_or(p.os, absent));
+    d.set("device", shown_or(p.deviceType, absent));
+    d.set("laptop", shown_or(p.laptopModel, t.not_given));
+    d.set("cooling", shown(cooling_words(p.coolingType, t)));
+    d.set("cooler", shown_or(p.coolingModel, t.not_given));
+    d.set("room", temperature_text(p.ambientTemp, t));
+    d.set("cpu_sensor", shown_or(p.cpuSensor, absent));
+    d.set("gpu_sensor", shown_or(p.gpuSensor, absent));
 }
 
 // Sets the headline and its explanation; returns the headline.
-std::string set_headline(mu::data& d, const StoredSubmission& result,
-                         const Comparison& comparison) {
+std::string set_headline(mu::data& d, const StoredSubmission& result, const Comparison& comparison,
+                         const PageTexts& t) {
     const ResultFigures& figures = comparison.figures;
-    const Headline headline = headline_of(result, comparison, figures);
+    const Headline headline = headline_of(result, comparison, figures, t);
     d.set("headline", shown(headline.sentence));
     d.set("explanation", headline.explanation);
     d.set("first", headline.first_of_kind);
     mu::data more = mu::data::type::list;
     if (result.payload.testType == "both") {
-        more.push_back(shown(part_sentence(result, comparison, figures, "gpu")));
+        more.push_back(shown(part_sentence(result, comparison, figures, "gpu", t)));
     }
     d.set("more", more);
     d.set("not_ranked", !comparison.not_ranked.empty());
@@ -252,16 +305,15 @@ std::string set_headline(mu::data& d, const StoredSubmission& result,
     return shown(headline.sentence);
 }
 
-void set_chart(mu::data& d, const SubmissionPayload& p) {
-    const std::optional<RecordChart> chart = p.record ? draw_record_chart(*p.record) : std::nullopt;
+void set_chart(mu::data& d, const SubmissionPayload& p, const PageTexts& t) {
+    const std::optional<RecordChart> chart =
+        p.record ? draw_record_chart(*p.record, t) : std::nullopt;
     d.set("has_chart", chart.has_value());
     if (!chart) {
         return;
     }
     d.set("chart", chart->svg);
-    d.set("chart_caption", "One point every " + std::to_string(p.record->interval) +
-                               " s; the shaded band is the last minute, the plateau the figures "
-                               "above are taken from; ticks below mark throttling.");
+    d.set("chart_caption", fill_numbered(t.chart_caption, {std::to_string(p.record->interval)}));
     mu::data legend = mu::data::type::list;
     for (const ChartSeries& series : chart->series) {
         mu::data row;
@@ -281,53 +333,52 @@ void set_chart(mu::data& d, const SubmissionPayload& p) {
 }
 
 // A leaderboard figure: "0.31 °C/W" or "+52.0 °C".
-std::string board_value(Metric metric, double value) {
-    if (metric == Metric::Resistance) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f °C/W", value);
-        return text;
-    }
-    return rise_text(0.0, value);
+std::string board_value(Metric metric, double value, const PageTexts& t) {
+    return metric == Metric::Resistance ? resistance_text(value, t) : rise_text(0.0, value, t);
 }
 
 // The other figure of the same cooler, with its count: "0.31 °C/W (4)", or "—".
 std::string other_value(const CoolerRank& rank, const std::vector<CoolerRank>& others,
-                        Metric metric) {
+                        Metric metric, const PageTexts& t) {
     for (const CoolerRank& other : others) {
         if (other.cooling_type == rank.cooling_type && other.cooling_model == rank.cooling_model) {
-            return board_value(metric, other.median) + " (" + std::to_string(other.results) + ")";
+            return board_value(metric, other.median, t) + " (" + std::to_string(other.results) +
+                   ")";
         }
     }
     return "—";
 }
 
-mu::data board_table(const std::string& title, const char* slug, const std::string& note,
+mu::data board_table(std::string_view title, const char* slug, const std::string& note,
                      const std::vector<CoolerRank>& ranks, Metric metric,
-                     const std::vector<CoolerRank>& others) {
+                     const std::vector<CoolerRank>& others, const PageTexts& t) {
     mu::data d;
-    d.set("title", title);
+    d.set("title", std::string(title));
     d.set("slug", std::string(slug));
     d.set("note", note);
     d.set("has_rows", !ranks.empty());
-    d.set("figure", std::string(metric == Metric::Resistance ? "Median °C/W" : "Median rise"));
+    d.set("figure", std::string(metric == Metric::Resistance ? t.column_median_resistance
+                                                             : t.column_median_rise));
     d.set("has_other", !others.empty() || metric == Metric::Resistance);
-    d.set("other",
-          std::string(metric == Metric::Resistance ? "Median rise (runs)" : "Median °C/W (runs)"));
+    d.set("other", std::string(metric == Metric::Resistance ? t.column_other_rise
+                                                            : t.column_other_resistance));
     const Metric other_metric = metric == Metric::Resistance ? Metric::Rise : Metric::Resistance;
     mu::data rows = mu::data::type::list;
     int rank = 0;
     for (const CoolerRank& r : ranks) {
         mu::data row;
         row.set("rank", std::to_string(++rank));
-        row.set("cooling",
-                cooling_words(r.cooling_type.empty() ? std::nullopt
-                                                     : std::optional(shown(r.cooling_type))));
+        row.set(
+            "cooling",
+            cooling_words(
+                r.cooling_type.empty() ? std::nullopt : std::optional(shown(r.cooling_type)), t));
         row.set("cooler",
-                r.cooling_model.empty() ? std::string(NOT_GIVEN) : shown(r.cooling_model));
+                r.cooling_model.empty() ? std::string(t.not_given) : shown(r.cooling_model));
         row.set("results", std::to_string(r.results));
-        row.set("median", board_value(metric, r.median));
-        row.set("iqr", board_value(metric, r.q1) + " to " + board_value(metric, r.q3));
-        row.set("other_value", other_value(r, others, other_metric));
+        row.set("median", board_value(metric, r.median, t));
+        row.set("iqr", fill_numbered(t.range_to,
+                                     {board_value(metric, r.q1, t), board_value(metric, r.q3, t)}));
+        row.set("other_value", other_value(r, others, other_metric, t));
         rows.push_back(row);
     }
     d.set("rows", rows);
@@ -336,24 +387,33 @@ mu::data board_table(const std::string& title, const char* slug, const std::stri
 
 }  // namespace
 
+std::string page_link(std::string path, const PageLanguage& language) {
+    if (language.in_address) {
+        path += "?lang=" + std::string(lang_code(language.lang));
+    }
+    return path;
+}
+
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
-                        const std::vector<SessionRun>& runs) {
+                        const std::vector<SessionRun>& runs, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
     const SubmissionPayload& p = result.payload;
-    mu::data d;
+    mu::data d = page_data(language);
     const std::string part = main_part(p);
     const auto& model = part == "gpu" ? p.gpuModel : p.cpuModel;
-    const std::string subject = shown_or(model, part == "gpu" ? "Unknown GPU" : "Unknown CPU");
+    const std::string subject = shown_or(model, part == "gpu" ? t.unknown_gpu : t.unknown_cpu);
+    const std::string test = test_words(shown(p.testType), t);
     d.set("subject", subject);
-    d.set("test", test_words(shown(p.testType)));
-    d.set("duration", duration_text(p.testDuration));
+    d.set("test", fill_numbered(t.result_meta_test, {test}));
+    d.set("duration", duration_text(p.testDuration, t));
     d.set("date", second_text(result.received_ms));
-    const std::string headline = set_headline(d, result, comparison);
-    set_chart(d, p);
-    set_machine(d, p);
+    const std::string headline = set_headline(d, result, comparison, t);
+    set_chart(d, p, t);
+    set_machine(d, p, language);
     mu::data temps = mu::data::type::list;
     for (const char* each : {"cpu", "gpu"}) {
         if (part_loaded(p, each)) {
-            temps.push_back(temperature_row(p, each));
+            temps.push_back(temperature_row(p, each, t));
         }
     }
     d.set("temps", temps);
@@ -361,68 +421,65 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     for (const auto* compared : {&comparison.cpu, &comparison.gpu}) {
         // the first of its kind has nothing to be compared with: its headline says so
         if (*compared && (*compared)->all.standing.others > 0) {
-            parts.push_back(part_data(**compared));
+            parts.push_back(part_data(**compared, t));
         }
     }
     d.set("parts", parts);
     d.set("has_runs", runs.size() > 1);
-    d.set("runs", runs_data(runs, result.id));
-    return page(subject + " under " + test_words(shown(p.testType)) + " load", render("result", d),
-                headline);
+    d.set("runs", runs_data(runs, result.id, language));
+    return page(fill_numbered(t.result_title, {subject, test}), render("result", d), headline,
+                language);
 }
 
-std::string debug_page(const StoredDebugLog& log) {
+std::string debug_page(const StoredDebugLog& log, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
     const DebugLogPayload& p = log.payload;
-    mu::data d;
-    d.set("version", shown(p.cliVersion));
+    mu::data d = page_data(language);
+    d.set("meta", fill_numbered(t.debug_meta, {html_escaped(shown(p.cliVersion))}));
     d.set("date", date_text(log.received_ms));
-    d.set("cpu", shown_or(p.cpuModel, NOT_MEASURED));
-    d.set("gpu", shown_or(p.gpuModel, NOT_MEASURED));
-    d.set("os", shown_or(p.os, NOT_MEASURED));
+    d.set("cpu", shown_or(p.cpuModel, t.not_measured));
+    d.set("gpu", shown_or(p.gpuModel, t.not_measured));
+    d.set("os", shown_or(p.os, t.not_measured));
     d.set("log", shown(p.log));
-    return page("Diagnostic log", render("debug", d),
-                "What the calorimon tool saw of a machine's sensors and load, as it sent it.");
+    return page(std::string(t.debug_title), render("debug", d), std::string(t.debug_description),
+                language);
 }
 
-std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board) {
-    mu::data d;
-    d.set("cpu", shown(cpu_model));
-    d.set("minimum", std::to_string(LEADERBOARD_MIN_RESULTS));
+std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board,
+                        const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    const std::string model = shown(cpu_model);
+    const std::string minimum = std::to_string(LEADERBOARD_MIN_RESULTS);
+    mu::data d = page_data(language);
+    d.set("heading", fill_numbered(t.coolers_title, {model}));
     mu::data tables = mu::data::type::list;
-    tables.push_back(board_table(
-        "By thermal resistance", "resistance",
-        "Steady-state runs with the CPU's power known: degrees above the room per watt, lower is "
-        "better. Coolers with at least " +
-            std::to_string(LEADERBOARD_MIN_RESULTS) + " such runs.",
-        board.by_resistance, Metric::Resistance, board.by_rise));
-    tables.push_back(board_table(
-        "By rise over room at steady state", "rise",
-        "Steady-state runs: the CPU's temperature over the last minute minus the room's. Coolers "
-        "with at least " +
-            std::to_string(LEADERBOARD_MIN_RESULTS) + " such runs.",
-        board.by_rise, Metric::Rise, board.by_resistance));
-    tables.push_back(board_table(
-        "Single readings", "single",
-        "Runs without a record (older versions of the tool): one reading at the end of the load "
-        "minus the room's temperature. Not comparable with the steady-state tables above.",
-        board.single_readings, Metric::Rise, {}));
+    tables.push_back(board_table(t.board_resistance, "resistance",
+                                 fill_numbered(t.board_resistance_note, {minimum}),
+                                 board.by_resistance, Metric::Resistance, board.by_rise, t));
+    tables.push_back(board_table(t.board_rise, "rise", fill_numbered(t.board_rise_note, {minimum}),
+                                 board.by_rise, Metric::Rise, board.by_resistance, t));
+    tables.push_back(board_table(t.board_single, "single", std::string(t.board_single_note),
+                                 board.single_readings, Metric::Rise, {}, t));
     d.set("tables", tables);
-    return page("Coolers for " + shown(cpu_model), render("coolers", d),
-                "How far each cooler lets the " + shown(cpu_model) +
-                    " rise above room temperature under load, by thermal resistance and rise.");
+    d.set("no_rows", fill_numbered(t.board_no_rows, {minimum}));
+    return page(fill_numbered(t.coolers_title, {model}), render("coolers", d),
+                fill_numbered(t.coolers_description, {model}), language);
 }
 
-std::string not_found_page(std::string_view message) {
-    mu::data d;
-    d.set("message", std::string(message));
-    return page("Not found", render("not_found", d), std::string(message));
+std::string not_found_page(PageText message, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    mu::data d = page_data(language);
+    d.set("message", std::string(t.*message));
+    return page(std::string(t.not_found), render("not_found", d), std::string(t.*message),
+                language);
 }
 
-std::string trouble_page(std::string_view heading, std::string_view message) {
-    mu::data d;
-    d.set("heading", std::string(heading));
-    d.set("message", std::string(message));
-    return page(std::string(heading), render("trouble", d), std::string(message));
+std::string trouble_page(PageText heading, PageText message, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    mu::data d = page_data(language);
+    d.set("heading", std::string(t.*heading));
+    d.set("message", std::string(t.*message));
+    return page(std::string(t.*heading), render("trouble", d), std::string(t.*message), language);
 }
 
 std::string_view stylesheet() {

@@ -1,0 +1,194 @@
+// The pages' Arabic texts.
+#include "server/pages/page_catalog.h"
+
+namespace calorimon::server {
+namespace {
+
+constexpr PageTexts arabic() {
+    PageTexts t{};
+    t.language_name = "العربية";
+    t.decimal_mark = ".";
+    t.percent = "{1}%";
+    t.site_tagline = "إلى أي حد يسخن تحت الحمل؟";
+    t.site_footer = "نتائج أرسلتها أداة سطر الأوامر calorimon. درجات الحرارة بالدرجات المئوية.";
+    t.language_label = "اللغة";
+    t.not_measured = "لم يُقَس";
+    t.not_given = "لم يُذكر";
+    t.cooling_stock = "مبرد أصلي";
+    t.cooling_air = "مبرد هوائي";
+    t.cooling_aio = "مبرد سائل متكامل";
+    t.cooling_custom_loop = "دائرة تبريد مائي مخصصة";
+    t.cooling_passive = "سلبي (بلا مروحة)";
+    t.cooling_other = "تبريد آخر";
+    t.test_cpu = "CPU";
+    t.test_gpu = "GPU";
+    t.test_both = "CPU وGPU";
+    t.duration_seconds = "{1} ث";
+    t.duration_minutes = "{1} د";
+    t.duration_hours = "{1} س";
+    t.duration_hours_minutes = "{1} س {2} د";
+    t.range_to = "من {1} إلى {2}";
+    t.unknown_cpu = "معالج CPU غير معروف";
+    t.unknown_gpu = "معالج GPU غير معروف";
+    t.result_title = "{1} تحت حمل {2}";
+    t.result_meta_test = "اختبار {1}";
+    t.first_invite =
+        "لم يقارن أحد هذا بعد: شغّل <code>calorimon</code> على جهاز آخر مثل هذا، أو مرة أخرى بعد "
+        "تغيير التبريد، وستُظهر هذه الصفحة موقع كل تشغيل.";
+    t.not_ranked_heading = "غير مُصنَّف";
+    t.not_ranked_intro = "تُحفظ هذه النتيجة وتُعرض هنا، لكنها تُستبعد من كل مقارنة، للأسباب التالية:";
+    t.during_run = "أثناء التشغيل";
+    t.chart_caption =
+        "نقطة كل {1} ث؛ الشريط المظلل هو الدقيقة الأخيرة، أي مرحلة الاستقرار التي أُخذت منها "
+        "الأرقام أعلاه؛ العلامات في الأسفل تشير إلى خفض الأداء الحراري.";
+    t.legend_channel = "القناة";
+    t.legend_min = "الأدنى";
+    t.legend_mean = "المتوسط";
+    t.legend_max = "الأقصى";
+    t.compare_title_results = "{1} مقارنةً بنتائج {2} الأخرى";
+    t.compare_title_laptops = "{1} مقارنةً بأجهزة {2} المحمولة الأخرى";
+    t.compare_note =
+        "اختبارات {1} معقولة لنفس {2}، {3}، مع درجة حرارة الغرفة؛ لا تُحتسب هذه النتيجة بين النتائج "
+        "الأخرى.";
+    t.same_laptop_model = "طراز الحاسوب المحمول";
+    t.same_part_model = "طراز {1}";
+    t.cohort_all = "كل أنواع التبريد";
+    t.cohort_same_cooling = "التبريد نفسه: {1}";
+    t.other_results = "{1} نتيجة أخرى";
+    t.confidence_few = "أقل من أن تُقارن";
+    t.confidence_rough = "تقريبي";
+    t.confidence_solid = "موثوق";
+    t.ranked_resistance = "المقاومة الحرارية {1}";
+    t.ranked_rise = "الارتفاع فوق حرارة الغرفة {1}";
+    t.standing_sentence = "هذه النتيجة ({1}): أبرد من <strong>{2}</strong> من {3} نتيجة.";
+    t.too_few_yet =
+        "النتائج أقل من أن تُقارن حتى الآن: عُد عندما يشغّل مزيد من أصحاب هذا العتاد أداة calorimon.";
+    t.histogram_resistance = "المقاومات الحرارية لهذه المجموعة، فئات بعرض {1} °C/W";
+    t.histogram_rise = "الارتفاعات فوق حرارة الغرفة لهذه المجموعة، فئات بعرض {1} °C";
+    t.histogram_aria = "{1}، مع تمييز هذه النتيجة";
+    t.histogram_caption = "{1}؛ الخط يشير إلى هذه النتيجة.";
+    t.runs_heading = "تشغيلات هذا الجهاز";
+    t.runs_note =
+        "كل تشغيل للاختبار نفسه مقارنةً بالتشغيل الذي سبقه: ارتفاع أقل فوق حرارة الغرفة يعني عملًا "
+        "أبرد.";
+    t.column_date = "التاريخ";
+    t.column_test = "الاختبار";
+    t.column_cooler = "المبرد";
+    t.column_room = "الغرفة";
+    t.column_plateau = "الاستقرار";
+    t.column_rise = "الارتفاع";
+    t.column_change = "التغير";
+    t.this_run = "{1} (هذا التشغيل)";
+    t.change_first = "الأول";
+    t.temperatures_heading = "درجات الحرارة";
+    t.column_idle = "الخمول";
+    t.column_load = "الحمل";
+    t.column_rise_idle = "الارتفاع فوق الخمول";
+    t.column_rise_room = "الارتفاع فوق حرارة الغرفة";
+    t.column_peak_usage = "أقصى استخدام";
+    t.machine_heading = "الجهاز";
+    t.fact_cpu_cores = "أنوية CPU";
+    t.fact_video_memory = "ذاكرة الفيديو";
+    t.fact_os = "نظام التشغيل";
+    t.fact_device = "نوع الجهاز";
+    t.fact_laptop_model = "طراز الحاسوب المحمول";
+    t.fact_cooling = "التبريد";
+    t.fact_cooler_model = "طراز المبرد";
+    t.fact_room = "درجة حرارة الغرفة";
+    t.fact_cpu_sensor = "حساس CPU";
+    t.fact_gpu_sensor = "حساس GPU";
+    t.reading_at_steady = "في الحالة المستقرة";
+    t.reading_at_unsteady = "وهو لا يزال يسخن";
+    t.reading_at_single = "عند نهاية الحمل";
+    t.reading_at_board = "على حساس في اللوحة الأم";
+    t.reading_steady = "تشغيلات في الحالة المستقرة (استقرت درجة الحرارة)";
+    t.reading_unsteady = "تشغيلات كانت حرارتها لا تزال ترتفع عند النهاية";
+    t.reading_single = "قراءات مفردة عند نهاية الحمل (بلا سجل)";
+    t.reading_board = "قراءات حساس على اللوحة الأم، لا داخل القطعة";
+    t.figure_reading = "{1} {2}";
+    t.rise_over_room = "{1} فوق غرفة حرارتها {2}";
+    t.figure_resistance = "{1} °C/W {2} ({3} عند {4})";
+    t.standing_first = "أول تشغيل {1} من نوعه هنا";
+    t.standing_few_one = "تشغيل {1} واحد آخر فقط حتى الآن: أقل من أن يُقارن";
+    t.standing_few = "{1} تشغيلات {2} أخرى فقط حتى الآن: أقل من أن تُقارن";
+    t.standing_cooler = "أبرد من {1} من {2} تشغيلًا لـ {3} ({4})";
+    t.sentence_no_temperature =
+        "لم تُقرأ أي درجة حرارة لـ {1} تحت الحمل، لذا لا يمكن مقارنة هذه النتيجة.";
+    t.sentence_not_ranked = "{1} {2}: {3}.";
+    t.sentence_unknown_model = "{1} {2}: غير مُصنَّف، لأن طراز {1} غير معروف.";
+    t.sentence_ranked = "{1}: {2}.";
+    t.not_ranked_implausible = "غير مُصنَّف، لأن النتيجة تبدو غير معقولة";
+    t.not_ranked_no_room = "غير مُصنَّف، لأنه لم تُذكر درجة حرارة الغرفة";
+    t.explain_no_room =
+        "درجة الحرارة وحدها تخبر عن الغرفة بقدر ما تخبر عن التبريد، لذا تُرتَّب النتائج فقط حسب "
+        "ارتفاعها فوق حرارة الغرفة.";
+    t.explain_implausible = "القراءات التي لا يمكن أن تكون كلها صحيحة تُحفظ، لكنها لا تُصنَّف أبدًا.";
+    t.explain_resistance =
+        "°C/W هو الارتفاع فوق حرارة الغرفة لكل واط استهلكته القطعة: الأقل أفضل، وعلى خلاف درجة "
+        "الحرارة الخام لا يعتمد على الغرفة ولا على مقدار القدرة التي أُعطيت للقطعة.";
+    t.explain_rise =
+        "الارتفاع فوق حرارة الغرفة هو حرارة القطعة مطروحًا منها حرارة الغرفة: على خلاف درجة الحرارة "
+        "الخام، لا يجامل غرفة باردة ولا يظلم غرفة دافئة.";
+    t.chart_temperature = "درجة الحرارة";
+    t.chart_power = "القدرة";
+    t.chart_cpu_clock = "تردد CPU";
+    t.chart_cpu_temperature = "حرارة CPU";
+    t.chart_gpu_temperature = "حرارة GPU";
+    t.chart_cpu_power = "قدرة حزمة CPU";
+    t.chart_gpu_power = "قدرة GPU";
+    t.chart_plateau = "استقرار";
+    t.chart_throttle = "خفض";
+    t.chart_cpu_throttle = "أحداث خفض أداء CPU";
+    t.chart_gpu_throttled = "خفض أداء GPU";
+    t.chart_share_of_time = "{1} من الوقت";
+    t.chart_aria = "سجل الحمل على مدى {1}: {2}؛ آخر 60 ث مظللة بوصفها مرحلة الاستقرار";
+    t.coolers_title = "مبردات {1}";
+    t.coolers_description =
+        "إلى أي حد يترك كل مبرد معالج {1} يرتفع فوق حرارة الغرفة تحت الحمل، حسب المقاومة الحرارية "
+        "والارتفاع.";
+    t.coolers_note =
+        "مدى إبقاء كل مبرد لهذا المعالج قريبًا من حرارة الغرفة تحت الحمل، من اختبارات CPU وCPU وGPU "
+        "معقولة لأجهزة مكتبية تذكر حرارة الغرفة. الأبرد أولًا.";
+    t.board_resistance = "حسب المقاومة الحرارية";
+    t.board_resistance_note =
+        "تشغيلات في الحالة المستقرة مع قدرة CPU معروفة: درجات فوق الغرفة لكل واط، والأقل أفضل. "
+        "مبردات لها {1} تشغيلات كهذه على الأقل.";
+    t.board_rise = "حسب الارتفاع فوق حرارة الغرفة في الحالة المستقرة";
+    t.board_rise_note =
+        "تشغيلات في الحالة المستقرة: حرارة CPU خلال الدقيقة الأخيرة مطروحًا منها حرارة الغرفة. "
+        "مبردات لها {1} تشغيلات كهذه على الأقل.";
+    t.board_single = "قراءات مفردة";
+    t.board_single_note =
+        "تشغيلات بلا سجل (إصدارات أقدم من الأداة): قراءة واحدة عند نهاية الحمل مطروحًا منها حرارة "
+        "الغرفة. غير قابلة للمقارنة مع جداول الحالة المستقرة أعلاه.";
+    t.board_no_rows = "لا يوجد بعد مبرد له {1} تشغيلات كهذه مع هذا المعالج.";
+    t.column_cooling = "التبريد";
+    t.column_runs = "التشغيلات";
+    t.column_median_resistance = "وسيط °C/W";
+    t.column_median_rise = "وسيط الارتفاع";
+    t.column_spread = "التشتت (IQR)";
+    t.column_other_rise = "وسيط الارتفاع (التشغيلات)";
+    t.column_other_resistance = "وسيط °C/W (التشغيلات)";
+    t.debug_title = "سجل التشخيص";
+    t.debug_meta = "رفعه calorimon {1} بعد تشغيل تشخيصي (<code>--test debug</code>)";
+    t.debug_description = "ما رأته أداة calorimon من حساسات جهاز وحمله، كما أرسلته.";
+    t.not_found = "غير موجود";
+    t.no_result = "لا توجد نتيجة بهذا المعرّف.";
+    t.no_debug_log = "لا يوجد سجل تشخيص بهذا المعرّف.";
+    t.not_a_cpu = "هذا ليس عنوان طراز معالج CPU.";
+    t.busy_heading = "مشغول";
+    t.busy_message = "الخدمة مشغولة الآن؛ حاول مرة أخرى بعد لحظة.";
+    t.unavailable_heading = "حاول مرة أخرى قريبًا";
+    t.unavailable_message =
+        "لا يمكن الوصول إلى قاعدة بيانات النتائج الآن؛ حاول مرة أخرى بعد بضع ثوانٍ.";
+    t.failed_heading = "حدث خطأ ما";
+    t.failed_message = "لا يمكن إنشاء هذه الصفحة الآن؛ الخطأ من جهتنا وقد سُجّل.";
+    return t;
+}
+
+}  // namespace
+
+constexpr PageTexts kArabicPages = arabic();
+static_assert(all_filled(kArabicPages), "every Arabic page text is written");
+
+}  // namespace calorimon::server
