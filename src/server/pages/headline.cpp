@@ -1,6 +1,10 @@
 #include "server/pages/headline.h"
 
+#include <utility>
+
+#include "common/protocol/ranges.h"
 #include "common/util/text.h"
+#include "server/domain/validation.h"
 #include "server/pages/number_format.h"
 #include "server/pages/page_text.h"
 
@@ -53,6 +57,27 @@ std::string_view reading_words(Reading reading, const PageTexts& t) {
             return t.reading_board;
     }
     return {};
+}
+
+std::string reason_words(const std::string& reason, const PageTexts& t) {
+    static const std::pair<std::string_view, std::string_view PageTexts::*> known[] = {
+        {CPU_IDLE_ABOVE_LOAD, &PageTexts::reason_cpu_idle_above_load},
+        {GPU_IDLE_ABOVE_LOAD, &PageTexts::reason_gpu_idle_above_load},
+        {AMBIENT_ABOVE_CPU_IDLE, &PageTexts::reason_ambient_above_cpu_idle},
+        {AMBIENT_ABOVE_GPU_IDLE, &PageTexts::reason_ambient_above_gpu_idle},
+        {NO_ROOM_TEMPERATURE, &PageTexts::reason_no_room},
+    };
+    for (const auto& [text, words] : known) {
+        if (reason == text) {
+            return std::string(t.*words);
+        }
+    }
+    if (reason.rfind(AMBIENT_OUTSIDE, 0) == 0) {
+        return fill_numbered(t.reason_ambient_outside,
+                             {short_decimal_text(AMBIENT_RANGE_C.low, 1, t.decimal_mark),
+                              short_decimal_text(AMBIENT_RANGE_C.high, 1, t.decimal_mark)});
+    }
+    return reason;
 }
 
 std::string_view confidence_text(std::int64_t others, const PageTexts& t) {

@@ -38,6 +38,10 @@ std::string part_sentence(const StoredSubmission& result, const Comparison& comp
 Headline headline_of(const StoredSubmission& result, const Comparison& comparison,
                      const ResultFigures& figures, const PageTexts& t);
 
+// Returns a stored reason for not ranking a result in the language; a reason of no known kind as
+// it is.
+std::string reason_words(const std::string& reason, const PageTexts& t);
+
 // Returns how a reading was taken, as a cohort is described: "steady-state runs", ...
 std::string_view reading_words(Reading reading, const PageTexts& t);
 

@@ -183,6 +183,12 @@ constexpr PageTexts arabic() {
         "لا يمكن الوصول إلى قاعدة بيانات النتائج الآن؛ حاول مرة أخرى بعد بضع ثوانٍ.";
     t.failed_heading = "حدث خطأ ما";
     t.failed_message = "لا يمكن إنشاء هذه الصفحة الآن؛ الخطأ من جهتنا وقد سُجّل.";
+    t.reason_cpu_idle_above_load = "حرارة CPU في الخمول أعلى من حرارته تحت الحمل";
+    t.reason_gpu_idle_above_load = "حرارة GPU في الخمول أعلى من حرارته تحت الحمل";
+    t.reason_ambient_above_cpu_idle = "حرارة الغرفة أعلى من حرارة CPU في الخمول";
+    t.reason_ambient_above_gpu_idle = "حرارة الغرفة أعلى من حرارة GPU في الخمول";
+    t.reason_ambient_outside = "حرارة الغرفة خارج النطاق من {1} إلى {2} °C";
+    t.reason_no_room = "لم تُذكر حرارة الغرفة، ومن دونها لا يمكن مقارنة جهازين بإنصاف";
     return t;
 }
 

@@ -200,6 +200,14 @@ constexpr PageTexts german() {
     t.failed_message =
         "Diese Seite kann gerade nicht erstellt werden; der Fehler liegt bei uns und wurde "
         "protokolliert.";
+    t.reason_cpu_idle_above_load = "CPU-Leerlauftemperatur über der Lasttemperatur";
+    t.reason_gpu_idle_above_load = "GPU-Leerlauftemperatur über der Lasttemperatur";
+    t.reason_ambient_above_cpu_idle = "Raumtemperatur über der CPU-Leerlauftemperatur";
+    t.reason_ambient_above_gpu_idle = "Raumtemperatur über der GPU-Leerlauftemperatur";
+    t.reason_ambient_outside = "Raumtemperatur außerhalb von {1} bis {2} °C";
+    t.reason_no_room =
+        "es wurde keine Raumtemperatur angegeben, und ohne sie lassen sich keine zwei Rechner fair "
+        "vergleichen";
     return t;
 }
 

@@ -188,6 +188,13 @@ constexpr PageTexts english() {
         "The results database cannot be reached just now; try again in a few seconds.";
     t.failed_heading = "Something went wrong";
     t.failed_message = "This page cannot be made just now; the fault is ours and has been logged.";
+    t.reason_cpu_idle_above_load = "CPU idle temperature above load temperature";
+    t.reason_gpu_idle_above_load = "GPU idle temperature above load temperature";
+    t.reason_ambient_above_cpu_idle = "ambient temperature above CPU idle temperature";
+    t.reason_ambient_above_gpu_idle = "ambient temperature above GPU idle temperature";
+    t.reason_ambient_outside = "ambient temperature outside {1} to {2} °C";
+    t.reason_no_room =
+        "no room temperature was given, and without it no two machines can be compared fairly";
     return t;
 }
 

@@ -201,6 +201,14 @@ constexpr PageTexts spanish() {
     t.failed_heading = "Algo salió mal";
     t.failed_message =
         "Esta página no se puede generar ahora mismo; el fallo es nuestro y ha quedado registrado.";
+    t.reason_cpu_idle_above_load = "temperatura de la CPU en reposo superior a la de carga";
+    t.reason_gpu_idle_above_load = "temperatura de la GPU en reposo superior a la de carga";
+    t.reason_ambient_above_cpu_idle = "temperatura ambiente superior a la de la CPU en reposo";
+    t.reason_ambient_above_gpu_idle = "temperatura ambiente superior a la de la GPU en reposo";
+    t.reason_ambient_outside = "temperatura ambiente fuera del rango de {1} a {2} °C";
+    t.reason_no_room =
+        "no se indicó la temperatura ambiente, y sin ella no se pueden comparar dos máquinas de "
+        "forma justa";
     return t;
 }
 

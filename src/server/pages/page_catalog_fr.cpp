@@ -204,6 +204,14 @@ constexpr PageTexts french() {
     t.failed_message =
         "Cette page ne peut pas être produite pour le moment ; l'erreur vient de nous et a été "
         "consignée.";
+    t.reason_cpu_idle_above_load = "température du CPU au repos supérieure à celle en charge";
+    t.reason_gpu_idle_above_load = "température du GPU au repos supérieure à celle en charge";
+    t.reason_ambient_above_cpu_idle = "température ambiante supérieure à celle du CPU au repos";
+    t.reason_ambient_above_gpu_idle = "température ambiante supérieure à celle du GPU au repos";
+    t.reason_ambient_outside = "température ambiante hors de l'intervalle {1} à {2} °C";
+    t.reason_no_room =
+        "aucune température ambiante n'a été indiquée, et sans elle deux machines ne peuvent pas "
+        "être comparées équitablement";
     return t;
 }
 

@@ -185,6 +185,13 @@ constexpr PageTexts korean() {
         "지금은 결과 데이터베이스에 연결할 수 없습니다. 몇 초 후 다시 시도하세요.";
     t.failed_heading = "문제가 발생했습니다";
     t.failed_message = "지금은 이 페이지를 만들 수 없습니다. 저희 쪽 문제이며 기록되었습니다.";
+    t.reason_cpu_idle_above_load = "CPU 유휴 온도가 부하 온도보다 높음";
+    t.reason_gpu_idle_above_load = "GPU 유휴 온도가 부하 온도보다 높음";
+    t.reason_ambient_above_cpu_idle = "실내 온도가 CPU 유휴 온도보다 높음";
+    t.reason_ambient_above_gpu_idle = "실내 온도가 GPU 유휴 온도보다 높음";
+    t.reason_ambient_outside = "실내 온도가 {1}~{2} °C 범위를 벗어남";
+    t.reason_no_room =
+        "실내 온도가 입력되지 않았으며, 실내 온도 없이는 두 기기를 공정하게 비교할 수 없음";
     return t;
 }
 

@@ -197,6 +197,14 @@ constexpr PageTexts portuguese() {
         "segundos.";
     t.failed_heading = "Algo deu errado";
     t.failed_message = "Esta página não pode ser gerada agora; a falha é nossa e foi registrada.";
+    t.reason_cpu_idle_above_load = "temperatura da CPU em repouso acima da temperatura em carga";
+    t.reason_gpu_idle_above_load = "temperatura da GPU em repouso acima da temperatura em carga";
+    t.reason_ambient_above_cpu_idle = "temperatura ambiente acima da temperatura da CPU em repouso";
+    t.reason_ambient_above_gpu_idle = "temperatura ambiente acima da temperatura da GPU em repouso";
+    t.reason_ambient_outside = "temperatura ambiente fora da faixa de {1} a {2} °C";
+    t.reason_no_room =
+        "nenhuma temperatura ambiente foi informada, e sem ela duas máquinas não podem ser "
+        "comparadas de forma justa";
     return t;
 }
 

@@ -197,6 +197,13 @@ constexpr PageTexts russian() {
     t.failed_heading = "Что-то пошло не так";
     t.failed_message =
         "Эту страницу сейчас нельзя построить; ошибка на нашей стороне, и она записана в журнал.";
+    t.reason_cpu_idle_above_load = "температура CPU в простое выше, чем под нагрузкой";
+    t.reason_gpu_idle_above_load = "температура GPU в простое выше, чем под нагрузкой";
+    t.reason_ambient_above_cpu_idle = "температура в помещении выше температуры CPU в простое";
+    t.reason_ambient_above_gpu_idle = "температура в помещении выше температуры GPU в простое";
+    t.reason_ambient_outside = "температура в помещении вне диапазона от {1} до {2} °C";
+    t.reason_no_room =
+        "температура в помещении не указана, а без неё две машины нельзя честно сравнить";
     return t;
 }
 

@@ -197,6 +197,13 @@ constexpr PageTexts turkish() {
         "Sonuç veritabanına şu anda ulaşılamıyor; birkaç saniye sonra yeniden deneyin.";
     t.failed_heading = "Bir şeyler ters gitti";
     t.failed_message = "Bu sayfa şu anda oluşturulamıyor; hata bizde ve kayda geçirildi.";
+    t.reason_cpu_idle_above_load = "CPU boşta sıcaklığı yük sıcaklığından yüksek";
+    t.reason_gpu_idle_above_load = "GPU boşta sıcaklığı yük sıcaklığından yüksek";
+    t.reason_ambient_above_cpu_idle = "oda sıcaklığı CPU boşta sıcaklığından yüksek";
+    t.reason_ambient_above_gpu_idle = "oda sıcaklığı GPU boşta sıcaklığından yüksek";
+    t.reason_ambient_outside = "oda sıcaklığı {1}–{2} °C aralığının dışında";
+    t.reason_no_room =
+        "oda sıcaklığı belirtilmedi ve o olmadan iki makine adil biçimde karşılaştırılamaz";
     return t;
 }
 

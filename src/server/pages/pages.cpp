@@ -299,7 +299,7 @@ std::string set_headline(mu::data& d, const StoredSubmission& result, const Comp
     d.set("not_ranked", !comparison.not_ranked.empty());
     mu::data reasons = mu::data::type::list;
     for (const std::string& reason : comparison.not_ranked) {
-        reasons.push_back(shown(reason));
+        reasons.push_back(shown(reason_words(reason, t)));
     }
     d.set("reasons", reasons);
     return shown(headline.sentence);

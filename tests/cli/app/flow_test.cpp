@@ -375,6 +375,8 @@ TEST_F(Flow, RealDeliveryPostsToTheEndpointAndTheFlowOpensItsLink) {
 }
 
 TEST_F(Flow, TheResultPageOpensInTheToolsLanguage) {
+    world.stress = [this](std::uint64_t, TestType, const StressMessages&, const Platform&,
+                          const StressContext&) { return stress_answer; };
     const struct {
         std::vector<std::string> lang_option;
         std::map<std::string, std::string> env;

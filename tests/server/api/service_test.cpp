@@ -416,9 +416,20 @@ TEST(ServiceOverItsStore, AnswersPagesWithAShortPageWhenTheStoreFails) {
         std::string retry_after;
         std::string words;
         int health;
+        server::PageText spanish;
     } cases[] = {
-        {{"the database connection was lost", true}, 503, "5", "cannot be reached just now", 503},
-        {{"statement failed: malformed"}, 500, "", "Something went wrong", 200},
+        {{"the database connection was lost", true},
+         503,
+         "5",
+         "cannot be reached just now",
+         503,
+         &server::PageTexts::unavailable_message},
+        {{"statement failed: malformed"},
+         500,
+         "",
+         "Something went wrong",
+         200,
+         &server::PageTexts::failed_heading},
     };
     server::ServiceOptions options = TestService::quiet();
     options.store_check_every = std::chrono::hours(1);  // no check ends the trouble
@@ -436,6 +447,11 @@ TEST(ServiceOverItsStore, AnswersPagesWithAShortPageWhenTheStoreFails) {
             EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8") << target;
             EXPECT_EQ(page.header("retry-after"), c.retry_after) << target;
             EXPECT_NE(page.body.find(c.words), std::string::npos) << page.body;
+            const Reply spanish = http_request(port, "GET", target + "?lang=es");
+            EXPECT_EQ(spanish.status, c.status) << target;
+            EXPECT_NE(spanish.body.find(std::string(server::page_texts(Lang::Es).*c.spanish)),
+                      std::string::npos)
+                << spanish.body;
         }
         const Reply json = http_request(port, "GET", "/api/results/" + id);
         EXPECT_EQ(json.status, c.status);

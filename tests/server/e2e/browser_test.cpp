@@ -162,6 +162,7 @@ struct PageToMeasure {
     std::string path;
     std::vector<std::string> kind;  // regular expressions, each found on one line
     bool has_headline = true;
+    std::string dir = "ltr";  // the way its text runs, as the browser takes it
 };
 
 // Posts the result and returns the path of its page.
@@ -185,6 +186,11 @@ std::vector<PageToMeasure> post_every_kind(int port) {
         path = posted_page(port, recorded_cpu_run(plateaus[i], coolers[i % std::size(coolers)]));
     }
     pages.push_back({"cohort", path, {"<h1 id=\"headline\">[0-9.]+ °C/W at steady state"}});
+    pages.push_back({"cohort-ar",
+                     path + "?lang=ar",
+                     {"<html lang=\"ar\" dir=\"rtl\">", "<h1 id=\"headline\">[0-9.]+ °C/W "},
+                     true,
+                     "rtl"});
     // A GPU test among others of its GPU.
     for (int i = 0; i < 6; ++i) {
         SubmissionPayload p = sample_submission();
@@ -286,6 +292,7 @@ void check_line(const Json& line, const PageToMeasure& page, int width) {
     EXPECT_LE(line.value("scrollWidth", 1 << 20), line.value("innerWidth", 0))
         << "the page scrolls sideways";
     EXPECT_EQ(line["scrollingBoxes"], Json::array()) << "cut at the screen's edge";
+    EXPECT_EQ(line.value("dir", ""), page.dir);
     if (page.has_headline) {
         ASSERT_TRUE(line["headlineBottom"].is_number()) << "no #headline";
         EXPECT_LE(line["headlineBottom"].get<double>(), line.value("innerHeight", 0))

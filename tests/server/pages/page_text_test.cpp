@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "server/domain/comparison.h"
+#include "server/domain/validation.h"
+#include "server/pages/headline.h"
 #include "server/pages/number_format.h"
 
 namespace calorimon::testing {
@@ -85,6 +88,23 @@ TEST(PageText, WritesElapsedTimeAsAClockShowsIt) {
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(elapsed_text(seconds), text) << seconds;
     }
+}
+
+TEST(PageText, SaysStoredReasonsInTheLanguage) {
+    const std::string outside = std::string(AMBIENT_OUTSIDE) + "0 to 50 °C";
+    const std::string stored[] = {
+        std::string(CPU_IDLE_ABOVE_LOAD),    std::string(GPU_IDLE_ABOVE_LOAD),
+        std::string(AMBIENT_ABOVE_CPU_IDLE), std::string(AMBIENT_ABOVE_GPU_IDLE),
+        std::string(NO_ROOM_TEMPERATURE),    outside,
+        "a reason of another kind"};
+    for (const std::string& reason : stored) {
+        EXPECT_EQ(reason_words(reason, EN), reason);  // the English page shows what is stored
+    }
+    const PageTexts& fr = page_texts(Lang::Fr);
+    EXPECT_EQ(reason_words(std::string(CPU_IDLE_ABOVE_LOAD), fr), fr.reason_cpu_idle_above_load);
+    EXPECT_EQ(reason_words(std::string(NO_ROOM_TEMPERATURE), fr), fr.reason_no_room);
+    EXPECT_EQ(reason_words(outside, fr), "température ambiante hors de l'intervalle 0 à 50 °C");
+    EXPECT_EQ(reason_words("a reason of another kind", fr), "a reason of another kind");
 }
 
 TEST(PageText, EscapesMarkup) {
