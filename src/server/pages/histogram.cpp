@@ -6,6 +6,7 @@
 
 #include "common/util/text.h"
 #include "server/pages/number_format.h"
+#include "server/pages/page_text.h"
 
 namespace calorimon::server {
 namespace {
@@ -22,7 +23,7 @@ std::string number(double value) {
 }
 
 std::string with_unit(double value, std::string_view unit, const PageTexts& t) {
-    return short_decimal_text(value, 3, t.decimal_mark) + " " + std::string(unit);
+    return in_line(short_decimal_text(value, 3, t.decimal_mark) + " " + std::string(unit), t);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ constexpr PageTexts spanish() {
     t.language_name = "Español";
     t.decimal_mark = ",";
     t.percent = "{1} %";
+    t.quantity = "{1}";
     t.site_tagline = "¿cuánto se calienta bajo carga?";
     t.site_footer =
         "Resultados enviados por la herramienta de línea de comandos calorimon. Temperaturas en "

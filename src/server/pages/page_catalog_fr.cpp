@@ -9,6 +9,7 @@ constexpr PageTexts french() {
     t.language_name = "Français";
     t.decimal_mark = ",";
     t.percent = "{1} %";
+    t.quantity = "{1}";
     t.site_tagline = "jusqu'où chauffe-t-il sous charge ?";
     t.site_footer =
         "Résultats envoyés par l'outil en ligne de commande calorimon. Températures en degrés "

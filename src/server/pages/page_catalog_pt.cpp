@@ -9,6 +9,7 @@ constexpr PageTexts portuguese() {
     t.language_name = "Português";
     t.decimal_mark = ",";
     t.percent = "{1}%";
+    t.quantity = "{1}";
     t.site_tagline = "quanto esquenta sob carga?";
     t.site_footer =
         "Resultados enviados pela ferramenta de linha de comando calorimon. Temperaturas em graus "

@@ -9,6 +9,7 @@ constexpr PageTexts russian() {
     t.language_name = "Русский";
     t.decimal_mark = ",";
     t.percent = "{1} %";
+    t.quantity = "{1}";
     t.site_tagline = "насколько он греется под нагрузкой?";
     t.site_footer =
         "Результаты отправлены утилитой командной строки calorimon. Температуры в градусах "

@@ -7,6 +7,10 @@
 #include "server/pages/number_format.h"
 
 namespace calorimon::server {
+std::string in_line(const std::string& quantity, const PageTexts& t) {
+    return fill_numbered(t.quantity, {quantity});
+}
+
 namespace {
 
 // Returns the value with `places` decimals and the unit, or the language's "not measured".
@@ -15,7 +19,7 @@ std::string measured(std::optional<double> value, int places, std::string_view u
     if (!value) {
         return std::string(t.not_measured);
     }
-    return decimal_text(*value, places, t.decimal_mark, sign) + std::string(unit);
+    return in_line(decimal_text(*value, places, t.decimal_mark, sign) + std::string(unit), t);
 }
 
 }  // namespace
@@ -32,7 +36,7 @@ std::string usage_text(std::optional<double> percent, const PageTexts& t) {
     if (!percent) {
         return std::string(t.not_measured);
     }
-    return fill_numbered(t.percent, {decimal_text(*percent, 1, t.decimal_mark)});
+    return in_line(fill_numbered(t.percent, {decimal_text(*percent, 1, t.decimal_mark)}), t);
 }
 
 std::string power_text(std::optional<double> watts, const PageTexts& t) {
@@ -44,11 +48,11 @@ std::string clock_text(std::optional<double> megahertz, const PageTexts& t) {
 }
 
 std::string resistance_text(double celsius_per_watt, const PageTexts& t) {
-    return decimal_text(celsius_per_watt, 2, t.decimal_mark) + " °C/W";
+    return in_line(decimal_text(celsius_per_watt, 2, t.decimal_mark) + " °C/W", t);
 }
 
 std::string percent_text(int percent, const PageTexts& t) {
-    return fill_numbered(t.percent, {std::to_string(percent)});
+    return in_line(fill_numbered(t.percent, {std::to_string(percent)}), t);
 }
 
 std::string cooling_words(const std::optional<std::string>& cooling_type, const PageTexts& t) {

@@ -9,6 +9,10 @@
 
 namespace calorimon::server {
 
+// Returns a number with its unit, or a date, as running text of the language holds it: kept left
+// to right in a right-to-left language.
+std::string in_line(const std::string& quantity, const PageTexts& t);
+
 // Returns "72.5 °C" with the language's decimal mark, or its "not measured".
 std::string temperature_text(std::optional<double> celsius, const PageTexts& t);
 

@@ -9,11 +9,13 @@ namespace calorimon::server {
 // Every text of the pages, in the order of the PageTexts fields: the one list that declares the
 // record and its field table. A new text is a key here and its words in each page_catalog_xx.cpp.
 // Placeholders "{1}" to "{9}" are filled by fill_numbered; the texts that hold markup
-// (first_invite, standing_sentence, debug_meta) are filled with escaped values only.
+// (first_invite, standing_sentence, debug_meta) are filled with escaped values only. `quantity`
+// wraps a number with its unit or a date, so that a right-to-left text keeps it left to right.
 #define CALORIMON_PAGE_TEXT_KEYS(X)  \
     X(language_name)                 \
     X(decimal_mark)                  \
     X(percent)                       \
+    X(quantity)                      \
     X(site_tagline)                  \
     X(site_footer)                   \
     X(language_label)                \

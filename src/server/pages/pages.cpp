@@ -249,8 +249,8 @@ mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& curre
         r.set("current", run.id == current);
         r.set("href",
               page_link(fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)), language));
-        r.set("date", second_text(run.received_ms));
-        r.set("this_run", fill_numbered(t.this_run, {second_text(run.received_ms)}));
+        r.set("date", in_line(second_text(run.received_ms), t));
+        r.set("this_run", fill_numbered(t.this_run, {in_line(second_text(run.received_ms), t)}));
         r.set("test", test_words(shown(run.test_type), t));
         r.set("cooler", cooler_text(run, t));
         r.set("room", temperature_text(run.ambient_temp, t));
@@ -406,7 +406,7 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     d.set("subject", subject);
     d.set("test", fill_numbered(t.result_meta_test, {test}));
     d.set("duration", duration_text(p.testDuration, t));
-    d.set("date", second_text(result.received_ms));
+    d.set("date", in_line(second_text(result.received_ms), t));
     const std::string headline = set_headline(d, result, comparison, t);
     set_chart(d, p, t);
     set_machine(d, p, language);
@@ -436,7 +436,7 @@ std::string debug_page(const StoredDebugLog& log, const PageLanguage& language) 
     const DebugLogPayload& p = log.payload;
     mu::data d = page_data(language);
     d.set("meta", fill_numbered(t.debug_meta, {html_escaped(shown(p.cliVersion))}));
-    d.set("date", date_text(log.received_ms));
+    d.set("date", in_line(date_text(log.received_ms), t));
     d.set("cpu", shown_or(p.cpuModel, t.not_measured));
     d.set("gpu", shown_or(p.gpuModel, t.not_measured));
     d.set("os", shown_or(p.os, t.not_measured));

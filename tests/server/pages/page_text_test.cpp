@@ -40,7 +40,9 @@ TEST(PageText, WritesValuesAsEachLanguageDoes) {
         {Lang::Tr, "72,5 °C", "-3,0 °C", "%97,5", "1 sa 30 dk", "ölçülmedi"},
         {Lang::Ru, "72,5 °C", "-3,0 °C", "97,5 %", "1 ч 30 мин", "не измерено"},
         {Lang::Ko, "72.5 °C", "-3.0 °C", "97.5%", "1시간 30분", "측정 안 됨"},
-        {Lang::Ar, "72.5 °C", "-3.0 °C", "97.5%", "1 س 30 د", "لم يُقَس"},
+        // a number with its unit stays left to right within Arabic text
+        {Lang::Ar, "\u206672.5 °C\u2069", "\u2066-3.0 °C\u2069", "\u206697.5%\u2069", "1 س 30 د",
+         "لم يُقَس"},
     };
     for (const auto& c : cases) {
         const PageTexts& t = page_texts(c.lang);
