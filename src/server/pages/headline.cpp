@@ -105,8 +105,8 @@ std::optional<std::string> figure_words(const PartFigures& figures, std::optiona
         t.rise_over_room, {rise_text(room, figures.temp, t), temperature_text(room, t)});
     if (metric == Metric::Resistance && figures.resistance && figures.power) {
         return fill_numbered(t.figure_resistance,
-                             {in_line(decimal_text(*figures.resistance, 2, t.decimal_mark), t),
-                              reading, rise, power_text(figures.power, t)});
+                             {decimal_text(*figures.resistance, 2, t.decimal_mark), reading, rise,
+                              power_text(figures.power, t)});
     }
     return fill_numbered(t.figure_reading, {rise, reading});
 }

@@ -108,7 +108,7 @@ constexpr PageTexts arabic() {
     t.reading_board = "قراءات حساس على اللوحة الأم، لا داخل القطعة";
     t.figure_reading = "{1} {2}";
     t.rise_over_room = "{1} فوق غرفة حرارتها {2}";
-    t.figure_resistance = "{1} °C/W {2} ({3} عند {4})";
+    t.figure_resistance = "\u2066{1} °C/W\u2069 {2} ({3} عند {4})";
     t.standing_first = "أول تشغيل {1} من نوعه هنا";
     t.standing_few_one = "تشغيل {1} واحد آخر فقط حتى الآن: أقل من أن يُقارن";
     t.standing_few = "{1} تشغيلات {2} أخرى فقط حتى الآن: أقل من أن تُقارن";

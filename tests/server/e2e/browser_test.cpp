@@ -186,11 +186,12 @@ std::vector<PageToMeasure> post_every_kind(int port) {
         path = posted_page(port, recorded_cpu_run(plateaus[i], coolers[i % std::size(coolers)]));
     }
     pages.push_back({"cohort", path, {"<h1 id=\"headline\">[0-9.]+ °C/W at steady state"}});
-    pages.push_back({"cohort-ar",
-                     path + "?lang=ar",
-                     {"<html lang=\"ar\" dir=\"rtl\">", "<h1 id=\"headline\">[0-9.]+ °C/W "},
-                     true,
-                     "rtl"});
+    pages.push_back(
+        {"cohort-ar",
+         path + "?lang=ar",
+         {"<html lang=\"ar\" dir=\"rtl\">", "<h1 id=\"headline\">\u2066[0-9.]+ °C/W\u2069 "},
+         true,
+         "rtl"});
     // A GPU test among others of its GPU.
     for (int i = 0; i < 6; ++i) {
         SubmissionPayload p = sample_submission();
