@@ -6,13 +6,13 @@
 set -euo pipefail
 mode=${1:-test}
 
-run_pkgs=(build-essential cmake pkg-config help2man libcli11-dev libfmt-dev libcurl4-openssl-dev
+run_pkgs=(build-essential cmake pkg-config libcli11-dev libfmt-dev libcurl4-openssl-dev
           nlohmann-json3-dev ca-certificates libvulkan1)
 # Boost 1.81 only: Debian's 1.74 development packages conflict with it.
 serve_pkgs=(libboost1.81-dev libsqlite3-dev libkainjow-mustache-dev libpqxx-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev faketime clang clang-format
            libclang-rt-14-dev python3 openssl stress-ng wrk nginx-light curl chromium
-           sqlite3 bc postgresql-15 file)
+           sqlite3 bc postgresql-15 file systemd init-system-helpers groff-base)
 # Installed for the tests only, which start instances of their own: their system services are
 # not left running.
 test_services=(nginx-light:nginx postgresql-15:postgresql)
@@ -150,21 +150,23 @@ if ! bash "$(dirname "${BASH_SOURCE[0]}")/fetch-webgpu.sh"; then
   echo "install-deps: going on without the WebGPU library: the GPU test will fall back to the CPU" >&2
 fi
 
-# The browser test's puppeteer-core, from the npm registry into tests/browser/node_modules/: test
-# tooling only, which neither program needs. npm ci runs again only when that folder lacks it or
-# package-lock.json changed since; a failed fetch is a warning, and the browser test then skips
-# (or fails, when CALORIMON_REQUIRE_CHROMIUM is set).
-install_browser_tools() {
+# Test and benchmark tooling from the npm registry, each into its folder's node_modules/ from its
+# pinned package-lock.json: the browser test's puppeteer-core (tests/browser) and Lighthouse for
+# bench/lighthouse_bench.sh (bench/lighthouse); neither program needs them. npm ci runs again only
+# when the folder lacks its package or package-lock.json changed since; a failed fetch is a
+# warning, and the browser test then skips (or fails, when CALORIMON_REQUIRE_CHROMIUM is set).
+# Arguments: the folder below the checkout, the package that shows it is installed.
+install_npm_tools() {
   local dir stamp sum log
-  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/browser"
+  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/$1"
   stamp="$dir/node_modules/.package-lock.sha256"
   sum=$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)
-  if [ -f "$dir/node_modules/puppeteer-core/package.json" ] && [ -f "$stamp" ] &&
+  if [ -f "$dir/node_modules/$2/package.json" ] && [ -f "$stamp" ] &&
     [ "$(cat "$stamp")" = "$sum" ]; then
     return 0
   fi
   if ! command -v npm >/dev/null 2>&1; then
-    echo "install-deps: npm is needed to install tests/browser's puppeteer-core" >&2
+    echo "install-deps: npm is needed to install $1's $2" >&2
     return 1
   fi
   log=$(mktemp)
@@ -172,7 +174,7 @@ install_browser_tools() {
   if ! npm ci --prefix "$dir" --ignore-scripts --no-audit --no-fund --loglevel=error \
       --fetch-retries=1 --fetch-retry-mintimeout=2000 --fetch-retry-maxtimeout=5000 \
       >"$log" 2>&1; then
-    echo "install-deps: npm could not install tests/browser's packages from the npm registry:" >&2
+    echo "install-deps: npm could not install $1's packages from the npm registry:" >&2
     # npm's own reason (its code and message), without the stack trace.
     grep -v -E '^npm (ERR!|error) +at |^npm (ERR!|error) *$' "$log" | head -n 4 >&2
     echo "install-deps: check the network, npm's proxy settings (npm config get proxy," \
@@ -184,6 +186,9 @@ install_browser_tools() {
   echo "$sum" >"$stamp"
 }
 
-if [ "$mode" = test ] && ! install_browser_tools; then
+if [ "$mode" = test ] && ! install_npm_tools tests/browser puppeteer-core; then
   echo "install-deps: going on without puppeteer-core: the browser test cannot measure pages" >&2
+fi
+if [ "$mode" = test ] && ! install_npm_tools bench/lighthouse lighthouse; then
+  echo "install-deps: going on without Lighthouse: bench/lighthouse_bench.sh cannot run" >&2
 fi

@@ -7,7 +7,7 @@
 // and height, the direction its text runs ("ltr" or "rtl"), the bottom of the #headline element (null without one), the boxes that scroll
 // sideways inside the page (a table wider than its column), the console's errors and
 // warnings (policy violations among them), the requests that failed (the browser's own favicon
-// request left out), and the path of a full-page screenshot saved as DIR/NAME-WIDTH.png. A page
+// request and the page's own answer left out: its status is the line's `status`), and the path of a full-page screenshot saved as DIR/NAME-WIDTH.png. A page
 // that cannot be loaded gives a line with "error".
 // Exit status: 0 when every line was printed, 1 on a bad call, a failed launch or the overall
 // time running out, 3 when puppeteer-core is not installed (npm ci in this folder).
@@ -84,7 +84,10 @@ async function measure(browser, page, width, options) {
   tab.on("console", (message) => {
     const type = message.type();
     const wanted = type === "error" || type === "warn" || type === "warning";
-    if (wanted && !isFavicon(message.location().url)) {
+    // the browser's report of the page's own status, which the line's `status` gives
+    const ownStatus =
+        message.location().url === page.url && message.text().startsWith("Failed to load resource");
+    if (wanted && !ownStatus && !isFavicon(message.location().url)) {
       messages.push({ type, text: message.text() });
     }
   });
@@ -95,7 +98,8 @@ async function measure(browser, page, width, options) {
     }
   });
   tab.on("response", (response) => {
-    if (response.status() >= 400 && !isFavicon(response.url())) {
+    const own = response.request().isNavigationRequest() && response.frame() === tab.mainFrame();
+    if (response.status() >= 400 && !own && !isFavicon(response.url())) {
       failed.push(`${response.url()}: HTTP ${response.status()}`);
     }
   });

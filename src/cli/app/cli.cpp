@@ -20,6 +20,13 @@ constexpr const char* kLongAbout =
     "Detects your hardware, runs CPU/GPU stress tests, reads real temperatures\n"
     "via system APIs, and submits results to Calorimon for community comparison.";
 
+constexpr const char* kPreviewHelp =
+    "Show the exact result document before it is sent (laid out for reading, with its size in "
+    "bytes as sent) and ask before sending it; with --no-submit, only show it. It holds the "
+    "hardware models, OS, cooling, temperatures, load record and tool version; no host name, no "
+    "user name, no serial numbers, no addresses. The session id is a hash and never shown on the "
+    "pages.";
+
 const std::string kDurationRange =
     std::to_string(DURATION_RANGE_SECS.low) + " to " + std::to_string(DURATION_RANGE_SECS.high);
 const std::string kAmbientRange =
@@ -87,6 +94,7 @@ void declare_options(CLI::App& app, Cli& cli) {
     app.add_flag("--resend", cli.resend,
                  "Send the results kept while the service could not be reached, then exit")
         ->disable_flag_override();
+    app.add_flag("--preview", cli.preview, kPreviewHelp)->disable_flag_override();
 }
 
 }  // namespace

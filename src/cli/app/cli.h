@@ -19,7 +19,8 @@ struct Cli {
     std::optional<std::string> cooling_model;
     std::optional<double> ambient_temp;
     std::optional<std::string> lang;
-    bool resend = false;  // send the results kept while the service could not be reached
+    bool resend = false;   // send the results kept while the service could not be reached
+    bool preview = false;  // show the result document and ask before sending it
 };
 
 // What the parser printed when it ended the run itself (help, version or a usage error).

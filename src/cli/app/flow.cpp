@@ -13,6 +13,7 @@
 #include "cli/hardware/vendor_tools.h"
 #include "cli/i18n/catalog.h"
 #include "cli/submit/endpoints.h"
+#include "cli/submit/indented_json.h"
 #include "cli/submit/outcome.h"
 #include "cli/submit/outcome_lines.h"
 #include "cli/submit/unsent.h"
@@ -136,6 +137,41 @@ void submit(const Cli& cli, const SubmissionPayload& payload, const Messages& me
     }
 }
 
+void print_skipped(Console& console, const Messages& messages) {
+    console.out("\n  " + console.paint(Stream::Out, messages.skipped_no_submit, styles::dim) +
+                "\n");
+}
+
+// Prints the document exactly as it would be sent, laid out for reading, under a heading that
+// gives its size in bytes.
+void print_preview(const std::string& body, const Messages& messages, Console& console) {
+    print_section(console, fill_first(messages.preview_heading, std::to_string(body.size())));
+    console.out(indented_json(body) + "\n");
+}
+
+// Asks whether to send the document just shown; says so when it is not sent.
+bool consented(const Messages& messages, Console& console) {
+    if (prompt_send_consent(console, messages)) {
+        return true;
+    }
+    console.out("  " + console.paint(Stream::Out, messages.preview_not_sent, styles::dim) + "\n");
+    return false;
+}
+
+// Returns whether the result may be sent: with --preview after its document was shown and the
+// answer was yes, never with --no-submit (saying so), else always.
+bool cleared_to_send(const Cli& cli, const SubmissionPayload& payload, const Messages& messages,
+                     Console& console) {
+    if (cli.preview) {
+        print_preview(to_json(payload), messages, console);
+    }
+    if (cli.no_submit) {
+        print_skipped(console, messages);
+        return false;
+    }
+    return !cli.preview || consented(messages, console);
+}
+
 int finish(const Messages& messages, const Platform& platform) {
     platform.console.out(
         "\n" + platform.console.paint(Stream::Out, messages.done, styles::success) + "\n");
@@ -154,14 +190,16 @@ int stress_road(const Cli& cli, TestType test_type, const HardwareInfo& hardware
         settings.duration_secs = *m.stopped_after_secs;
     }
     print_results_summary(console, messages, m.idle, m.load, m.stress, settings);
-    if (cli.no_submit) {
-        console.out("\n  " + console.paint(Stream::Out, messages.skipped_no_submit, styles::dim) +
-                    "\n");
-    } else {
-        const Session session = machine_session(platform.fs, world.env, world.random,
-                                                world.host_name, hardware.cpu_model);
-        submit(cli, build_payload(settings, hardware, m.idle, m.load, m.stress, session), messages,
-               world);
+    if (cli.no_submit && !cli.preview) {
+        print_skipped(console, messages);
+        return finish(messages, platform);
+    }
+    const Session session =
+        machine_session(platform.fs, world.env, world.random, world.host_name, hardware.cpu_model);
+    const SubmissionPayload payload =
+        build_payload(settings, hardware, m.idle, m.load, m.stress, session);
+    if (cleared_to_send(cli, payload, messages, console)) {
+        submit(cli, payload, messages, world);
     }
     return finish(messages, platform);
 }
@@ -279,18 +317,30 @@ std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_se
 
 namespace {
 
-// Sends one kept result and reports it; returns whether it stays kept.
-bool resend_one(const std::string& path, const std::string& api_url, const Messages& messages,
-                World& world) {
+// Sends one kept result and reports it, with ask_first only after its document was shown and the
+// answer was yes; returns whether it stays kept.
+bool resend_one(const std::string& path, const std::string& api_url, bool ask_first,
+                const Messages& messages, World& world) {
     Console& console = world.platform.console;
     const std::string name = terminal_text(path.substr(path.rfind('/') + 1));
     const std::optional<std::string> document = world.platform.fs.read(path);
+    if (document && ask_first) {
+        print_preview(*document, messages, console);
+        if (!consented(messages, console)) {
+            return true;
+        }
+    }
     const SubmitOutcome outcome = document ? world.http.post_document(api_url, *document)
                                            : SubmitOutcome{Failed{"the file cannot be read"}};
     if (const auto* accepted = std::get_if<Accepted>(&outcome)) {
         static_cast<void>(world.platform.fs.remove_file(path));
         console.out(success_line(console, fill_first(messages.resend_sent, name),
                                  results_url(api_url, accepted->id)));
+        if (accepted->delete_token) {
+            console.out(delete_line(console, messages.delete_hint,
+                                    result_delete_url(api_url, accepted->id, default_endpoints()),
+                                    *accepted->delete_token));
+        }
         return false;
     }
     if (is_refusal(outcome)) {
@@ -306,7 +356,8 @@ bool resend_one(const std::string& path, const std::string& api_url, const Messa
 
 }  // namespace
 
-int resend_kept_results(const std::string& api_url, const Messages& messages, World& world) {
+int resend_kept_results(const std::string& api_url, bool ask_first, const Messages& messages,
+                        World& world) {
     const std::optional<std::string> folder = unsent_folder(world.env);
     const std::vector<std::string> kept =
         folder ? UnsentResults(world.platform.fs, *folder).kept() : std::vector<std::string>{};
@@ -316,7 +367,7 @@ int resend_kept_results(const std::string& api_url, const Messages& messages, Wo
     }
     bool any_left = false;
     for (const std::string& path : kept) {
-        any_left = resend_one(path, api_url, messages, world) || any_left;
+        any_left = resend_one(path, api_url, ask_first, messages, world) || any_left;
     }
     return any_left ? 1 : 0;
 }
@@ -340,7 +391,7 @@ int run_flow(const std::vector<std::string>& args, World& world) {
         return 1;
     }
     if (cli.resend) {
-        return resend_kept_results(cli.api_url, messages, world);
+        return resend_kept_results(cli.api_url, cli.preview, messages, world);
     }
     // A tool that hangs once is not waited for again in this run.
     GiveUpAfterTimeout tools(platform.commands, console, messages.tool_timed_out);

@@ -88,8 +88,10 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
 std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_secs);
 
 // Sends every result kept unsent to api_url, removing each one accepted or refused, and prints
-// each outcome; returns 0 when none stays kept, else 1.
-int resend_kept_results(const std::string& api_url, const Messages& messages, World& world);
+// each outcome; with ask_first each document is shown first and sent only after a yes (otherwise
+// it stays kept). Returns 0 when none stays kept, else 1.
+int resend_kept_results(const std::string& api_url, bool ask_first, const Messages& messages,
+                        World& world);
 
 // Runs the whole program for the arguments (without the program name); returns the exit status.
 int run_flow(const std::vector<std::string>& args, World& world);

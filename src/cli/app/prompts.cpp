@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -210,6 +211,27 @@ AmbientAnswer ambient_for_answer(std::string_view answer) {
         return kUnreadable;
     }
     return in_range({AmbientAnswer::Kind::Celsius, round_one_decimal(*value), 0.0});
+}
+
+bool yes_answer(std::string_view answer, std::string_view yes_words) {
+    const std::string word = ascii_lower(answer);
+    if (word == "y" || word == "yes") {
+        return true;
+    }
+    for (std::size_t start = 0; start <= yes_words.size();) {
+        const std::size_t comma = std::min(yes_words.find(',', start), yes_words.size());
+        const std::string_view yes = yes_words.substr(start, comma - start);
+        if (!yes.empty() && word == ascii_lower(yes)) {
+            return true;
+        }
+        start = comma + 1;
+    }
+    return false;
+}
+
+bool prompt_send_consent(Console& console, const Messages& messages) {
+    console.out("\n  " + std::string(messages.preview_question) + " ");
+    return yes_answer(read_answer(console), messages.preview_yes_words);
 }
 
 namespace {

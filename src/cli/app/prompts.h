@@ -80,6 +80,13 @@ struct AmbientAnswer {
 // OutOfRange when the result lies outside the accepted room temperatures.
 AmbientAnswer ambient_for_answer(std::string_view answer);
 
+// Returns whether an answer says yes: one of the comma-separated words of `yes_words`, or "y" or
+// "yes"; ASCII letters in any case.
+bool yes_answer(std::string_view answer, std::string_view yes_words);
+
+// Asks whether to send the document just shown; returns true only for a yes (no answer is no).
+bool prompt_send_consent(Console& console, const Messages& messages);
+
 // Each question below asks again after an unusable answer, saying why, at most kAskAgainLimit
 // times, and then takes its default.
 

@@ -135,6 +135,11 @@ constexpr Messages arabic() {
     m.summary_cpu_throttle = "أحداث خنق CPU:";
     m.summary_gpu_throttle = "الخنق الحراري لـ GPU:";
     m.summary_fan = "المروحة (الأقصى):";
+    m.preview_heading = "المستند الذي سيُرسل، {} بايت (منسق هنا للقراءة؛ ويُرسل دون مسافات):";
+    m.preview_question = "هل تريد إرسال هذا المستند؟ [نعم/لا]:";
+    m.preview_yes_words = "نعم,ن";
+    m.preview_not_sent = "لم يُرسل أي شيء.";
+    m.delete_hint = "لحذفه، افتح {} وأدخل رمز الحذف هذا: {}";
     return m;
 }
 

@@ -145,6 +145,13 @@ constexpr Messages german() {
     m.summary_cpu_throttle = "CPU-Drosselungen:";
     m.summary_gpu_throttle = "Thermische GPU-Drosselung:";
     m.summary_fan = "Lüfter (max.):";
+    m.preview_heading =
+        "Das Dokument, das gesendet würde, {} Bytes (hier zum Lesen eingerückt; gesendet wird es "
+        "kompakt):";
+    m.preview_question = "Dieses Dokument senden? [j/N]:";
+    m.preview_yes_words = "j,ja";
+    m.preview_not_sent = "Es wurde nichts gesendet.";
+    m.delete_hint = "Zum Löschen {} öffnen und diesen Löschschlüssel eingeben: {}";
     return m;
 }
 

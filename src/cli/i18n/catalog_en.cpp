@@ -135,6 +135,13 @@ constexpr Messages english() {
     m.summary_cpu_throttle = "CPU Throttle Events:";
     m.summary_gpu_throttle = "GPU Thermal Throttling:";
     m.summary_fan = "Fan (max):";
+    m.preview_heading =
+        "The document that would be sent, {} bytes (laid out here for reading; it is sent "
+        "compact):";
+    m.preview_question = "Send this document? [y/N]:";
+    m.preview_yes_words = "y,yes";
+    m.preview_not_sent = "Nothing was sent.";
+    m.delete_hint = "To delete it, open {} and enter this delete token: {}";
     return m;
 }
 

@@ -142,6 +142,12 @@ constexpr Messages spanish() {
     m.summary_cpu_throttle = "Eventos de limitación de CPU:";
     m.summary_gpu_throttle = "Limitación térmica de GPU:";
     m.summary_fan = "Ventilador (máx.):";
+    m.preview_heading =
+        "El documento que se enviaría, {} bytes (formateado aquí para leerlo; se envía compacto):";
+    m.preview_question = "¿Enviar este documento? [s/N]:";
+    m.preview_yes_words = "s,si,sí";
+    m.preview_not_sent = "No se envió nada.";
+    m.delete_hint = "Para borrarlo, abre {} e introduce este código de borrado: {}";
     return m;
 }
 

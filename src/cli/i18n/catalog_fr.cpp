@@ -145,6 +145,13 @@ constexpr Messages french() {
     m.summary_cpu_throttle = "Bridages CPU :";
     m.summary_gpu_throttle = "Bridage thermique GPU :";
     m.summary_fan = "Ventilateur (max.) :";
+    m.preview_heading =
+        "Le document qui serait envoyé, {} octets (mis en forme ici pour la lecture ; il est "
+        "envoyé compact) :";
+    m.preview_question = "Envoyer ce document ? [o/N] :";
+    m.preview_yes_words = "o,oui";
+    m.preview_not_sent = "Rien n'a été envoyé.";
+    m.delete_hint = "Pour le supprimer, ouvrez {} et saisissez ce jeton de suppression : {}";
     return m;
 }
 

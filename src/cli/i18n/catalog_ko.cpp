@@ -135,6 +135,11 @@ constexpr Messages korean() {
     m.summary_cpu_throttle = "CPU 스로틀링 횟수:";
     m.summary_gpu_throttle = "GPU 열 스로틀링:";
     m.summary_fan = "팬 (최대):";
+    m.preview_heading = "전송될 문서, {}바이트 (읽기 쉽게 정렬해 표시; 실제로는 공백 없이 전송):";
+    m.preview_question = "이 문서를 보낼까요? [y/N]:";
+    m.preview_yes_words = "y,예,네";
+    m.preview_not_sent = "아무것도 보내지 않았습니다.";
+    m.delete_hint = "삭제하려면 {} 페이지를 열고 이 삭제 토큰을 입력하세요: {}";
     return m;
 }
 

@@ -139,6 +139,13 @@ constexpr Messages portuguese() {
     m.summary_cpu_throttle = "Eventos de limitação da CPU:";
     m.summary_gpu_throttle = "Limitação térmica da GPU:";
     m.summary_fan = "Ventoinha (máx.):";
+    m.preview_heading =
+        "O documento que seria enviado, {} bytes (formatado aqui para leitura; é enviado "
+        "compacto):";
+    m.preview_question = "Enviar este documento? [s/N]:";
+    m.preview_yes_words = "s,sim";
+    m.preview_not_sent = "Nada foi enviado.";
+    m.delete_hint = "Para apagá-lo, abra {} e digite este código de exclusão: {}";
     return m;
 }
 

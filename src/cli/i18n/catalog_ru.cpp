@@ -139,6 +139,13 @@ constexpr Messages russian() {
     m.summary_cpu_throttle = "Событий троттлинга CPU:";
     m.summary_gpu_throttle = "Тепловой троттлинг GPU:";
     m.summary_fan = "Вентилятор (макс.):";
+    m.preview_heading =
+        "Документ, который будет отправлен, {} байт (здесь размечен для чтения; отправляется без "
+        "отступов):";
+    m.preview_question = "Отправить этот документ? [д/Н]:";
+    m.preview_yes_words = "д,да,Д,Да,ДА";
+    m.preview_not_sent = "Ничего не отправлено.";
+    m.delete_hint = "Чтобы удалить его, откройте {} и введите этот ключ удаления: {}";
     return m;
 }
 

@@ -137,6 +137,12 @@ constexpr Messages turkish() {
     m.summary_cpu_throttle = "CPU kısma olayları:";
     m.summary_gpu_throttle = "GPU ısıl kısma:";
     m.summary_fan = "Fan (maks.):";
+    m.preview_heading =
+        "Gönderilecek belge, {} bayt (burada okunsun diye düzenlendi; sıkışık biçimde gönderilir):";
+    m.preview_question = "Bu belge gönderilsin mi? [e/H]:";
+    m.preview_yes_words = "e,evet";
+    m.preview_not_sent = "Hiçbir şey gönderilmedi.";
+    m.delete_hint = "Silmek için {} adresini açın ve bu silme anahtarını girin: {}";
     return m;
 }
 

@@ -131,7 +131,12 @@ namespace calorimon {
     X(summary_peak_clock)         \
     X(summary_cpu_throttle)       \
     X(summary_gpu_throttle)       \
-    X(summary_fan)
+    X(summary_fan)                \
+    X(preview_heading)            \
+    X(preview_question)           \
+    X(preview_yes_words)          \
+    X(preview_not_sent)           \
+    X(delete_hint)
 
 // One language's catalog: every text the tool shows to the user. Texts carry literal "{}"
 // placeholders that callers fill by plain replacement.

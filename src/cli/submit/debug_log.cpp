@@ -31,8 +31,14 @@ std::optional<std::string> deliver_debug_log(HttpClient& client, Console& consol
         outcome = submit_debug_log(client, used, payload);
     }
     if (const auto* accepted = std::get_if<Accepted>(&outcome)) {
-        std::string link = debug_log_url(page_base(used, endpoints), accepted->id);
+        const std::string base = page_base(used, endpoints);
+        std::string link = debug_log_url(base, accepted->id);
         console.out(success_line(console, messages.debug_log_available, link));
+        if (accepted->delete_token) {
+            console.out(delete_line(console, messages.delete_hint,
+                                    base + fill_first(DEBUG_DELETE_PATH, accepted->id),
+                                    *accepted->delete_token));
+        }
         return link;
     }
     console.err(failure_line(console, messages.debug_log_failed, display_form(outcome)));

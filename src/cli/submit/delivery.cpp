@@ -13,8 +13,18 @@ Delivery report_unsaved(Console& console, const Messages& messages, const std::s
     return Delivery{std::nullopt, !is_refusal(outcome)};
 }
 
-Delivery report_accepted(Console& console, std::string_view label, std::string link) {
+// Prints the success line and, when the service gave a delete token, the line that tells how to
+// delete the result.
+Delivery report_accepted(Console& console, const Messages& messages, std::string_view label,
+                         const std::string& api_url, const Accepted& accepted,
+                         const ServiceEndpoints& endpoints) {
+    std::string link = results_url(api_url, accepted.id, endpoints);
     console.out(success_line(console, label, link));
+    if (accepted.delete_token) {
+        console.out(delete_line(console, messages.delete_hint,
+                                result_delete_url(api_url, accepted.id, endpoints),
+                                *accepted.delete_token));
+    }
     return Delivery{std::move(link), false};
 }
 
@@ -23,8 +33,8 @@ Delivery retry_locally(HttpClient& client, Console& console, const Messages& mes
     console.out(fallback_line(console, messages.production_unreachable));
     const SubmitOutcome outcome = submit_results(client, endpoints.local_api_url, payload);
     if (const auto* accepted = std::get_if<Accepted>(&outcome)) {
-        return report_accepted(console, messages.submitted_local,
-                               results_url(endpoints.local_api_url, accepted->id, endpoints));
+        return report_accepted(console, messages, messages.submitted_local, endpoints.local_api_url,
+                               *accepted, endpoints);
     }
     return report_unsaved(console, messages,
                           failure_line(console, messages.submit_failed, display_form(outcome)),
@@ -44,8 +54,8 @@ Delivery deliver_results(HttpClient& client, Console& console, const Messages& m
                          const ServiceEndpoints& endpoints) {
     const SubmitOutcome outcome = submit_results(client, api_url, payload);
     if (const auto* accepted = std::get_if<Accepted>(&outcome)) {
-        return report_accepted(console, messages.submitted,
-                               results_url(api_url, accepted->id, endpoints));
+        return report_accepted(console, messages, messages.submitted, api_url, *accepted,
+                               endpoints);
     }
     if (const auto* rejected = std::get_if<Rejected>(&outcome)) {
         return report_unsaved(console, messages,

@@ -41,11 +41,15 @@ SubmitOutcome from(const Reply& reply) {
     if (auto* error = std::get_if<ReplyError>(&read)) {
         return Failed{fill_first(kParseFailed, error->description)};
     }
-    std::string id = std::get<SubmissionResponse>(std::move(read)).id;
-    if (!usable_result_id(id)) {
+    SubmissionResponse response = std::get<SubmissionResponse>(std::move(read));
+    if (!usable_result_id(response.id)) {
         return Failed{std::string(kUnusableId)};
     }
-    return Accepted{std::move(id)};
+    std::optional<std::string> token = std::move(response.deleteToken);
+    if (token && !usable_result_id(*token)) {
+        token.reset();  // shown only when it is plain text, as an id is
+    }
+    return Accepted{std::move(response.id), std::move(token)};
 }
 
 }  // namespace

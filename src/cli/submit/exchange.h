@@ -31,7 +31,8 @@ using HttpExchange = std::variant<SendFailure, BodyFailure, Reply>;
 bool usable_result_id(std::string_view id);
 
 // Returns what one exchange with the service comes to: Accepted for a 2xx reply whose body holds
-// a usable id, Rejected for any other status, Failed otherwise.
+// a usable id (with its delete token when the body holds one of the same characters), Rejected
+// for any other status, Failed otherwise.
 SubmitOutcome outcome_from_exchange(const HttpExchange& exchange);
 
 }  // namespace calorimon

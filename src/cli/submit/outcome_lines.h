@@ -15,6 +15,12 @@ namespace calorimon {
 // the link in cyan.
 std::string success_line(const Console& console, std::string_view label, std::string_view link);
 
+// Returns "    {text}\n" for standard output, after a success line: the catalog text with its first
+// "{}" the delete page's link (in cyan) and its second the delete token, so that the token is
+// never part of a link.
+std::string delete_line(const Console& console, std::string_view text, std::string_view link,
+                        std::string_view token);
+
 // Returns "  ✗ {label} {text}\n" for standard error.
 std::string failure_line(const Console& console, std::string_view label, std::string_view text);
 

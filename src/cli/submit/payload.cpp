@@ -15,6 +15,11 @@ std::string results_url(const std::string& api_url, const std::string& id,
     return page_base(api_url, endpoints) + fill_first(RESULT_PAGE_PATH, id);
 }
 
+std::string result_delete_url(const std::string& api_url, const std::string& id,
+                              const ServiceEndpoints& endpoints) {
+    return page_base(api_url, endpoints) + fill_first(RESULT_DELETE_PATH, id);
+}
+
 std::string results_url(const std::string& api_url, const std::string& id) {
     return results_url(api_url, id, default_endpoints());
 }

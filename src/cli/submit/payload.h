@@ -19,4 +19,9 @@ std::string results_url(const std::string& api_url, const std::string& id);
 std::string results_url(const std::string& api_url, const std::string& id,
                         const ServiceEndpoints& endpoints);
 
+// Returns "{base}/results/{id}/delete", the page that deletes the result, with the base that
+// page_base gives for these endpoints.
+std::string result_delete_url(const std::string& api_url, const std::string& id,
+                              const ServiceEndpoints& endpoints);
+
 }  // namespace calorimon

@@ -10,10 +10,12 @@ namespace {
 using Json = nlohmann::json;
 
 // Looks for one top-level string member of a JSON object and skips everything else. Stops the
-// reader (returns false) as soon as the body cannot fit.
+// reader (returns false) as soon as the body cannot fit; an optional member that is no string or
+// comes twice is taken as absent instead.
 class StringMemberFinder final : public nlohmann::json_sax<Json> {
   public:
-    explicit StringMemberFinder(std::string_view name) : name_(name) {}
+    explicit StringMemberFinder(std::string_view name, bool optional = false)
+        : name_(name), optional_(optional) {}
 
     bool null() override { return scalar("null"); }
     bool boolean(bool) override { return scalar("boolean"); }
@@ -40,6 +42,10 @@ class StringMemberFinder final : public nlohmann::json_sax<Json> {
         if (depth_ != 1 || key != name_) {
             return true;
         }
+        if (found_ && optional_) {
+            spoiled_ = true;
+            return true;
+        }
         if (found_) {
             return fail("duplicate field \"" + name_ + "\"");
         }
@@ -54,7 +60,7 @@ class StringMemberFinder final : public nlohmann::json_sax<Json> {
         return fail(prefix_end == std::string::npos ? what : what.substr(prefix_end + 2));
     }
 
-    const std::optional<std::string>& found() const { return found_; }
+    std::optional<std::string> found() const { return spoiled_ ? std::nullopt : found_; }
     const std::string& error() const { return error_; }
 
   private:
@@ -82,6 +88,11 @@ class StringMemberFinder final : public nlohmann::json_sax<Json> {
     }
 
     bool member_kind_ok(const char* kind) {
+        if (depth_ == 1 && at_member_ && optional_) {
+            at_member_ = false;
+            spoiled_ = true;
+            return true;
+        }
         if (depth_ == 1 && at_member_) {
             return fail(std::string("invalid type: ") + kind + ", expected a string for field \"" +
                         name_ + "\"");
@@ -95,6 +106,8 @@ class StringMemberFinder final : public nlohmann::json_sax<Json> {
     }
 
     std::string name_;
+    bool optional_ = false;
+    bool spoiled_ = false;
     int depth_ = 0;
     bool at_member_ = false;
     std::optional<std::string> found_;
@@ -117,7 +130,9 @@ std::variant<SubmissionResponse, ReplyError> read_submission_response(std::strin
     if (!finder.found()) {
         return ReplyError{"missing field \"id\""};
     }
-    return SubmissionResponse{*finder.found()};
+    StringMemberFinder token("deleteToken", true);
+    read_with(token, body);  // the body was read above: nothing here can fail
+    return SubmissionResponse{*finder.found(), token.found()};
 }
 
 std::string refusal_message(std::string_view body_text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -9,6 +10,7 @@ namespace calorimon {
 // The service stored the document under this id.
 struct Accepted {
     std::string id;
+    std::optional<std::string> delete_token = {};  // what deletes it, when the service gave one
 };
 // The service answered with a status outside 200 to 299.
 struct Rejected {
@@ -22,7 +24,7 @@ struct Failed {
 
 // Return whether two outcomes of one kind carry the same values.
 inline bool operator==(const Accepted& a, const Accepted& b) {
-    return a.id == b.id;
+    return a.id == b.id && a.delete_token == b.delete_token;
 }
 inline bool operator==(const Rejected& a, const Rejected& b) {
     return a.message == b.message && a.status == b.status;

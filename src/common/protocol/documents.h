@@ -149,6 +149,7 @@ std::string to_json(const DebugLogPayload& payload);
 // The service's answer to an accepted document.
 struct SubmissionResponse {
     std::string id;
+    std::optional<std::string> deleteToken = {};  // what deletes it; older services leave it out
 };
 
 }  // namespace calorimon

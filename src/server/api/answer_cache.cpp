@@ -18,9 +18,13 @@ std::optional<std::string> AnswerCache::find(const std::string& key) {
 }
 
 void AnswerCache::keep(const std::string& key, std::string answer,
-                       std::optional<std::int64_t> max_age_ms) {
+                       std::optional<std::int64_t> max_age_ms,
+                       std::optional<std::uint64_t> made_in) {
     const std::size_t cost = key.size() + answer.size() + CACHE_ENTRY_OVERHEAD;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (made_in && *made_in != generation_) {
+        return;  // it may hold what was forgotten while it was made
+    }
     if (const auto found = by_key_.find(key); found != by_key_.end()) {
         drop(found->second);
     }
@@ -37,6 +41,23 @@ void AnswerCache::keep(const std::string& key, std::string answer,
     order_.push_front({key, std::move(answer), expires, cost});
     by_key_[key] = order_.begin();
     bytes_ += cost;
+}
+
+std::uint64_t AnswerCache::generation() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return generation_;
+}
+
+void AnswerCache::forget(const std::function<bool(std::string_view key)>& which) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++generation_;
+    for (auto entry = order_.begin(); entry != order_.end();) {
+        const auto next = std::next(entry);
+        if (which(entry->key)) {
+            drop(entry);
+        }
+        entry = next;
+    }
 }
 
 std::size_t AnswerCache::bytes() const {

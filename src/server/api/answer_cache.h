@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/platform/clock.h"
@@ -27,9 +29,15 @@ class AnswerCache {
     // Returns the answer kept under the key, if any and not too old, and marks it as just used.
     std::optional<std::string> find(const std::string& key);
     // Keeps the answer under the key, for at most `max_age_ms` when given, dropping the least
-    // recently used answers until the budget holds it; an answer above the budget is not kept.
+    // recently used answers until the budget holds it; an answer above the budget is not kept,
+    // nor one made since `made_in` (a generation()) when answers were forgotten since.
     void keep(const std::string& key, std::string answer,
-              std::optional<std::int64_t> max_age_ms = std::nullopt);
+              std::optional<std::int64_t> max_age_ms = std::nullopt,
+              std::optional<std::uint64_t> made_in = std::nullopt);
+    // Returns how many times answers were forgotten so far.
+    std::uint64_t generation() const;
+    // Forgets every answer whose key `which` is true of, in one pass.
+    void forget(const std::function<bool(std::string_view key)>& which);
     // Returns the bytes counted against the budget now.
     std::size_t bytes() const;
 
@@ -46,6 +54,7 @@ class AnswerCache {
     const Clock& clock_;
     mutable std::mutex mutex_;
     std::size_t bytes_ = 0;
+    std::uint64_t generation_ = 0;
     std::list<Entry> order_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> by_key_;
 };

@@ -85,6 +85,10 @@ std::string id_json(std::string_view id) {
     return dumped(Json{{"id", std::string(id)}});
 }
 
+std::string accepted_json(std::string_view id, std::string_view delete_token) {
+    return dumped(Json{{"id", std::string(id)}, {"deleteToken", std::string(delete_token)}});
+}
+
 std::string error_json(std::string_view message) {
     return dumped(Json{{"error", std::string(message)}});
 }

@@ -12,6 +12,9 @@ namespace calorimon::server {
 // Returns {"id":"..."}.
 std::string id_json(std::string_view id);
 
+// Returns {"id":"...","deleteToken":"..."}: the answer to a new upload.
+std::string accepted_json(std::string_view id, std::string_view delete_token);
+
 // Returns {"error":"..."}.
 std::string error_json(std::string_view message);
 

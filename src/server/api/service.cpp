@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <tuple>
 
 #include "common/protocol/document_reader.h"
 #include "common/protocol/languages.h"
@@ -16,10 +18,15 @@
 #include "server/domain/figures.h"
 #include "server/domain/ids.h"
 #include "server/domain/leaderboard.h"
+#include "server/domain/ownership.h"
 #include "server/domain/validation.h"
+#include "server/http/form.h"
 #include "server/http/request_rules.h"
 #include "server/pages/page_texts.h"
+#include "server/pages/badge.h"
+#include "server/pages/page_text.h"
 #include "server/pages/pages.h"
+#include "server/pages/side_by_side.h"
 
 namespace calorimon::server {
 namespace {
@@ -34,16 +41,18 @@ void log_line(const std::string& line) {
     static_cast<void>(written);
 }
 
-// Turns the store's answer to an upload into the HTTP answer.
-AddDone answer_added(Respond done) {
-    return [done = std::move(done)](AddOutcome outcome) {
+// Turns the store's answer to an upload into the HTTP answer: a new upload's with its delete
+// token, an equal earlier upload's without (its token was answered to its first sender).
+AddDone answer_added(Respond done, std::string delete_token) {
+    return [done = std::move(done), delete_token = std::move(delete_token)](AddOutcome outcome) {
         if (auto* problem = std::get_if<StoreFailure>(&outcome)) {
             log_line("store: " + problem->message + "\n");
             done(upload_failure_response(*problem));
             return;
         }
         const Added& added = std::get<Added>(outcome);
-        done(json_response(added.duplicate ? 200 : 201, id_json(added.id)));
+        done(added.duplicate ? json_response(200, id_json(added.id))
+                             : json_response(201, accepted_json(added.id, delete_token)));
     };
 }
 
@@ -61,32 +70,110 @@ Response with_retry_after(Response answer, int seconds) {
     return answer;
 }
 
-// How an answer of a kind is kept: under which key prefix, for how long (nothing: for good, the
-// stored document does not change), up to what size, and whether it is a page.
+// How an answer of a kind is kept: under which key prefix, for how long (nothing: for good), up
+// to what size, whether it is a page, and whether it shows one stored upload alone (else it may
+// count any result, and a deleted result makes every answer of its kind forgotten).
 struct KeptRule {
     const char* prefix;
     std::optional<std::int64_t> max_age_ms;
     std::size_t largest;
     bool page;
+    bool one_upload = false;
 };
 
-const KeptRule& rule_of(KeptAnswer kind) {
+const std::map<KeptAnswer, KeptRule>& kept_rules() {
     constexpr std::size_t ANY = SIZE_MAX;
     static const std::map<KeptAnswer, KeptRule> rules = {
-        {KeptAnswer::Result, {"result:", std::nullopt, ANY, false}},
-        {KeptAnswer::DebugLog, {"debug-log:", std::nullopt, LARGEST_KEPT_DEBUG_LOG, false}},
+        {KeptAnswer::Result, {"result:", STORED_MAX_AGE_MS, ANY, false, true}},
+        {KeptAnswer::DebugLog,
+         {"debug-log:", STORED_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, false, true}},
         {KeptAnswer::ResultPage, {"result-page:", PAGE_MAX_AGE_MS, ANY, true}},
         {KeptAnswer::Comparison, {"comparison:", PAGE_MAX_AGE_MS, ANY, false}},
-        {KeptAnswer::DebugPage, {"debug-page:", PAGE_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, true}},
-        {KeptAnswer::CpuPage, {"cpu-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::DebugPage,
+         {"debug-page:", PAGE_MAX_AGE_MS, LARGEST_KEPT_DEBUG_LOG, true, true}},
+        {KeptAnswer::ModelPage, {"model-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::HomePage, {"home-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::ListPage, {"list-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::SearchPage, {"search-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::ComparePage, {"compare-page:", PAGE_MAX_AGE_MS, ANY, true}},
+        {KeptAnswer::Badge, {"badge:", PAGE_MAX_AGE_MS, ANY, false}},
     };
-    return rules.at(kind);
+    return rules;
+}
+
+const KeptRule& rule_of(KeptAnswer kind) {
+    return kept_rules().at(kind);
+}
+
+// Whether a kept answer may hold a deleted upload: the upload's own answers, and after a result
+// every answer that may count results.
+bool may_hold(std::string_view key, Upload kind, const std::string& id) {
+    for (const auto& [each, rule] : kept_rules()) {
+        const std::string_view prefix = rule.prefix;
+        if (key.substr(0, prefix.size()) != prefix) {
+            continue;
+        }
+        std::string_view name = key.substr(prefix.size());
+        if (rule.page) {  // a page's key names its language before its name
+            name.remove_prefix(std::min(name.find(':') + 1, name.size()));
+        }
+        return name == id || (kind == Upload::Result && !rule.one_upload);
+    }
+    return false;
+}
+
+// Returns a badge: an SVG image that clients may keep a while, that runs nothing when opened.
+Response badge_response(std::string body) {
+    std::string tag = "\"" + sha256_hex(body).substr(0, 32) + "\"";
+    return Response{200,
+                    "image/svg+xml",
+                    std::move(body),
+                    {{"Cache-Control", "public, max-age=" + std::to_string(BADGE_MAX_AGE_SECONDS)},
+                     {"ETag", std::move(tag)},
+                     {"Content-Security-Policy", "default-src 'none'"},
+                     {"X-Content-Type-Options", "nosniff"}}};
 }
 
 // Returns a 200 answer of the kind's form.
 Response answer_of(KeptAnswer kind, std::string body) {
+    if (kind == KeptAnswer::Badge) {
+        return badge_response(std::move(body));
+    }
     return rule_of(kind).page ? html_response(200, std::move(body))
                               : json_response(200, std::move(body));
+}
+
+// Returns a delete page: forms post only here, and nothing of it is kept by the browser.
+Response delete_page_response(int status, std::string body) {
+    Response answer = html_response(status, std::move(body));
+    for (auto& [name, value] : answer.headers) {
+        if (name == "Content-Security-Policy") {
+            value = std::string(DELETE_PAGE_POLICY);
+        }
+    }
+    answer.headers.emplace_back("Cache-Control", "no-store");
+    return answer;
+}
+
+DeleteSubject subject_of(Upload kind) {
+    return kind == Upload::Result ? RESULT_DELETE_SUBJECT : DEBUG_LOG_DELETE_SUBJECT;
+}
+
+// The page kind a delete of the upload answers like, for its failures.
+KeptAnswer page_of(Upload kind) {
+    return kind == Upload::Result ? KeptAnswer::ResultPage : KeptAnswer::DebugPage;
+}
+
+Response no_such_upload(Upload kind, const PageLanguage& language) {
+    return html_response(
+        404, not_found_page(kind == Upload::Result ? &PageTexts::no_result : &PageTexts::no_debug_log,
+                            language));
+}
+
+std::string delete_action(Upload kind, const std::string& id, const PageLanguage& language) {
+    return page_link(fill_first(kind == Upload::Result ? RESULT_DELETE_PATH : DEBUG_DELETE_PATH,
+                                percent_encode_segment(id)),
+                     language);
 }
 
 // Returns the id a route's {id} segment spells (%XX decoded), or nothing when it is none.
@@ -96,6 +183,33 @@ std::optional<std::string> id_param(const Request& request) {
         return std::nullopt;
     }
     return id;
+}
+
+// Returns the ids of a compare page's address (its {ids*}, %XX decoded, in order), or why they
+// cannot be compared.
+std::variant<std::vector<std::string>, std::string> compared_ids(std::string_view rest,
+                                                                 const PageTexts& t) {
+    std::vector<std::string_view> segments;
+    for (std::size_t start = 0; !rest.empty() && start <= rest.size();) {
+        const std::size_t end = std::min(rest.find('/', start), rest.size());
+        segments.push_back(rest.substr(start, end - start));
+        start = end + 1;
+    }
+    if (segments.size() < FEWEST_COMPARED || segments.size() > MOST_COMPARED) {
+        return std::string(t.compare_count_refused);
+    }
+    std::vector<std::string> ids;
+    for (const std::string_view segment : segments) {
+        auto id = percent_decode(segment);
+        if (!id || !looks_like_id(*id)) {
+            return fill_numbered(t.compare_segment_not_id, {std::to_string(ids.size() + 1)});
+        }
+        if (std::find(ids.begin(), ids.end(), *id) != ids.end()) {
+            return fill_numbered(t.compare_named_twice, {*id});
+        }
+        ids.push_back(std::move(*id));
+    }
+    return ids;
 }
 
 // Returns the answer to a request that found the store's reads queue full.
@@ -124,13 +238,65 @@ std::string language_key(const PageLanguage& language) {
     return std::string(lang_code(language.lang)) + (language.in_address ? "?" : "");
 }
 
-// Returns a file of the site itself, cacheable for an hour.
-Response asset_response(std::string content_type, std::string_view body) {
-    return Response{
-        200,
-        std::move(content_type),
-        std::string(body),
-        {{"Cache-Control", "public, max-age=3600"}, {"X-Content-Type-Options", "nosniff"}}};
+// What the not-found page says of a path no route has.
+constexpr PageText NO_PAGE = &PageTexts::no_page;
+
+// Whether the path is one of the API's, answered in JSON even when not found.
+bool is_api_path(std::string_view path) {
+    return path == "/api" || path.rfind("/api/", 0) == 0;
+}
+
+// Returns the order a list's query asks for: by name when it says so, else by count.
+ModelOrder order_param(const Request& request) {
+    return query_value(request.head.query, SORT_QUERY) == std::optional<std::string>(SORT_BY_NAME)
+               ? ModelOrder::Name
+               : ModelOrder::Count;
+}
+
+// Returns the page a list's query asks for: 1 when it names none, nothing when it names no page
+// from 1 to LAST_LIST_PAGE.
+std::optional<std::int64_t> page_param(const Request& request) {
+    const auto text = query_value(request.head.query, PAGE_QUERY);
+    if (!text) {
+        return 1;
+    }
+    if (text->empty() || text->size() > 5 ||
+        text->find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::int64_t page = std::stoll(*text);
+    if (page < 1 || page > LAST_LIST_PAGE) {
+        return std::nullopt;
+    }
+    return page;
+}
+
+// Returns the text a search looks for: the query's, trimmed and cut to SEARCH_TEXT_BYTES (at a
+// character's start); empty when there is none.
+std::string search_text(const Request& request) {
+    std::string text(trim(query_value(request.head.query, SEARCH_QUERY).value_or("")));
+    if (text.size() > SEARCH_TEXT_BYTES) {
+        std::size_t cut = SEARCH_TEXT_BYTES;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        text.resize(cut);
+    }
+    return text;
+}
+
+// How long browsers keep a file of the site: the stylesheet, linked by an address that changes
+// with its text, for a year; the others, whose addresses never change, for an hour.
+constexpr const char* KEEP_AN_HOUR = "public, max-age=3600";
+constexpr const char* KEEP_A_YEAR = "public, max-age=31536000, immutable";
+
+// Returns a file of the site itself, cacheable as `cache_control` says.
+Response asset_response(std::string content_type, std::string_view body,
+                        const char* cache_control = KEEP_AN_HOUR) {
+    return Response{200,
+                    std::move(content_type),
+                    std::string(body),
+                    {{"Cache-Control", cache_control}, {"X-Content-Type-Options", "nosniff"}}};
 }
 
 }  // namespace
@@ -189,7 +355,33 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(RESULT_PAGE_PATH, "{id}", &Service::result_page);
     get(COMPARE_API_PATH, "{id}", &Service::compare);
     get(DEBUG_PAGE_PATH, "{id}", &Service::debug_page);
-    get(CPU_PAGE_PATH, "{model}", &Service::cooler_page);
+    get(COMPARE_PAGE_PATH, "{ids*}", &Service::compare_page);
+    get(RESULT_BADGE_PATH, "{id}", &Service::badge);
+    get(RESULT_DELETE_PATH, "{id}", &Service::result_delete_form);
+    get(DEBUG_DELETE_PATH, "{id}", &Service::debug_delete_form);
+    const auto post_form = [&](std::string_view path,
+                               void (Service::*handler)(const Request&, Respond) const) {
+        router_.add({"POST", fill_first(path, "{id}"), DELETE_FORM_BODY_LIMIT, false, true,
+                     bind(handler), true});
+    };
+    post_form(RESULT_DELETE_PATH, &Service::delete_result);
+    post_form(DEBUG_DELETE_PATH, &Service::delete_debug_log);
+    const auto per_kind = [&](std::string_view path, std::string_view segment, ModelKind kind,
+                              void (Service::*handler)(const Request&, ModelKind, Respond) const) {
+        router_.add({"GET", fill_first(path, segment), 0, false, false,
+                     [this, kind, handler](const Request& r, Respond done) {
+                         (this->*handler)(r, kind, std::move(done));
+                     }});
+    };
+    for (const auto& [kind, list, board] :
+         {std::tuple{ModelKind::Cpu, CPU_LIST_PATH, CPU_PAGE_PATH},
+          std::tuple{ModelKind::Gpu, GPU_LIST_PATH, GPU_PAGE_PATH},
+          std::tuple{ModelKind::Laptop, LAPTOP_LIST_PATH, LAPTOP_PAGE_PATH}}) {
+        per_kind(list, "", kind, &Service::model_list);
+        per_kind(board, "{model}", kind, &Service::model_board);
+    }
+    get(HOME_PATH, "", &Service::home);
+    get(SEARCH_PATH, "", &Service::search);
     get(STYLESHEET_PATH, "", &Service::style);
     get(ICON_PATH, "", &Service::favicon);
     get(DEFAULT_ICON_PATH, "", &Service::favicon);
@@ -211,7 +403,8 @@ Admission Service::admit(const RequestHead& head) {
     Admission admission;
     auto found = router_.match(head.method, head.path);
     if (std::holds_alternative<NoRoute>(found)) {
-        admission.early = error_response(404, "no such path");
+        admission.early = is_api_path(head.path) ? error_response(404, "no such path")
+                                                 : html_response(404, not_found_page(NO_PAGE, page_choice(head).language));
         return admission;
     }
     if (auto* wrong = std::get_if<MethodNotAllowed>(&found)) {
@@ -223,10 +416,13 @@ Admission Service::admit(const RequestHead& head) {
     const Route& route = *admission.match.route;
     admission.label = route.pattern;
     admission.body_limit = route.body_limit;
-    if (route.json_body && !head.content_length && !head.chunked) {
+    if ((route.json_body || route.form_body) && !head.content_length && !head.chunked) {
         admission.early = error_response(411, "a Content-Length is required");
     } else if (route.json_body && !is_json_content_type(head.content_type)) {
         admission.early = error_response(415, "content type must be application/json");
+    } else if (route.form_body && !is_form_content_type(head.content_type)) {
+        admission.early =
+            error_response(415, "content type must be application/x-www-form-urlencoded");
     } else if (head.content_length && *head.content_length > route.body_limit) {
         admission.early = body_too_large(route.body_limit);
     } else if (route.rate_limited) {
@@ -264,13 +460,14 @@ void Service::finished(const RequestHead& head, std::string_view label, int stat
     }
 }
 
-std::optional<Arrival> Service::arrival_of(const Request& request) const {
+std::optional<Arrival> Service::arrival_of(const Request& request, std::string owner_hash) const {
     auto id = new_id();
     if (!id) {
         return std::nullopt;
     }
     const std::int64_t now = clock_.now_ms();
-    return Arrival{*id, sha256_hex(request.body), now, now - SAME_UPLOAD_WINDOW_MS};
+    return Arrival{*id, sha256_hex(request.body), now, now - SAME_UPLOAD_WINDOW_MS,
+                   std::move(owner_hash)};
 }
 
 void Service::post_submission(const Request& request, Respond done) const {
@@ -282,7 +479,8 @@ void Service::post_submission(const Request& request, Respond done) const {
     if (auto problem = range_error(payload)) {
         return done(error_response(400, *problem));
     }
-    auto arrival = arrival_of(request);
+    auto token = new_delete_token();
+    auto arrival = token ? arrival_of(request, owner_hash_of(*token)) : std::nullopt;
     if (!arrival) {
         return done(error_response(500, "no random id could be made"));
     }
@@ -290,7 +488,7 @@ void Service::post_submission(const Request& request, Respond done) const {
     ResultFigures figures = figures_of(payload);
     store_.add_submission(
         {std::move(*arrival), std::move(reasons), std::move(payload), std::move(figures)},
-        watch_.watch(SUBMISSIONS_TABLE, answer_added(std::move(done))));
+        watch_.watch(SUBMISSIONS_TABLE, answer_added(std::move(done), std::move(*token))));
 }
 
 void Service::post_debug_log(const Request& request, Respond done) const {
@@ -302,12 +500,14 @@ void Service::post_debug_log(const Request& request, Respond done) const {
     if (auto problem = range_error(payload)) {
         return done(error_response(400, *problem));
     }
-    auto arrival = arrival_of(request);
+    auto token = new_delete_token();
+    auto arrival = token ? arrival_of(request, owner_hash_of(*token)) : std::nullopt;
     if (!arrival) {
         return done(error_response(500, "no random id could be made"));
     }
-    store_.add_debug_log({std::move(*arrival), std::move(payload)},
-                         watch_.watch(DEBUG_LOGS_TABLE, answer_added(std::move(done))));
+    store_.add_debug_log(
+        {std::move(*arrival), std::move(payload)},
+        watch_.watch(DEBUG_LOGS_TABLE, answer_added(std::move(done), std::move(*token))));
 }
 
 void Service::serve(KeptAnswer kind, const std::string& name, const Respond& done,
@@ -320,9 +520,10 @@ void Service::serve(KeptAnswer kind, const std::string& name, const Respond& don
     }
     const bool queued =
         pool_.post([this, &rule, key = std::move(key), done, make = std::move(make)] {
+            const std::uint64_t generation = cache_.generation();
             Response answer = make();
             if (answer.status == 200 && answer.body.size() <= rule.largest) {
-                cache_.keep(key, answer.body, rule.max_age_ms);
+                cache_.keep(key, answer.body, rule.max_age_ms, generation);
             }
             done(std::move(answer));
         });
@@ -469,31 +670,331 @@ Response Service::make_debug_page(const std::string& id, const PageLanguage& lan
     return html_response(200, server::debug_page(std::get<StoredDebugLog>(found), language));
 }
 
-void Service::cooler_page(const Request& request, Respond done) const {
+void Service::compare_page(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
+    const PageTexts& t = page_texts(choice.language.lang);
+    auto ids = compared_ids(request.params.at("ids"), t);
+    if (auto* refused = std::get_if<std::string>(&ids)) {
+        return done(html_response(400, trouble_page(t.not_a_comparison, *refused, choice.language)));
+    }
+    std::string key;
+    for (const std::string& id : std::get<std::vector<std::string>>(ids)) {
+        key += (key.empty() ? "" : "/") + id;
+    }
+    serve(
+        KeptAnswer::ComparePage, key, done,
+        [this, ids = std::get<std::vector<std::string>>(std::move(ids)),
+         language = choice.language] { return make_compare_page(ids, language); },
+        choice.language);
+}
+
+Response Service::make_compare_page(const std::vector<std::string>& ids,
+                                    const PageLanguage& language) const {
+    std::vector<StoredSubmission> results;
+    std::vector<std::string> unknown;
+    for (const std::string& id : ids) {
+        auto found = store_.find_submission(id);
+        if (auto* problem = std::get_if<StoreFailure>(&found)) {
+            return read_failed(KeptAnswer::ComparePage, *problem, language);
+        }
+        if (std::holds_alternative<NotFound>(found)) {
+            unknown.push_back(id);
+        } else {
+            results.push_back(std::get<StoredSubmission>(std::move(found)));
+        }
+    }
+    if (!unknown.empty()) {
+        std::string named;
+        for (const std::string& id : unknown) {
+            named += (named.empty() ? "" : ", ") + id;
+        }
+        const PageTexts& t = page_texts(language.lang);
+        return html_response(
+            404, not_found_page(fill_numbered(unknown.size() == 1 ? t.no_result_with_id
+                                                                  : t.no_result_with_ids,
+                                              {named}),
+                                language));
+    }
+    return html_response(200, server::compare_page(results, language));
+}
+
+void Service::model_board(const Request& request, ModelKind kind, Respond done) const {
     const PageChoice choice = page_choice(request.head);
     done = varying(std::move(done), choice);
     const auto model = percent_decode(request.params.at("model"));
     if (!model) {
-        return done(html_response(404, not_found_page(&PageTexts::not_a_cpu, choice.language)));
+        return done(html_response(404, model_not_found_page(kind, choice.language)));
     }
     serve(
-        KeptAnswer::CpuPage, *model, done,
-        [this, model = *model, language = choice.language] {
-            return make_cpu_page(model, language);
+        KeptAnswer::ModelPage, std::string(text_of(kind)) + ":" + *model, done,
+        [this, kind, model = *model, language = choice.language] {
+            return kind == ModelKind::Cpu ? make_cpu_page(model, language)
+                                          : make_model_page(kind, model, language);
         },
         choice.language);
 }
 
 Response Service::make_cpu_page(const std::string& model, const PageLanguage& language) const {
+    auto results = store_.model_results(ModelKind::Cpu, model);
+    if (auto* problem = std::get_if<StoreFailure>(&results)) {
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
+    }
+    if (std::get<std::int64_t>(results) == 0) {
+        return html_response(404, model_not_found_page(ModelKind::Cpu, language));
+    }
     auto board = cooler_board(store_, model);
     if (auto* problem = std::get_if<StoreFailure>(&board)) {
-        return read_failed(KeptAnswer::CpuPage, *problem, language);
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
-    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board), language));
+    auto latest = store_.latest_results({ModelKind::Cpu, model, std::nullopt}, BOARD_LATEST);
+    if (auto* problem = std::get_if<StoreFailure>(&latest)) {
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
+    }
+    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board),
+                                                  std::get<std::int64_t>(results),
+                                                  std::get<std::vector<ListedResult>>(latest),
+                                                  language));
+}
+
+Response Service::make_model_page(ModelKind kind, const std::string& model,
+                                  const PageLanguage& language) const {
+    auto results = store_.model_results(kind, model);
+    if (auto* problem = std::get_if<StoreFailure>(&results)) {
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
+    }
+    if (std::get<std::int64_t>(results) == 0) {
+        return html_response(404, model_not_found_page(kind, language));
+    }
+    auto latest = store_.latest_results({kind, model, std::nullopt}, BOARD_LATEST);
+    if (auto* problem = std::get_if<StoreFailure>(&latest)) {
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
+    }
+    return html_response(200, server::model_page(kind, model, std::get<std::int64_t>(results),
+                                                 std::get<std::vector<ListedResult>>(latest),
+                                                 language));
+}
+
+void Service::home(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
+    serve(
+        KeptAnswer::HomePage, "", done,
+        [this, language = choice.language] { return make_home_page(language); },
+        choice.language);
+}
+
+Response Service::make_home_page(const PageLanguage& language) const {
+    HomeView view;
+    auto counts = store_.kind_counts();
+    if (auto* problem = std::get_if<StoreFailure>(&counts)) {
+        return read_failed(KeptAnswer::HomePage, *problem, language);
+    }
+    view.results = std::get<std::map<ModelKind, std::int64_t>>(std::move(counts));
+    for (ModelKind kind : {ModelKind::Cpu, ModelKind::Gpu, ModelKind::Laptop}) {
+        auto top = store_.models(kind, ModelOrder::Count, 0, HOME_MOST_TESTED);
+        if (auto* problem = std::get_if<StoreFailure>(&top)) {
+            return read_failed(KeptAnswer::HomePage, *problem, language);
+        }
+        view.most_tested[kind] = std::get<std::vector<ModelCount>>(std::move(top));
+    }
+    auto latest = store_.latest_results({}, HOME_LATEST);
+    if (auto* problem = std::get_if<StoreFailure>(&latest)) {
+        return read_failed(KeptAnswer::HomePage, *problem, language);
+    }
+    view.latest = std::get<std::vector<ListedResult>>(std::move(latest));
+    return html_response(200, home_page(view, language));
+}
+
+void Service::model_list(const Request& request, ModelKind kind, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
+    const ModelOrder order = order_param(request);
+    const auto page = page_param(request);
+    if (!page) {
+        return done(html_response(404, not_found_page(&PageTexts::no_list_page, choice.language)));
+    }
+    const std::string key = std::string(text_of(kind)) +
+                            (order == ModelOrder::Name ? ":name:" : ":count:") +
+                            std::to_string(*page);
+    serve(
+        KeptAnswer::ListPage, key, done,
+        [this, kind, order, page = *page, language = choice.language] {
+            return make_list_page(kind, order, page, language);
+        },
+        choice.language);
+}
+
+Response Service::make_list_page(ModelKind kind, ModelOrder order, std::int64_t page,
+                                 const PageLanguage& language) const {
+    // one more than a page, to know whether a next page has any
+    auto models = store_.models(kind, order, (page - 1) * MODELS_PER_PAGE, MODELS_PER_PAGE + 1);
+    if (auto* problem = std::get_if<StoreFailure>(&models)) {
+        return read_failed(KeptAnswer::ListPage, *problem, language);
+    }
+    ModelListView view{kind, order, page, std::get<std::vector<ModelCount>>(std::move(models)),
+                       false};
+    if (static_cast<std::int64_t>(view.models.size()) > MODELS_PER_PAGE) {
+        view.models.resize(MODELS_PER_PAGE);
+        view.more = true;
+    }
+    if (view.models.empty() && page > 1) {
+        return html_response(404, not_found_page(&PageTexts::no_list_page, language));
+    }
+    return html_response(200, model_list_page(view, language));
+}
+
+void Service::search(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
+    std::string text = search_text(request);
+    if (text.empty()) {
+        return done(html_response(200, search_page("", std::nullopt, choice.language)));
+    }
+    serve(
+        KeptAnswer::SearchPage, text, done,
+        [this, text, language = choice.language] { return make_search_page(text, language); },
+        choice.language);
+}
+
+Response Service::make_search_page(const std::string& text,
+                                   const PageLanguage& language) const {
+    auto found = store_.find_models(text, SEARCH_HITS);
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return read_failed(KeptAnswer::SearchPage, *problem, language);
+    }
+    return html_response(
+        200, search_page(text, std::get<std::vector<ModelCount>>(found), language));
+}
+
+void Service::badge(const Request& request, Respond done) const {
+    const auto id = id_param(request);
+    if (!id) {
+        return done(error_response(404, "no result has this id"));
+    }
+    serve(KeptAnswer::Badge, *id, done, [this, id = *id] { return make_badge(id); });
+}
+
+Response Service::make_badge(const std::string& id) const {
+    auto found = store_.find_submission(id);
+    if (std::holds_alternative<NotFound>(found)) {
+        return error_response(404, "no result has this id");
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return read_failed(KeptAnswer::Badge, *problem);
+    }
+    const StoredSubmission& result = std::get<StoredSubmission>(found);
+    auto comparison = server::compare(store_, result);
+    if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
+        return read_failed(KeptAnswer::Badge, *problem);
+    }
+    return answer_of(KeptAnswer::Badge,
+                     badge_svg(badge_text(result, std::get<Comparison>(comparison))));
+}
+
+void Service::run_page(const Respond& done, std::function<Response()> make,
+                       const PageLanguage& language) const {
+    if (!pool_.post([done, make = std::move(make)] { done(make()); })) {
+        done(busy_response(true, language));
+    }
+}
+
+void Service::result_delete_form(const Request& request, Respond done) const {
+    delete_form(Upload::Result, request, std::move(done));
+}
+
+void Service::debug_delete_form(const Request& request, Respond done) const {
+    delete_form(Upload::DebugLog, request, std::move(done));
+}
+
+void Service::delete_result(const Request& request, Respond done) const {
+    delete_with_token(Upload::Result, request, std::move(done));
+}
+
+void Service::delete_debug_log(const Request& request, Respond done) const {
+    delete_with_token(Upload::DebugLog, request, std::move(done));
+}
+
+void Service::delete_form(Upload kind, const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
+    const auto id = id_param(request);
+    if (!id) {
+        return done(no_such_upload(kind, choice.language));
+    }
+    run_page(
+        done,
+        [this, kind, id = *id, language = choice.language] {
+            return make_delete_form(kind, id, language);
+        },
+        choice.language);
+}
+
+Response Service::make_delete_form(Upload kind, const std::string& id,
+                                   const PageLanguage& language) const {
+    auto owner = store_.owner_hash(kind, id);
+    if (std::holds_alternative<NotFound>(owner)) {
+        return no_such_upload(kind, language);
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&owner)) {
+        return read_failed(page_of(kind), *problem, language);
+    }
+    return delete_page_response(
+        200, delete_page(subject_of(kind), delete_action(kind, id, language), "", language));
+}
+
+void Service::delete_with_token(Upload kind, const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
+    const auto id = id_param(request);
+    if (!id) {
+        return done(no_such_upload(kind, choice.language));
+    }
+    // pasted tokens often bring a blank or a line break along
+    std::string token(trim(form_field(request.body, "token").value_or("")));
+    run_page(
+        done,
+        [this, kind, id = *id, token = std::move(token), language = choice.language] {
+            return delete_owned(kind, id, token, language);
+        },
+        choice.language);
+}
+
+Response Service::delete_owned(Upload kind, const std::string& id, const std::string& token,
+                               const PageLanguage& language) const {
+    auto owner = store_.owner_hash(kind, id);
+    if (std::holds_alternative<NotFound>(owner)) {
+        return no_such_upload(kind, language);
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&owner)) {
+        return read_failed(page_of(kind), *problem, language);
+    }
+    const std::string& hash = std::get<OwnerHash>(owner).hash;
+    const DeleteSubject subject = subject_of(kind);
+    if (!token_matches(token, hash)) {
+        const PageTexts& t = page_texts(language.lang);
+        return delete_page_response(
+            403, delete_page(subject, delete_action(kind, id, language),
+                             std::string(t.*subject.wrong_token), language));
+    }
+    auto deleted = store_.delete_upload(kind, id, hash);
+    if (std::holds_alternative<NotFound>(deleted)) {
+        return no_such_upload(kind, language);  // deleted meanwhile, here or by another instance
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&deleted)) {
+        return read_failed(page_of(kind), *problem, language);
+    }
+    forget_deleted(kind, id);
+    watch_.note_deleted(kind == Upload::Result ? SUBMISSIONS_TABLE : DEBUG_LOGS_TABLE);
+    return delete_page_response(200, deleted_page(subject, language));
+}
+
+void Service::forget_deleted(Upload kind, const std::string& id) const {
+    cache_.forget([kind, &id](std::string_view key) { return may_hold(key, kind, id); });
 }
 
 void Service::style(const Request&, Respond done) const {
-    done(asset_response("text/css; charset=utf-8", stylesheet()));
+    done(asset_response("text/css; charset=utf-8", stylesheet(), KEEP_A_YEAR));
 }
 
 void Service::favicon(const Request&, Respond done) const {

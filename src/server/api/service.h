@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/clock.h"
 #include "server/api/answer_cache.h"
@@ -30,6 +31,13 @@ inline constexpr std::size_t DEBUG_LOG_BODY_LIMIT = 1024 * 1024;
 inline constexpr std::size_t LARGEST_KEPT_DEBUG_LOG = 256 * 1024;
 // How long a page or comparison answer is served from memory: it depends on results stored later.
 inline constexpr std::int64_t PAGE_MAX_AGE_MS = 10 * 1000;
+// How long the answer of a stored document is served from memory: another instance over the same
+// database may delete it meanwhile.
+inline constexpr std::int64_t STORED_MAX_AGE_MS = 60 * 1000;
+// The largest body of a delete form, in bytes.
+inline constexpr std::size_t DELETE_FORM_BODY_LIMIT = 1024;
+// How long a client may keep a badge, in seconds.
+inline constexpr int BADGE_MAX_AGE_SECONDS = 300;
 // How long an equal upload counts as a retry of the first.
 inline constexpr std::int64_t SAME_UPLOAD_WINDOW_MS = 10 * 60 * 1000;
 
@@ -45,7 +53,19 @@ struct ServiceOptions {
 };
 
 // The kinds of answers kept in memory: JSON of a stored document, pages and comparisons.
-enum class KeptAnswer { Result, DebugLog, ResultPage, Comparison, DebugPage, CpuPage };
+enum class KeptAnswer {
+    Result,
+    DebugLog,
+    ResultPage,
+    Comparison,
+    DebugPage,
+    ModelPage,  // by kind and model
+    HomePage,
+    ListPage,    // by kind, order and page
+    SearchPage,  // by the text looked for
+    ComparePage,
+    Badge
+};
 
 // The service's routes, their handlers and the request policies, without any sockets.
 class Service final : public Handler {
@@ -81,7 +101,28 @@ class Service final : public Handler {
     Response make_result_page(const std::string& id, const PageLanguage& language) const;
     Response make_comparison(const std::string& id) const;
     Response make_debug_page(const std::string& id, const PageLanguage& language) const;
+    Response make_compare_page(const std::vector<std::string>& ids,
+                               const PageLanguage& language) const;
     Response make_cpu_page(const std::string& model, const PageLanguage& language) const;
+    Response make_badge(const std::string& id) const;
+    // Runs `make` on the store's threads and answers what it returns, without keeping it.
+    void run_page(const Respond& done, std::function<Response()> make,
+                  const PageLanguage& language) const;
+    // The delete form of an upload, and the delete itself with the token of the form's body.
+    void delete_form(Upload kind, const Request& request, Respond done) const;
+    void delete_with_token(Upload kind, const Request& request, Respond done) const;
+    Response make_delete_form(Upload kind, const std::string& id,
+                              const PageLanguage& language) const;
+    Response delete_owned(Upload kind, const std::string& id, const std::string& token,
+                          const PageLanguage& language) const;
+    // Forgets every kept answer that may hold the deleted upload.
+    void forget_deleted(Upload kind, const std::string& id) const;
+    Response make_model_page(ModelKind kind, const std::string& model,
+                             const PageLanguage& language) const;
+    Response make_home_page(const PageLanguage& language) const;
+    Response make_list_page(ModelKind kind, ModelOrder order, std::int64_t page,
+                            const PageLanguage& language) const;
+    Response make_search_page(const std::string& text, const PageLanguage& language) const;
     // Logs a read's failure, notes it, and returns the answer in the kind's form (a page in the
     // language).
     Response read_failed(KeptAnswer kind, const StoreFailure& problem,
@@ -94,13 +135,22 @@ class Service final : public Handler {
     void result_page(const Request& request, Respond done) const;
     void compare(const Request& request, Respond done) const;
     void debug_page(const Request& request, Respond done) const;
-    void cooler_page(const Request& request, Respond done) const;
+    void compare_page(const Request& request, Respond done) const;
+    void result_delete_form(const Request& request, Respond done) const;
+    void debug_delete_form(const Request& request, Respond done) const;
+    void delete_result(const Request& request, Respond done) const;
+    void delete_debug_log(const Request& request, Respond done) const;
+    void badge(const Request& request, Respond done) const;
+    void model_board(const Request& request, ModelKind kind, Respond done) const;
+    void home(const Request& request, Respond done) const;
+    void model_list(const Request& request, ModelKind kind, Respond done) const;
+    void search(const Request& request, Respond done) const;
     void style(const Request& request, Respond done) const;
     void favicon(const Request& request, Respond done) const;
     void robots(const Request& request, Respond done) const;
     void health(const Request& request, Respond done) const;
     void metrics(const Request& request, Respond done) const;
-    std::optional<Arrival> arrival_of(const Request& request) const;
+    std::optional<Arrival> arrival_of(const Request& request, std::string owner_hash) const;
 
     Store& store_;
     const Clock& clock_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "server/domain/figures.h"
+#include "server/domain/gpu_name.h"
 
 namespace calorimon::server {
 namespace {
@@ -94,7 +95,10 @@ std::variant<std::optional<PartComparison>, StoreFailure> compare_part(
 
 std::optional<CohortKey> cohort_of(const SubmissionPayload& p, const PartFigures& figures,
                                    const std::string& part) {
-    const std::optional<std::string>& model = part == "cpu" ? p.cpuModel : p.gpuModel;
+    std::optional<std::string> model = part == "cpu" ? p.cpuModel : p.gpuModel;
+    if (part == "gpu" && model) {
+        model = gpu_group_name(*model);
+    }
     const bool by_laptop = p.deviceType == std::optional<std::string>("laptop") && p.laptopModel;
     const std::optional<std::string>& name = by_laptop ? p.laptopModel : model;
     if (!name || !figures.temp) {

@@ -58,8 +58,9 @@ struct Comparison {
 };
 
 // Returns the cohort a result's part is compared in: laptops that name their model by that model,
-// everything else by the part's model, of the same test type and reading; nothing when the test
-// did not load the part or the result lacks its model or temperature.
+// everything else by the part's model (a GPU's as gpu_group_name groups it), of the same test type
+// and reading; nothing when the test did not load the part or the result lacks its model or
+// temperature.
 std::optional<CohortKey> cohort_of(const SubmissionPayload& payload, const PartFigures& figures,
                                    const std::string& part);
 

@@ -4,6 +4,7 @@
 
 #include "common/protocol/kinds.h"
 #include "common/steady/steady.h"
+#include "server/domain/gpu_name.h"
 
 namespace calorimon::server {
 namespace {
@@ -68,7 +69,9 @@ bool part_loaded(const SubmissionPayload& payload, const std::string& part) {
 }
 
 ResultFigures figures_of(const SubmissionPayload& payload) {
-    return {part_figures(payload, "cpu"), part_figures(payload, "gpu")};
+    return {part_figures(payload, "cpu"), part_figures(payload, "gpu"),
+            payload.gpuModel ? std::optional<std::string>(gpu_group_name(*payload.gpuModel))
+                             : std::nullopt};
 }
 
 }  // namespace calorimon::server

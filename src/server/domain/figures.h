@@ -13,7 +13,7 @@ bool part_loaded(const SubmissionPayload& payload, const std::string& part);
 // part the test loaded, the reading (a board sensor, else steady or unsteady from the record's
 // temperatures, else a single reading), the temperature compared (the record's plateau to 0.1 °C,
 // else the load reading), the power over the plateau window (to 0.1 W) and the thermal resistance
-// over the room (to 0.01 °C/W, from 5 W up).
+// over the room (to 0.01 °C/W, from 5 W up); and the name its GPU model is grouped under.
 ResultFigures figures_of(const SubmissionPayload& payload);
 
 }  // namespace calorimon::server

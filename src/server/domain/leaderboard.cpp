@@ -20,6 +20,19 @@ std::variant<CoolerBoard, StoreFailure> cooler_board(Store& store, const std::st
             return *problem;
         }
         *table.target = std::get<std::vector<CoolerRank>>(std::move(ranks));
+        for (const CoolerRank& rank : *table.target) {
+            const std::pair<std::string, std::string> cooler{rank.cooling_type, rank.cooling_model};
+            if (board.newest.count(cooler) != 0) {
+                continue;
+            }
+            auto newest = store.latest_results({ModelKind::Cpu, cpu_model, cooler}, 1);
+            if (auto* problem = std::get_if<StoreFailure>(&newest)) {
+                return *problem;
+            }
+            for (ListedResult& result : std::get<std::vector<ListedResult>>(newest)) {
+                board.newest.emplace(cooler, std::move(result));
+            }
+        }
     }
     return board;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -16,9 +18,13 @@ struct CoolerBoard {
     std::vector<CoolerRank> by_resistance;
     std::vector<CoolerRank> by_rise;
     std::vector<CoolerRank> single_readings;
+    // Per cooler of the tables (cooling type, cooler model; "" when not given): its newest
+    // plausible desktop result with this CPU model.
+    std::map<std::pair<std::string, std::string>, ListedResult> newest;
 };
 
-// Returns the CPU model's leaderboard, counting in the store.
+// Returns the CPU model's leaderboard, counting in the store, with each cooler's newest result
+// (one indexed read per cooler).
 std::variant<CoolerBoard, StoreFailure> cooler_board(Store& store, const std::string& cpu_model);
 
 }  // namespace calorimon::server

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "server/http/compression.h"
 #include "server/http/request_rules.h"
 
 namespace calorimon::server {
@@ -152,9 +153,9 @@ RequestHead Connection::head_of(const Parser::value_type& header) const {
     RequestHead head;
     head.method = std::string(header.method_string());
     const std::string_view target = header.target();
-    const std::size_t question = target.find('?');
-    head.path = std::string(target.substr(0, question));
-    head.query = question == std::string_view::npos ? "" : std::string(target.substr(question + 1));
+    const std::size_t mark = target.find('?');
+    head.path = std::string(target.substr(0, mark));
+    head.query = mark == std::string_view::npos ? "" : std::string(target.substr(mark + 1));
     head.accept_language = std::string(header[http::field::accept_language]);
     head.content_type = std::string(header[http::field::content_type]);
     // Every X-Forwarded-For line, in order, as one list: a client's own line before the
@@ -261,6 +262,7 @@ void Connection::write(Response response, bool keep_alive) {
         static_cast<http::status>(response.status), parser_->get().version());
     response_->set(http::field::server, "calorimon-server");
     response_->set(http::field::date, http_date(std::time(nullptr)));
+    compress_if_worth(response, parser_->get()[http::field::accept_encoding]);
     response_->set(http::field::content_type, response.content_type);
     response_->set("X-Content-Type-Options", "nosniff");
     for (const auto& [name, value] : response.headers) {

@@ -41,6 +41,11 @@ bool is_json_content_type(std::string_view value) {
     return equal_ignoring_case(trimmed(value.substr(0, value.find(';'))), "application/json");
 }
 
+bool is_form_content_type(std::string_view value) {
+    return equal_ignoring_case(trimmed(value.substr(0, value.find(';'))),
+                               "application/x-www-form-urlencoded");
+}
+
 std::string client_address(std::string_view peer, std::string_view forwarded_for,
                            const std::optional<std::string>& trusted_proxy) {
     if (!trusted_proxy || peer != *trusted_proxy) {
@@ -110,13 +115,21 @@ std::string http_date(std::int64_t seconds) {
 
 std::optional<std::string> query_value(std::string_view query, std::string_view name) {
     while (!query.empty()) {
-        const std::size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        const std::size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        query.remove_prefix(std::min(end + 1, query.size()));
         const std::size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && pair.substr(0, equals) == name) {
-            return percent_decode(pair.substr(equals + 1));
+        if (pair.substr(0, equals) != name) {
+            continue;
         }
+        if (equals == std::string_view::npos) {
+            return std::string();
+        }
+        std::string value(pair.substr(equals + 1));
+        for (char& c : value) {
+            c = c == '+' ? ' ' : c;
+        }
+        return percent_decode(value);
     }
     return std::nullopt;
 }

@@ -11,6 +11,10 @@ namespace calorimon::server {
 // Whether a Content-Type value names JSON ("application/json", any case, parameters allowed).
 bool is_json_content_type(std::string_view value);
 
+// Whether a Content-Type value names an HTML form's body ("application/x-www-form-urlencoded",
+// any case, parameters allowed).
+bool is_form_content_type(std::string_view value);
+
 // Returns the client's address: the last X-Forwarded-For hop when the peer is the trusted proxy
 // and sent one, else the peer itself.
 std::string client_address(std::string_view peer, std::string_view forwarded_for,
@@ -35,11 +39,12 @@ std::string log_field(std::string_view text, std::size_t limit);
 std::string access_line(std::int64_t now_ms, std::string_view client, std::string_view method,
                         std::string_view path, int status, double seconds);
 
+// Returns the value of the first `name=value` pair of a query ("a=1&q=x+y"), '+' read as a space
+// and %XX decoded; an empty text for a name without '='; nothing when the name is absent or its
+// value is malformed.
+std::optional<std::string> query_value(std::string_view query, std::string_view name);
+
 // Returns the HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") of seconds since 1970.
 std::string http_date(std::int64_t seconds);
-
-// Returns the value of the first `name=value` pair of a query ("a=1&lang=fr" gives "fr" for
-// "lang"), %XX decoded; nullopt when the query has no such pair or its value does not decode.
-std::optional<std::string> query_value(std::string_view query, std::string_view name);
 
 }  // namespace calorimon::server

@@ -20,15 +20,30 @@ bool is_param(std::string_view segment) {
     return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
 }
 
-// Returns the {name} values when the path fits the pattern.
+// Whether the segment is a {name*}, which takes the rest of the path.
+bool is_rest(std::string_view segment) {
+    return segment.size() > 3 && segment.front() == '{' &&
+           segment.substr(segment.size() - 2) == "*}";
+}
+
+// Returns the {name} values when the path fits the pattern; a last {name*} gets the rest of the
+// path, its slashes kept.
 std::optional<std::map<std::string, std::string>> fit(std::string_view pattern,
                                                       std::string_view path) {
-    const auto want = segments(pattern);
+    auto want = segments(pattern);
     const auto have = segments(path);
-    if (want.size() != have.size()) {
+    std::map<std::string, std::string> params;
+    if (!want.empty() && is_rest(want.back()) && have.size() >= want.size()) {
+        const std::string_view rest = want.back();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i + 1 < want.size(); ++i) {
+            start += have[i].size() + 1;
+        }
+        params[std::string(rest.substr(1, rest.size() - 3))] = std::string(path.substr(start));
+        want.pop_back();
+    } else if (want.size() != have.size()) {
         return std::nullopt;
     }
-    std::map<std::string, std::string> params;
     for (std::size_t i = 0; i < want.size(); ++i) {
         if (is_param(want[i]) && !have[i].empty()) {
             params[std::string(want[i].substr(1, want[i].size() - 2))] = std::string(have[i]);

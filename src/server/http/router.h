@@ -11,7 +11,8 @@
 
 namespace calorimon::server {
 
-// One method on one path pattern ("/api/results/{id}") and what serves it.
+// One method on one path pattern and what serves it: "/api/results/{id}" takes one segment as
+// `id`; a last "{ids*}" takes the rest of the path, one or more segments, as `ids`.
 struct Route {
     std::string method;
     std::string pattern;
@@ -19,6 +20,7 @@ struct Route {
     bool json_body = false;      // the request must declare application/json
     bool rate_limited = false;   // counts against the client's request budget
     std::function<void(const Request&, Respond)> handler;
+    bool form_body = false;  // the request must declare application/x-www-form-urlencoded
 };
 
 // The route found for a request, with its {name} segments' values.

@@ -151,19 +151,19 @@ void add_path(std::string& svg, std::string_view css_class, const std::string& d
     svg += "<path class=\"" + html_escaped(css_class) + "\" d=\"" + html_escaped(d) + "\"/>\n";
 }
 
-// The points of the record and the runs of them drawn as one point each.
+// The points of the record, the points the plot's width stands for (as many, or more when a
+// longer record shares the plot) and the runs of points drawn as one point each.
 struct TimeAxis {
     std::size_t points = 0;
     double interval = 1.0;
+    double span = 0.0;
     std::vector<std::pair<std::size_t, std::size_t>> buckets;  // [begin, end) of each run
 
-    double x(double point) const {
-        return CHART_PLOT_LEFT + point / static_cast<double>(points) * CHART_PLOT_WIDTH;
-    }
+    double x(double point) const { return CHART_PLOT_LEFT + point / span * CHART_PLOT_WIDTH; }
 };
 
-TimeAxis time_axis(std::size_t points, double interval) {
-    TimeAxis axis{points, interval, {}};
+TimeAxis time_axis(std::size_t points, double interval, double span) {
+    TimeAxis axis{points, interval, span, {}};
     const std::size_t count = std::min(points, CHART_MAX_POINTS);
     for (std::size_t b = 0; b < count; ++b) {
         axis.buckets.emplace_back(b * points / count, (b + 1) * points / count);
@@ -200,19 +200,28 @@ struct ValueScale {
     }
 };
 
-ValueScale value_scale(const PanelLayout& panel, const LoadRecord& record, double top) {
+// The scale spanning every present value of the series, at least `least_span` high.
+ValueScale value_scale(const std::vector<const Series*>& series, double least_span, double top) {
     double low = INFINITY;
     double high = -INFINITY;
-    for (const ChannelLine& channel : panel.channels) {
-        for (const auto& value : values(record, channel.member)) {
+    for (const Series* each : series) {
+        for (const auto& value : *each) {
             if (present(value)) {
                 low = std::min(low, *value);
                 high = std::max(high, *value);
             }
         }
     }
-    const double widen = std::max(0.0, panel.least_span - (high - low)) / 2.0;
+    const double widen = std::max(0.0, least_span - (high - low)) / 2.0;
     return {low - widen, high + widen, top};
+}
+
+ValueScale value_scale(const PanelLayout& panel, const LoadRecord& record, double top) {
+    std::vector<const Series*> series;
+    for (const ChannelLine& channel : panel.channels) {
+        series.push_back(&values(record, channel.member));
+    }
+    return value_scale(series, panel.least_span, top);
 }
 
 // A line through the bucket means, broken where a bucket has none; a bucket alone between gaps
@@ -238,7 +247,7 @@ std::string line_path(const Series& means, const TimeAxis& axis, const ValueScal
     return d;
 }
 
-ChartSeries series_figures(const ChannelLine& channel, const PanelLayout& panel,
+ChartSeries series_figures(std::string label, std::string_view css_class, const PanelLayout& panel,
                            const Series& series, const PageTexts& t) {
     double low = INFINITY;
     double high = -INFINITY;
@@ -252,21 +261,26 @@ ChartSeries series_figures(const ChannelLine& channel, const PanelLayout& panel,
             ++count;
         }
     }
-    return {std::string(t.*channel.label), std::string(channel.css_class), panel.text(low, t),
+    return {std::move(label), std::string(css_class), panel.text(low, t),
             panel.text(sum / static_cast<double>(count), t), panel.text(high, t)};
 }
 
-// Draws what a panel has besides its lines: plateau shading, title, axes and value labels.
-void draw_frame(const PanelLayout& panel, const TimeAxis& axis, const ValueScale& scale,
-                const PageTexts& t, std::string& svg) {
-    const double plot_bottom = scale.top + PLOT_HEIGHT;
+// Shades the record's last minute, the plateau window, and labels it.
+void draw_plateau(const TimeAxis& axis, const ValueScale& scale, const PageTexts& t,
+                  std::string& svg) {
     const std::size_t plateau = std::min(window_points(axis.interval), axis.points);
     const double plateau_x = axis.x(static_cast<double>(axis.points - plateau));
     svg += "<rect class=\"plateau\" x=\"" + number(plateau_x) + "\" y=\"" + number(scale.top) +
            "\" width=\"" + number(PLOT_RIGHT - plateau_x) + "\" height=\"" + number(PLOT_HEIGHT) +
            "\"/>\n";
-    add_text(svg, "label title", CHART_PLOT_LEFT, scale.top - LABEL_GAP, t.*panel.title);
     add_text(svg, "label plateau-label end", PLOT_RIGHT, scale.top - LABEL_GAP, t.chart_plateau);
+}
+
+// Draws what a panel has besides its lines and plateau: title, axes and value labels.
+void draw_frame(const PanelLayout& panel, const ValueScale& scale, const PageTexts& t,
+                std::string& svg) {
+    const double plot_bottom = scale.top + PLOT_HEIGHT;
+    add_text(svg, "label title", CHART_PLOT_LEFT, scale.top - LABEL_GAP, t.*panel.title);
     add_path(svg, "axis",
              "M" + number(CHART_PLOT_LEFT) + " " + number(scale.top) + "V" + number(plot_bottom) +
                  "H" + number(PLOT_RIGHT));
@@ -279,13 +293,15 @@ void draw_frame(const PanelLayout& panel, const TimeAxis& axis, const ValueScale
 void draw_panel(const PanelLayout& panel, const LoadRecord& record, const TimeAxis& axis,
                 double top, const PageTexts& t, RecordChart& chart) {
     const ValueScale scale = value_scale(panel, record, top + TITLE_HEIGHT);
-    draw_frame(panel, axis, scale, t, chart.svg);
+    draw_plateau(axis, scale, t, chart.svg);
+    draw_frame(panel, scale, t, chart.svg);
     for (const ChannelLine& channel : panel.channels) {
         const Series& series = values(record, channel.member);
         if (has_value(series)) {
             add_path(chart.svg, "series " + std::string(channel.css_class),
                      line_path(bucket_means(series, axis), axis, scale));
-            chart.series.push_back(series_figures(channel, panel, series, t));
+            chart.series.push_back(series_figures(std::string(t.*channel.label), channel.css_class,
+                                                  panel, series, t));
         }
     }
 }
@@ -334,7 +350,7 @@ bool draw_throttle(const LoadRecord& record, const TimeAxis& axis, double top, c
 }
 
 void draw_time_labels(const TimeAxis& axis, double top, std::string& svg) {
-    const double seconds = static_cast<double>(axis.points) * axis.interval;
+    const double seconds = axis.span * axis.interval;
     const double baseline = top + AXIS_HEIGHT - LABEL_GAP;
     add_text(svg, "label", CHART_PLOT_LEFT, baseline, elapsed_text(0));
     add_text(svg, "label middle", CHART_PLOT_LEFT + CHART_PLOT_WIDTH / 2.0, baseline,
@@ -348,6 +364,10 @@ std::string svg_open(double height, const std::string& aria_label) {
     return "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " +
            h + "\" width=\"" + w + "\" height=\"" + h + "\" role=\"img\" aria-label=\"" +
            html_escaped(aria_label) + "\">\n";
+}
+
+double interval_of(const LoadRecord& record) {
+    return static_cast<double>(std::max<std::int64_t>(1, record.interval));
 }
 
 }  // namespace
@@ -371,8 +391,7 @@ std::optional<RecordChart> draw_record_chart(const LoadRecord& record, const Pag
     for (const ThrottleLane& lane : throttle_lanes()) {
         points = std::max(points, values(record, lane.member).size());
     }
-    const TimeAxis axis =
-        time_axis(points, static_cast<double>(std::max<std::int64_t>(1, record.interval)));
+    const TimeAxis axis = time_axis(points, interval_of(record), static_cast<double>(points));
     RecordChart chart;
     double top = TOP;
     std::string titles;
@@ -390,6 +409,45 @@ std::optional<RecordChart> draw_record_chart(const LoadRecord& record, const Pag
     chart.svg = svg_open(top + AXIS_HEIGHT,
                          fill_numbered(t.chart_aria, {duration_text(seconds, t), titles})) +
                 chart.svg + "</svg>\n";
+    return chart;
+}
+
+std::optional<RecordChart> draw_overlay_chart(const std::vector<OverlayLine>& lines,
+                                              const PageTexts& t) {
+    const PanelLayout& panel = panel_layouts()[0];
+    std::vector<const OverlayLine*> drawn;
+    std::vector<const Series*> series;
+    double seconds = 0.0;
+    for (const OverlayLine& line : lines) {
+        const Series& each = values(*line.record, line.channel);
+        if (has_value(each)) {
+            drawn.push_back(&line);
+            series.push_back(&each);
+            seconds =
+                std::max(seconds, static_cast<double>(each.size()) * interval_of(*line.record));
+        }
+    }
+    if (drawn.empty()) {
+        return std::nullopt;
+    }
+    RecordChart chart;
+    const ValueScale scale = value_scale(series, panel.least_span, TOP + TITLE_HEIGHT);
+    draw_frame(panel, scale, t, chart.svg);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const double interval = interval_of(*drawn[i]->record);
+        const TimeAxis axis = time_axis(series[i]->size(), interval, seconds / interval);
+        add_path(chart.svg, "series " + drawn[i]->css_class,
+                 line_path(bucket_means(*series[i], axis), axis, scale));
+        chart.series.push_back(
+            series_figures(drawn[i]->label, drawn[i]->css_class, panel, *series[i], t));
+    }
+    const double bottom = TOP + TITLE_HEIGHT + PLOT_HEIGHT + PANEL_GAP;
+    draw_time_labels(time_axis(0, 1.0, seconds), bottom, chart.svg);
+    chart.svg =
+        svg_open(bottom + AXIS_HEIGHT,
+                 fill_numbered(t.chart_overlay_aria,
+                               {std::to_string(drawn.size()), duration_text(std::llround(seconds), t)})) +
+        chart.svg + "</svg>\n";
     return chart;
 }
 

@@ -50,4 +50,20 @@ struct RecordChart {
 // Words and values in the language of `t`. Returns nullopt when no panel has a value.
 std::optional<RecordChart> draw_record_chart(const LoadRecord& record, const PageTexts& t);
 
+// One record's line in an overlay chart: the channel drawn, its words and its class.
+struct OverlayLine {
+    const LoadRecord* record = nullptr;
+    RecordChannel LoadRecord::*channel = &LoadRecord::cpuTemp;  // a temperature channel
+    std::string label;
+    std::string css_class;  // "run-1"; the stylesheet colours and dashes `.run-1` lines
+};
+
+// Draws the temperature channels of several records in one panel on one scale, each from its
+// run's start on a time axis as long as the longest, each line with its own class and legend row
+// (in the order given); lines without a value are left out. No plateau is shaded: the runs' last
+// minutes differ. Returns nullopt when no line has a value.
+// Words and values in the language of `t`.
+std::optional<RecordChart> draw_overlay_chart(const std::vector<OverlayLine>& lines,
+                                              const PageTexts& t);
+
 }  // namespace calorimon::server

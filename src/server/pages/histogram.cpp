@@ -45,14 +45,16 @@ HistogramDrawing draw_histogram(const std::vector<HistogramBin>& bins, double bi
     for (const HistogramBin& bin : bins) {
         const double height =
             PLOT_HEIGHT * static_cast<double>(bin.count) / static_cast<double>(most);
-        out.bars.push_back(
-            {number(LEFT + (bin.start - low) * scale), number(BASELINE - height),
-             number(std::max(1.0, bin_width * scale - 1.0)), number(height), bin.count,
-             value >= bin.start && value < bin.start + bin_width,
-             fill_numbered(t.range_to, {degrees(bin.start), degrees(bin.start + bin_width)})});
+        const double width = std::max(1.0, bin_width * scale - 1.0);
+        const double x = LEFT + (bin.start - low) * scale;
+        out.bars.push_back({number(x), number(BASELINE - height), number(width), number(height),
+                            number(x + width / 2.0), bin.count,
+                            value >= bin.start && value < bin.start + bin_width,
+                            fill_numbered(t.range_to, {degrees(bin.start), degrees(bin.start + bin_width)})});
     }
     out.marker_x = number(LEFT + (value - low) * scale);
     out.low_label = degrees(low);
+    out.middle_label = degrees((low + high) / 2.0);
     out.high_label = degrees(high);
     return out;
 }

@@ -147,4 +147,8 @@ std::string html_escaped(std::string_view text) {
     return out;
 }
 
+std::string count_text(std::int64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 }  // namespace calorimon::server

@@ -41,6 +41,9 @@ std::string cooling_words(const std::optional<std::string>& cooling_type, const 
 // Returns a test type in words: "CPU", "GPU", "CPU and GPU"; other texts as they are.
 std::string test_words(std::string_view test_type, const PageTexts& t);
 
+// Returns a count with its noun: "1 result", "3 results".
+std::string count_text(std::int64_t count, std::string_view one, std::string_view many);
+
 // Returns "120 s", "5 min" or "1 h 30 min", or "not measured".
 std::string duration_text(std::optional<std::int64_t> seconds, const PageTexts& t);
 

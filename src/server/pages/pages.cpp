@@ -2,11 +2,14 @@
 
 #include <kainjow/mustache.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
 #include "common/protocol/paths.h"
 #include "common/util/encoding.h"
+#include "common/util/hash.h"
 #include "common/util/text.h"
 #include "common/util/utc_time.h"
 #include "server/domain/figures.h"
@@ -17,6 +20,7 @@
 #include "server/pages/number_format.h"
 #include "server/pages/page_catalog.h"
 #include "server/pages/page_text.h"
+#include "server/pages/side_by_side.h"
 
 namespace calorimon::server {
 namespace {
@@ -74,8 +78,9 @@ std::string page(const std::string& title, const std::string& body, const std::s
     data.set("title", title);
     data.set("description", description);
     data.set("body", body);
-    data.set("stylesheet", std::string(STYLESHEET_PATH));
+    data.set("stylesheet", stylesheet_href());
     data.set("icon", std::string(ICON_PATH));
+    data.set("home", page_link(std::string(HOME_PATH), language));
     return render("layout", data);
 }
 
@@ -97,6 +102,11 @@ std::string date_text(std::int64_t ms) {
 std::string second_text(std::int64_t ms) {
     std::string iso = utc_time_text(ms);
     return iso.substr(0, 10) + " " + iso.substr(11, 8) + " UTC";
+}
+
+// The path of a result's page.
+std::string result_href(const std::string& id) {
+    return fill_first(RESULT_PAGE_PATH, percent_encode_segment(id));
 }
 
 mu::data temperature_row(const SubmissionPayload& p, const std::string& part, const PageTexts& t) {
@@ -133,11 +143,13 @@ mu::data histogram_data(const CohortView& view, double value, Metric metric, con
         b.set("count", std::to_string(bar.count));
         b.set("mine", bar.mine);
         b.set("range", bar.range);
+        b.set("middle_x", bar.middle_x);
         bars.push_back(b);
     }
     d.set("bars", bars);
     d.set("marker_x", drawing.marker_x);
     d.set("low_label", drawing.low_label);
+    d.set("middle_label", drawing.middle_label);
     d.set("high_label", drawing.high_label);
     return d;
 }
@@ -248,7 +260,7 @@ mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& curre
         mu::data r;
         r.set("current", run.id == current);
         r.set("href",
-              page_link(fill_first(RESULT_PAGE_PATH, percent_encode_segment(run.id)), language));
+              page_link(result_href(run.id), language));
         r.set("date", in_line(second_text(run.received_ms), t));
         r.set("this_run", fill_numbered(t.this_run, {in_line(second_text(run.received_ms), t)}));
         r.set("test", test_words(shown(run.test_type), t));
@@ -351,7 +363,9 @@ std::string other_value(const CoolerRank& rank, const std::vector<CoolerRank>& o
 
 mu::data board_table(std::string_view title, const char* slug, const std::string& note,
                      const std::vector<CoolerRank>& ranks, Metric metric,
-                     const std::vector<CoolerRank>& others, const PageTexts& t) {
+                     const std::vector<CoolerRank>& others, const CoolerBoard& board,
+                     const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
     mu::data d;
     d.set("title", std::string(title));
     d.set("slug", std::string(slug));
@@ -379,21 +393,284 @@ mu::data board_table(std::string_view title, const char* slug, const std::string
         row.set("iqr", fill_numbered(t.range_to,
                                      {board_value(metric, r.q1, t), board_value(metric, r.q3, t)}));
         row.set("other_value", other_value(r, others, other_metric, t));
+        const auto newest = board.newest.find({r.cooling_type, r.cooling_model});
+        row.set("has_newest", newest != board.newest.end());
+        if (newest != board.newest.end()) {
+            const SessionRun& run = newest->second.run;
+            row.set("newest_href", page_link(result_href(run.id), language));
+            row.set("newest_date", in_line(date_text(run.received_ms), t));
+        }
         rows.push_back(row);
     }
     d.set("rows", rows);
     return d;
 }
 
+// The id of the machine's run before the current one with the same test, if any (runs newest
+// first).
+std::optional<std::string> previous_run(const std::vector<SessionRun>& runs,
+                                        const std::string& current) {
+    auto at = std::find_if(runs.begin(), runs.end(),
+                           [&](const SessionRun& run) { return run.id == current; });
+    if (at == runs.end()) {
+        return std::nullopt;
+    }
+    const auto before = std::find_if(
+        at + 1, runs.end(), [&](const SessionRun& run) { return run.test_type == at->test_type; });
+    return before == runs.end() ? std::nullopt : std::optional(before->id);
+}
+
+mu::data side_rows(const SideBySide& table, const PageTexts& t) {
+    mu::data rows = mu::data::type::list;
+    for (const SideRow& row : table.rows) {
+        mu::data r;
+        r.set("label", row.label);
+        r.set("slug", row.slug);
+        r.set("word", row.best_word);
+        mu::data cells = mu::data::type::list;
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            const SideCell& cell = row.cells[i];
+            mu::data c;
+            c.set("result_n", fill_numbered(t.compare_result_n, {std::to_string(i + 1)}));
+            c.set("text", cell.text);
+            c.set("has_difference", !cell.difference.empty());
+            c.set("difference", cell.difference);
+            c.set("best", cell.best);
+            cells.push_back(c);
+        }
+        r.set("cells", cells);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// How the site names a kind of model, the texts that name it and where its pages are.
+struct KindWords {
+    ModelKind kind;
+    const char* slug;
+    PageText one;            // "CPU", in a table's cell
+    PageText many;           // "CPUs", as a heading or link
+    PageText most_tested;    // the home page's heading of the most-tested models
+    PageText none_yet;       // the home page's words for no results of the kind
+    PageText every_model;    // the link to the kind's list
+    PageText list_note;      // what the kind's list holds, "{1}" its order
+    PageText list_empty;     // the list's words for no models
+    PageText list_about;     // the list's description
+    PageText not_found;      // the board's words for a model without results
+    PageText board_note;     // what the board lists, "{1}" the count of results
+    std::string_view list;
+    std::string_view board;
+};
+
+constexpr KindWords KINDS[] = {
+    {ModelKind::Cpu, "cpu", &PageTexts::kind_cpu, &PageTexts::kind_cpus,
+     &PageTexts::most_tested_cpus, &PageTexts::no_results_cpu, &PageTexts::every_cpu_model,
+     &PageTexts::list_note_cpu, &PageTexts::list_empty_cpu, &PageTexts::list_about_cpu,
+     &PageTexts::no_model_cpu, &PageTexts::cpu_results_note, CPU_LIST_PATH, CPU_PAGE_PATH},
+    {ModelKind::Gpu, "gpu", &PageTexts::kind_gpu, &PageTexts::kind_gpus,
+     &PageTexts::most_tested_gpus, &PageTexts::no_results_gpu, &PageTexts::every_gpu_model,
+     &PageTexts::list_note_gpu, &PageTexts::list_empty_gpu, &PageTexts::list_about_gpu,
+     &PageTexts::no_model_gpu, &PageTexts::board_note_gpu, GPU_LIST_PATH, GPU_PAGE_PATH},
+    {ModelKind::Laptop, "laptop", &PageTexts::kind_laptop, &PageTexts::kind_laptops,
+     &PageTexts::most_tested_laptops, &PageTexts::no_results_laptop,
+     &PageTexts::every_laptop_model, &PageTexts::list_note_laptop, &PageTexts::list_empty_laptop,
+     &PageTexts::list_about_laptop, &PageTexts::no_model_laptop, &PageTexts::board_note_laptop,
+     LAPTOP_LIST_PATH, LAPTOP_PAGE_PATH},
+};
+
+const KindWords& words_of(ModelKind kind) {
+    for (const KindWords& words : KINDS) {
+        if (words.kind == kind) {
+            return words;
+        }
+    }
+    return KINDS[0];
+}
+
+// Returns "1 result" or "2 results" in the language, from its texts for one and for more.
+std::string count_words(std::int64_t count, PageText one, PageText many, const PageTexts& t) {
+    return fill_numbered(count == 1 ? t.*one : t.*many, {std::to_string(count)});
+}
+
+mu::data model_rows(const std::vector<ModelCount>& models, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    mu::data rows = mu::data::type::list;
+    for (const ModelCount& model : models) {
+        mu::data row;
+        row.set("name", shown(model.name));
+        row.set("href", page_link(model_href(model.kind, model.name), language));
+        row.set("results", std::to_string(model.results));
+        row.set("results_text", count_words(model.results, &PageTexts::results_one,
+                                            &PageTexts::results_many, t));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Sets the chart of the results' main parts' temperatures, one line each.
+void set_overlay(mu::data& d, const std::vector<StoredSubmission>& results, const PageTexts& t) {
+    std::vector<OverlayLine> lines;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const SubmissionPayload& p = results[i].payload;
+        if (!p.record) {
+            continue;
+        }
+        const bool gpu = main_part(p) == "gpu";
+        lines.push_back({&*p.record, gpu ? &LoadRecord::gpuTemp : &LoadRecord::cpuTemp,
+                         fill_numbered(gpu ? t.overlay_gpu_line : t.overlay_cpu_line,
+                                       {std::to_string(i + 1)}),
+                         "run-" + std::to_string(i + 1)});
+    }
+    const std::optional<RecordChart> chart = draw_overlay_chart(lines, t);
+    d.set("has_chart", chart.has_value());
+    if (!chart) {
+        return;
+    }
+    d.set("chart", chart->svg);
+    mu::data legend = mu::data::type::list;
+    for (const ChartSeries& series : chart->series) {
+        mu::data row;
+        row.set("class", series.css_class);
+        row.set("label", series.label);
+        row.set("min", series.min);
+        row.set("avg", series.avg);
+        row.set("max", series.max);
+        row.set("span", fill_numbered(t.overlay_key, {series.label, series.min, series.max,
+                                                        series.avg}));
+        legend.push_back(row);
+    }
+    d.set("legend", legend);
+}
+
+std::string search_form(const std::string& value, const PageLanguage& language) {
+    mu::data d = page_data(language);
+    d.set("action", std::string(SEARCH_PATH));
+    d.set("name", std::string(SEARCH_QUERY));
+    d.set("value", value);
+    d.set("max", std::to_string(SEARCH_TEXT_BYTES));
+    d.set("in_address", language.in_address);
+    d.set("lang", std::string(lang_code(language.lang)));
+    return render("search_form", d);
+}
+
+// The model a listed result is about, and the kind whose board it is on: its laptop model for a
+// laptop, else the GPU's (grouped) for a GPU test, else the CPU's.
+std::optional<std::pair<ModelKind, std::string>> subject_of(const ListedResult& result) {
+    if (result.laptop_model) {
+        return std::pair(ModelKind::Laptop, *result.laptop_model);
+    }
+    if (result.run.test_type == "gpu" && result.gpu_model) {
+        return std::pair(ModelKind::Gpu, result.run.figures.gpu_group.value_or(*result.gpu_model));
+    }
+    if (result.cpu_model) {
+        return std::pair(ModelKind::Cpu, *result.cpu_model);
+    }
+    return std::nullopt;
+}
+
+// The table of listed results; their temperatures are the board's part's (the CPU's on a CPU
+// board, the GPU's on a GPU board), else each result's main part's.
+std::string results_table(const std::vector<ListedResult>& results, std::optional<ModelKind> board,
+                          std::string_view empty, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    mu::data rows = mu::data::type::list;
+    for (const ListedResult& result : results) {
+        const SessionRun& run = result.run;
+        const bool gpu = board ? *board == ModelKind::Gpu : run.test_type == "gpu";
+        const PartFigures& part = gpu ? run.figures.gpu : run.figures.cpu;
+        mu::data r;
+        r.set("href", page_link(result_href(run.id), language));
+        r.set("date", in_line(date_text(run.received_ms), t));
+        const auto subject = subject_of(result);
+        r.set("has_model_href", subject.has_value());
+        r.set("model", subject ? shown(subject->second) : std::string(t.not_given));
+        if (subject) {
+            r.set("model_href", page_link(model_href(subject->first, subject->second), language));
+        }
+        r.set("test", test_words(shown(run.test_type), t));
+        r.set("cooler", cooler_text(run, t));
+        r.set("room", temperature_text(run.ambient_temp, t));
+        r.set("temp", temperature_text(part.temp, t));
+        r.set("rise", rise_text(run.ambient_temp, part.temp, t));
+        rows.push_back(r);
+    }
+    mu::data d = page_data(language);
+    d.set("has_rows", !results.empty());
+    d.set("rows", rows);
+    d.set("empty", std::string(empty));
+    return render("results_table", d);
+}
+
+// The links of the not-found page: home, the lists and the search.
+void set_site_links(mu::data& d, const PageLanguage& language) {
+    d.set("home", page_link(std::string(HOME_PATH), language));
+    d.set("cpus", page_link(std::string(CPU_LIST_PATH), language));
+    d.set("gpus", page_link(std::string(GPU_LIST_PATH), language));
+    d.set("laptops", page_link(std::string(LAPTOP_LIST_PATH), language));
+    d.set("search", page_link(std::string(SEARCH_PATH), language));
+}
+
+// Returns `<a href="href">text</a>` with both escaped.
+std::string link_markup(const std::string& href, std::string_view text) {
+    return "<a href=\"" + html_escaped(href) + "\">" + html_escaped(text) + "</a>";
+}
+
 }  // namespace
 
 std::string page_link(std::string path, const PageLanguage& language) {
     if (language.in_address) {
-        path += "?lang=" + std::string(lang_code(language.lang));
+        path += (path.find('?') == std::string::npos ? "?lang=" : "&lang=") +
+                std::string(lang_code(language.lang));
     }
     return path;
 }
 
+std::string compare_path(const std::vector<std::string>& ids) {
+    std::string segments;
+    for (const std::string& id : ids) {
+        segments += (segments.empty() ? "" : "/") + percent_encode_segment(id);
+    }
+    return fill_first(COMPARE_PAGE_PATH, segments);
+}
+
+std::string compare_page(const std::vector<StoredSubmission>& results,
+                         const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    const SideBySide table = side_by_side(results, t);
+    mu::data d = page_data(language);
+    const std::string count = std::to_string(results.size());
+    d.set("count", count);
+    d.set("meta", fill_numbered(t.compare_meta, {count}));
+    d.set("heading", fill_numbered(t.compare_heading, {count}));
+    d.set("explain", fill_numbered(t.compare_explain, {"<strong class=\"best-mark\">" +
+                                                           html_escaped(t.compare_lowest) +
+                                                           "</strong>"}));
+    mu::data columns = mu::data::type::list;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const SubmissionPayload& p = results[i].payload;
+        const bool gpu = main_part(p) == "gpu";
+        const std::string n = std::to_string(i + 1);
+        mu::data c;
+        c.set("n", n);
+        c.set("result_n", fill_numbered(t.compare_result_n, {n}));
+        c.set("href", page_link(result_href(results[i].id), language));
+        c.set("sent", fill_numbered(t.compare_sent,
+                                    {shown_or(gpu ? p.gpuModel : p.cpuModel,
+                                              gpu ? t.unknown_gpu : t.unknown_cpu),
+                                     in_line(date_text(results[i].received_ms), t)}));
+        columns.push_back(c);
+    }
+    d.set("columns", columns);
+    d.set("rows", side_rows(table, t));
+    mu::data cautions = mu::data::type::list;
+    for (const std::string& caution : table.cautions) {
+        cautions.push_back(caution);
+    }
+    d.set("cautions", cautions);
+    set_overlay(d, results, t);
+    return page(fill_numbered(t.compare_heading, {count}), render("compare", d),
+                fill_numbered(t.compare_description, {count}), language);
+}
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
                         const std::vector<SessionRun>& runs, const PageLanguage& language) {
     const PageTexts& t = page_texts(language.lang);
@@ -427,6 +704,10 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     d.set("parts", parts);
     d.set("has_runs", runs.size() > 1);
     d.set("runs", runs_data(runs, result.id, language));
+    const auto previous = previous_run(runs, result.id);
+    d.set("has_previous", previous.has_value());
+    d.set("compare_href",
+          previous ? page_link(compare_path({*previous, result.id}), language) : std::string());
     return page(fill_numbered(t.result_title, {subject, test}), render("result", d), headline,
                 language);
 }
@@ -446,44 +727,222 @@ std::string debug_page(const StoredDebugLog& log, const PageLanguage& language) 
 }
 
 std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board,
+                        std::int64_t results, const std::vector<ListedResult>& latest,
                         const PageLanguage& language) {
     const PageTexts& t = page_texts(language.lang);
     const std::string model = shown(cpu_model);
     const std::string minimum = std::to_string(LEADERBOARD_MIN_RESULTS);
     mu::data d = page_data(language);
     d.set("heading", fill_numbered(t.coolers_title, {model}));
+    d.set("results_note",
+          fill_numbered(t.cpu_results_note,
+                        {count_words(results, &PageTexts::plausible_one,
+                                     &PageTexts::plausible_many, t)}));
+    d.set("latest", results_table(latest, ModelKind::Cpu, t.no_cpu_result_yet, language));
+    d.set("list_href", page_link(std::string(CPU_LIST_PATH), language));
     mu::data tables = mu::data::type::list;
     tables.push_back(board_table(t.board_resistance, "resistance",
                                  fill_numbered(t.board_resistance_note, {minimum}),
-                                 board.by_resistance, Metric::Resistance, board.by_rise, t));
+                                 board.by_resistance, Metric::Resistance, board.by_rise, board,
+                                 language));
     tables.push_back(board_table(t.board_rise, "rise", fill_numbered(t.board_rise_note, {minimum}),
-                                 board.by_rise, Metric::Rise, board.by_resistance, t));
+                                 board.by_rise, Metric::Rise, board.by_resistance, board,
+                                 language));
     tables.push_back(board_table(t.board_single, "single", std::string(t.board_single_note),
-                                 board.single_readings, Metric::Rise, {}, t));
+                                 board.single_readings, Metric::Rise, {}, board, language));
     d.set("tables", tables);
     d.set("no_rows", fill_numbered(t.board_no_rows, {minimum}));
     return page(fill_numbered(t.coolers_title, {model}), render("coolers", d),
                 fill_numbered(t.coolers_description, {model}), language);
 }
 
-std::string not_found_page(PageText message, const PageLanguage& language) {
+std::string not_found_page(std::string_view message, const PageLanguage& language) {
     const PageTexts& t = page_texts(language.lang);
     mu::data d = page_data(language);
-    d.set("message", std::string(t.*message));
-    return page(std::string(t.not_found), render("not_found", d), std::string(t.*message),
-                language);
+    d.set("message", std::string(message));
+    set_site_links(d, language);
+    return page(std::string(t.not_found), render("not_found", d), std::string(message), language);
+}
+
+std::string not_found_page(PageText message, const PageLanguage& language) {
+    return not_found_page(page_texts(language.lang).*message, language);
+}
+
+std::string trouble_page(std::string_view heading, std::string_view message,
+                         const PageLanguage& language) {
+    mu::data d = page_data(language);
+    d.set("heading", std::string(heading));
+    d.set("message", std::string(message));
+    return page(std::string(heading), render("trouble", d), std::string(message), language);
 }
 
 std::string trouble_page(PageText heading, PageText message, const PageLanguage& language) {
     const PageTexts& t = page_texts(language.lang);
+    return trouble_page(t.*heading, t.*message, language);
+}
+
+std::string delete_page(const DeleteSubject& subject, std::string_view action,
+                        std::string_view refused, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
     mu::data d = page_data(language);
-    d.set("heading", std::string(t.*heading));
-    d.set("message", std::string(t.*message));
-    return page(std::string(t.*heading), render("trouble", d), std::string(t.*message), language);
+    d.set("heading", std::string(t.*subject.title));
+    d.set("permanent", std::string(t.*subject.permanent));
+    d.set("token_note", std::string(t.*subject.token_note));
+    d.set("counted", subject.counted);
+    d.set("action", std::string(action));
+    if (!refused.empty()) {
+        d.set("refused", std::string(refused));
+    }
+    return page(std::string(t.*subject.title), render("delete", d),
+                std::string(t.*subject.description), language);
+}
+
+std::string deleted_page(const DeleteSubject& subject, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    mu::data d = page_data(language);
+    d.set("deleted", std::string(t.*subject.deleted));
+    d.set("counted", subject.counted);
+    return page(std::string(t.deleted_title), render("deleted", d), std::string(t.*subject.deleted),
+                language);
+}
+
+std::string model_not_found_page(ModelKind kind, const PageLanguage& language) {
+    return not_found_page(words_of(kind).not_found, language);
+}
+
+std::string model_href(ModelKind kind, std::string_view name) {
+    return fill_first(words_of(kind).board, percent_encode_segment(name));
+}
+
+std::string model_list_href(ModelKind kind, ModelOrder order, std::int64_t page) {
+    std::string query;
+    if (order == ModelOrder::Name) {
+        query = std::string(SORT_QUERY) + "=" + std::string(SORT_BY_NAME);
+    }
+    if (page > 1) {
+        query += (query.empty() ? "" : "&") + std::string(PAGE_QUERY) + "=" + std::to_string(page);
+    }
+    return std::string(words_of(kind).list) + (query.empty() ? "" : "?" + query);
+}
+
+std::string home_page(const HomeView& view, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    mu::data kinds = mu::data::type::list;
+    for (const KindWords& words : KINDS) {
+        mu::data k;
+        k.set("slug", std::string(words.slug));
+        k.set("many", std::string(t.*words.many));
+        k.set("most_tested", std::string(t.*words.most_tested));
+        k.set("none_yet", std::string(t.*words.none_yet));
+        k.set("every_model", std::string(t.*words.every_model));
+        k.set("list_href", page_link(std::string(words.list), language));
+        const auto counted = view.results.find(words.kind);
+        k.set("results_text",
+              count_words(counted == view.results.end() ? 0 : counted->second,
+                          &PageTexts::results_one, &PageTexts::results_many, t));
+        const auto top = view.most_tested.find(words.kind);
+        const bool has_top = top != view.most_tested.end() && !top->second.empty();
+        k.set("has_top", has_top);
+        k.set("top", has_top ? model_rows(top->second, language) : mu::data(mu::data::type::list));
+        kinds.push_back(k);
+    }
+    mu::data d = page_data(language);
+    d.set("search_form", search_form("", language));
+    d.set("kinds", kinds);
+    d.set("latest", results_table(view.latest, std::nullopt, t.no_result_yet, language));
+    return page(std::string(t.home_title), render("home", d), std::string(t.home_description),
+                language);
+}
+
+std::string model_list_page(const ModelListView& view, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    const KindWords& words = words_of(view.kind);
+    mu::data d = page_data(language);
+    d.set("many", std::string(t.*words.many));
+    const bool by_name = view.order == ModelOrder::Name;
+    const std::string name_href =
+        page_link(model_list_href(view.kind, ModelOrder::Name, 1), language);
+    const std::string count_href =
+        page_link(model_list_href(view.kind, ModelOrder::Count, 1), language);
+    d.set("note", fill_numbered(t.*words.list_note,
+                                {std::string(by_name ? t.order_by_name : t.order_by_count)}));
+    d.set("sort", fill_numbered(t.sort_sentence, {link_markup(name_href, t.sort_name),
+                                                  link_markup(count_href, t.sort_count)}));
+    d.set("name_href", name_href);
+    d.set("count_href", count_href);
+    d.set("empty", std::string(t.*words.list_empty));
+    d.set("has_rows", !view.models.empty());
+    d.set("rows", model_rows(view.models, language));
+    d.set("paged", view.page > 1 || view.more);
+    d.set("page_words", fill_numbered(t.page_number, {std::to_string(view.page)}));
+    d.set("has_prev", view.page > 1);
+    d.set("prev_href", page_link(model_list_href(view.kind, view.order, view.page - 1), language));
+    d.set("has_next", view.more);
+    d.set("next_href", page_link(model_list_href(view.kind, view.order, view.page + 1), language));
+    const std::string title =
+        view.page > 1
+            ? fill_numbered(t.list_page_title, {std::string(t.*words.many), std::to_string(view.page)})
+            : std::string(t.*words.many);
+    return page(title, render("models", d), std::string(t.*words.list_about), language);
+}
+
+std::string search_page(std::string_view text, const std::optional<std::vector<ModelCount>>& found,
+                        const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    mu::data d = page_data(language);
+    const std::string query = shown(text);
+    d.set("search_form", search_form(query, language));
+    d.set("searched", found.has_value());
+    mu::data rows = mu::data::type::list;
+    for (const ModelCount& model : found.value_or(std::vector<ModelCount>{})) {
+        mu::data row;
+        row.set("kind", std::string(t.*words_of(model.kind).one));
+        row.set("name", shown(model.name));
+        row.set("href", page_link(model_href(model.kind, model.name), language));
+        row.set("results", std::to_string(model.results));
+        rows.push_back(row);
+    }
+    const std::size_t count = found ? found->size() : 0;
+    d.set("has_rows", count > 0);
+    d.set("rows", rows);
+    const bool capped = static_cast<std::int64_t>(count) >= SEARCH_HITS;
+    d.set("found", fill_numbered(capped ? t.search_found_capped : t.search_found,
+                                 {std::to_string(count), html_escaped(query)}));
+    d.set("none", fill_numbered(t.search_none, {html_escaped(query)}));
+    return page(found ? fill_numbered(t.search_result_title, {query}) : std::string(t.search_title),
+                render("search", d), std::string(t.search_description), language);
+}
+
+std::string model_page(ModelKind kind, const std::string& name, std::int64_t results,
+                       const std::vector<ListedResult>& latest, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    const KindWords& words = words_of(kind);
+    mu::data d = page_data(language);
+    const std::string title =
+        kind == ModelKind::Laptop ? fill_numbered(t.laptop_title, {shown(name)}) : shown(name);
+    d.set("title", title);
+    d.set("note", fill_numbered(t.*words.board_note,
+                                {count_words(results, &PageTexts::plausible_one,
+                                             &PageTexts::plausible_many, t)}));
+    d.set("every_model", std::string(t.*words.every_model));
+    d.set("list_href", page_link(std::string(words.list), language));
+    d.set("latest", results_table(latest, kind, t.no_model_result_yet, language));
+    return page(title, render("model", d), fill_numbered(t.model_description, {shown(name)}),
+                language);
 }
 
 std::string_view stylesheet() {
     return page_asset("style.css");
+}
+
+const std::string& stylesheet_href() {
+    static const std::string href = [] {
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx",
+                      static_cast<unsigned long long>(fnv1a_64(stylesheet())));
+        return std::string(STYLESHEET_PATH) + "?v=" + digest;
+    }();
+    return href;
 }
 
 std::string_view icon() {

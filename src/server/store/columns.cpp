@@ -85,4 +85,21 @@ std::vector<std::string> lines_of(std::string_view text) {
     return {lines.begin(), lines.end()};
 }
 
+std::string listed_result_columns() {
+    return "id, received_ms, test_type, cooling_type, cooling_model, ambient_temp, " +
+           figure_columns() +
+           ", cpu_model, gpu_model, CASE WHEN device_type = 'laptop' THEN laptop_model END";
+}
+
+std::string like_anywhere(std::string_view text) {
+    std::string out = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "%";
+}
+
 }  // namespace calorimon::server

@@ -29,6 +29,14 @@ std::string joined_lines(const std::vector<std::string>& lines);
 // Returns the reasons back from their column.
 std::vector<std::string> lines_of(std::string_view text);
 
+// Returns the columns a listed result is read from: id, received_ms, test_type, cooling_type,
+// cooling_model, ambient_temp, the figure columns, cpu_model, gpu_model and the laptop model of
+// laptops.
+std::string listed_result_columns();
+
+// Returns the LIKE pattern of a text anywhere in a value, with '\' as the escape character.
+std::string like_anywhere(std::string_view text);
+
 // Calls visit(name, field) for each member of the result document, the appended ones last.
 inline constexpr auto SUBMISSION_MEMBERS = [](auto& p, auto&& visit) {
     visit_submission_members(p, visit);

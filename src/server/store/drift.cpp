@@ -31,6 +31,11 @@ std::vector<DriftQuery> drift_queries(std::string_view bin_of_value) {
                                         "GROUP BY " +
                                         cooler,
                                     "SELECT " + cooler + ", n FROM cooler_values")},
+        {"model_counts",
+         differing("SELECT kind, name, count(*) FROM model_entries GROUP BY kind, name",
+                   "SELECT kind, name, n FROM model_counts")},
+        {"kind_counts", differing("SELECT kind, count(*) FROM model_entries GROUP BY kind",
+                                  "SELECT kind, n FROM kind_counts")},
     };
 }
 

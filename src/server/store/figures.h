@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -50,6 +51,7 @@ struct PartFigures {
 struct ResultFigures {
     PartFigures cpu;
     PartFigures gpu;
+    std::optional<std::string> gpu_group = {};  // the GPU model as grouped, when one is named
 };
 
 // Calls visit(column, field) for every column the figures are kept in, in this order.
@@ -63,6 +65,7 @@ void visit_figure_columns(Figures& f, Visit&& visit) {
     visit("gpu_figure", f.gpu.temp);
     visit("gpu_power", f.gpu.power);
     visit("gpu_resistance", f.gpu.resistance);
+    visit("gpu_group", f.gpu_group);
 }
 
 // Returns the text of a reading ("steady", ...).

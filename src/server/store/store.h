@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct Arrival {
     std::string digest;              // hex SHA-256 of the uploaded body
     std::int64_t received_ms = 0;    // when it arrived, ms since the epoch
     std::int64_t same_since_ms = 0;  // an equal row received at or after this is the same upload
+    std::string owner_hash = {};     // hex SHA-256 of the delete token answered with it
 };
 
 // A result on its way into the store.
@@ -66,6 +69,18 @@ struct StoredDebugLog {
     std::int64_t received_ms = 0;
     DebugLogPayload payload;
 };
+
+// The kinds of uploads an owner may delete.
+enum class Upload { Result, DebugLog };
+
+// What a stored upload keeps of its owner: the hex SHA-256 of its delete token; empty for an
+// upload stored before uploads had one.
+struct OwnerHash {
+    std::string hash;
+};
+
+// The row is gone: the statement that deleted it has committed.
+struct Deleted {};
 
 // The upload is durable under `id`; `duplicate` when an equal upload had been stored before and
 // `id` is that one's.
@@ -136,6 +151,50 @@ struct SessionRun {
     ResultFigures figures;
 };
 
+// The kinds of model the site lists: CPU models, GPU models (by the grouped name) and laptop
+// models.
+enum class ModelKind { Cpu, Gpu, Laptop };
+
+// Every kind of model with its text in the stores.
+inline constexpr std::pair<ModelKind, std::string_view> kModelKindTexts[] = {
+    {ModelKind::Cpu, "cpu"},
+    {ModelKind::Gpu, "gpu"},
+    {ModelKind::Laptop, "laptop"},
+};
+
+// Returns the text of a kind of model ("cpu", "gpu", "laptop").
+constexpr std::string_view text_of(ModelKind kind) {
+    return text_in(kModelKindTexts, kind);
+}
+
+// A model of one kind and its plausible results: CPU models of tests that loaded the CPU, GPU
+// models of tests that loaded the GPU, laptop models of laptops.
+struct ModelCount {
+    ModelKind kind = ModelKind::Cpu;
+    std::string name;
+    std::int64_t results = 0;
+};
+
+// How a list of models is ordered: by name (byte order), or by results, most first, then name.
+enum class ModelOrder { Name, Count };
+
+// Which plausible results a list holds: all (no kind), those a model counts (see ModelCount), or
+// a CPU model's desktop results with one cooler (cooling type and cooler model, "" when not
+// given).
+struct ResultFilter {
+    std::optional<ModelKind> kind;
+    std::string name;
+    std::optional<std::pair<std::string, std::string>> cooler;
+};
+
+// A stored result as lists show it.
+struct ListedResult {
+    SessionRun run;
+    std::optional<std::string> cpu_model;
+    std::optional<std::string> gpu_model;     // as sent
+    std::optional<std::string> laptop_model;  // of laptops only
+};
+
 // Per count table, how many of its rows a recount of the results gives otherwise (0 everywhere
 // when the counts are true).
 using CountDrift = std::map<std::string, std::int64_t>;
@@ -160,6 +219,14 @@ class Store {
     // Returns the debug log with this id.
     virtual std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) = 0;
+    // Returns what the upload with this id keeps of its owner.
+    virtual std::variant<OwnerHash, NotFound, StoreFailure> owner_hash(Upload kind,
+                                                                       const std::string& id) = 0;
+    // Deletes the upload with this id when it still keeps `owner_hash`, in one statement (the
+    // count tables follow through the schema's triggers); NotFound when no such row is left, as
+    // when another instance deleted it first.
+    virtual std::variant<Deleted, NotFound, StoreFailure> delete_upload(
+        Upload kind, const std::string& id, const std::string& owner_hash) = 0;
     // Counts the cohort's values of the metric around `value` (in the metric's stored unit), with
     // the metric's bins `bin_width` wide; no bins when `bin_width` is 0.
     virtual std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key,
@@ -174,6 +241,24 @@ class Store {
     // first; only sessions of stored random keys (sessionKeyed) count, never host-and-CPU ids.
     virtual std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) = 0;
+    // Returns the plausible results of each kind of model, from the count tables; a kind without
+    // any is left out.
+    virtual std::variant<std::map<ModelKind, std::int64_t>, StoreFailure> kind_counts() = 0;
+    // Returns up to `limit` models of the kind from the `offset`th on, in the order.
+    virtual std::variant<std::vector<ModelCount>, StoreFailure> models(ModelKind kind,
+                                                                       ModelOrder order,
+                                                                       std::int64_t offset,
+                                                                       std::int64_t limit) = 0;
+    // Returns the plausible results of one model of the kind; 0 when it has none.
+    virtual std::variant<std::int64_t, StoreFailure> model_results(ModelKind kind,
+                                                                   const std::string& name) = 0;
+    // Returns up to `limit` models of any kind whose name holds `text` (ASCII letters in either
+    // case), most results first, then by kind and name.
+    virtual std::variant<std::vector<ModelCount>, StoreFailure> find_models(const std::string& text,
+                                                                            std::int64_t limit) = 0;
+    // Returns up to `limit` of the filter's results, newest first.
+    virtual std::variant<std::vector<ListedResult>, StoreFailure> latest_results(
+        const ResultFilter& filter, std::int64_t limit) = 0;
     // Returns the rows of each table; a failure means the store cannot be reached.
     virtual std::variant<RowCounts, StoreFailure> row_counts() = 0;
     // Recounts every count table from the results and returns how far each has drifted.

@@ -55,6 +55,11 @@ void StoreWatch::note_write(const AddOutcome& outcome, const std::string& table)
     }
 }
 
+void StoreWatch::note_deleted(const std::string& table) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --added_[table];
+}
+
 void StoreWatch::note_read(const StoreFailure& problem) {
     if (!problem.unavailable) {
         return;

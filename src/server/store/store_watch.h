@@ -29,6 +29,8 @@ class StoreWatch {
     // Returns `done` for an add to `table` that first notes the outcome: a new row is counted,
     // a success ends the trouble, a failure for the store's sake begins it.
     AddDone watch(const std::string& table, AddDone done);
+    // Counts a row of `table` deleted.
+    void note_deleted(const std::string& table);
     // Notes a read's failure: one that found the store unreachable begins the trouble.
     void note_read(const StoreFailure& problem);
     // Returns the rows per table; none before a count has succeeded.

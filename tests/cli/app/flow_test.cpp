@@ -8,6 +8,7 @@
 
 #include "cli/app/session.h"
 #include "cli/i18n/catalog.h"
+#include "cli/submit/indented_json.h"
 #include "cli/submit/unsent.h"
 #include "common/util/text.h"
 #include "support/fake_clock.h"
@@ -347,6 +348,74 @@ TEST_F(Flow, AcceptedSubmissionOpensTheReturnedLink) {
                      "\nDone!\n", countdown_text()});
 }
 
+const std::vector<std::string> kPreviewRun = {
+    "--test",          "cpu",     "--duration",     "1",     "--cooling-type", "air",
+    "--cooling-model", "x\u202e", "--ambient-temp", "21.75", "--preview"};
+
+std::string preview_heading(const std::string& body) {
+    return "\n▸ The document that would be sent, " + std::to_string(body.size()) +
+           " bytes (laid out here for reading; it is sent compact):\n";
+}
+
+TEST_F(Flow, PreviewShowsTheDocumentAndSendsItAfterAYes) {
+    console.add_input("y");
+    stress_answer.max_cpu_temp = 80.0;
+    EXPECT_EQ(run(kPreviewRun), 0);
+    ASSERT_EQ(deliveries.size(), 1U);
+    const std::string body = to_json(deliveries[0].payload);
+    expect_in_order(console.out_text(),
+                    {"  RESULTS SUMMARY\n", preview_heading(body), indented_json(body) + "\n",
+                     "\n  Send this document? [y/N]: ", "\n▸ Submitting results...\n", "\nDone!\n",
+                     countdown_text()});
+    EXPECT_NE(console.out_text().find(R"("coolingModel": "x\u202e",)"), std::string::npos);
+    expect_none_of(console.out_text(), {kEnglish.preview_not_sent});
+}
+
+TEST_F(Flow, PreviewSendsNothingWithoutAYes) {
+    for (const char* answer : std::initializer_list<const char*>{"n", "", "maybe", nullptr}) {
+        SetUp();
+        console = RecordingConsole();
+        deliveries.clear();
+        if (answer != nullptr) {
+            console.add_input(answer);
+        }
+        EXPECT_EQ(run(kPreviewRun), 0);
+        EXPECT_TRUE(deliveries.empty()) << (answer ? answer : "end of input");
+        EXPECT_TRUE(http.posts.empty());
+        expect_in_order(console.out_text(),
+                        {"\n  Send this document? [y/N]: ", "  Nothing was sent.\n", "\nDone!\n",
+                         countdown_text()});
+        expect_none_of(console.out_text(), {kEnglish.submitting, kEnglish.skipped_no_submit});
+    }
+}
+
+TEST_F(Flow, PreviewWithNoSubmitShowsTheDocumentAndAsksNothing) {
+    console.add_input("y");
+    std::vector<std::string> args = kPreviewRun;
+    args.push_back("--no-submit");
+    EXPECT_EQ(run(args), 0);
+    EXPECT_TRUE(deliveries.empty());
+    EXPECT_TRUE(http.posts.empty());
+    const std::string& out = console.out_text();
+    expect_in_order(out, {"  RESULTS SUMMARY\n", "▸ The document that would be sent, ",
+                          "\n{\n  \"testType\": \"cpu\",\n", "\n  \"sessionKeyed\": false\n}\n",
+                          "\n  Skipping submission (--no-submit flag).\n", "\nDone!\n"});
+    expect_none_of(out, {kEnglish.preview_question, kEnglish.preview_not_sent});
+    EXPECT_EQ(console.read_line(), "y");  // the answer was never read
+}
+
+TEST_F(Flow, PreviewAsksInTheChosenLanguage) {
+    world.stress = [](std::uint64_t, TestType, const StressMessages&, const Platform&,
+                      const StressContext&) { return StressResult{}; };
+    console.add_input("Oui");
+    std::vector<std::string> args = kPreviewRun;
+    args.insert(args.end(), {"--lang", "fr"});
+    EXPECT_EQ(run(args), 0);
+    ASSERT_EQ(deliveries.size(), 1U);
+    expect_in_order(console.out_text(),
+                    {"▸ Le document qui serait envoyé, ", "\n  Envoyer ce document ? [o/N] : "});
+}
+
 TEST_F(Flow, UnsuccessfulSubmissionStillEndsNormally) {
     EXPECT_EQ(run({"--test", "cpu", "--duration", "1", "--cooling-type", "stock", "--cooling-model",
                    "x", "--ambient-temp", "20"}),
@@ -545,6 +614,25 @@ TEST_F(Unsent, ResendSendsEachAndRemovesWhatWasAccepted) {
               "    http://127.0.0.1:9/results/r9\n"
               "  ✓ Sent result-20250314-090001-001.json. View at:\n"
               "    http://127.0.0.1:9/results/r9\n");
+}
+
+TEST_F(Unsent, ResendWithPreviewShowsEachAndSendsOnlyWhatWasAgreed) {
+    const UnsentResults unsent(fs, "/state/calorimon/unsent");
+    unsent.keep("{\"a\":1}", "2025-03-14 09:00:00");
+    unsent.keep("{\"b\":[2,3]}", "2025-03-14 09:00:01");
+    console.add_input("y");
+    console.add_input("n");
+    http.answer = Accepted{"r9"};
+    EXPECT_EQ(run({"--resend", "--preview", "--api-url", "http://127.0.0.1:9/"}), 1);
+    ASSERT_EQ(http.posts.size(), 1U);
+    EXPECT_EQ(http.posts[0].second, "{\"a\":1}");
+    EXPECT_EQ(kept(),
+              std::vector<std::string>{"/state/calorimon/unsent/result-20250314-090001-001.json"});
+    expect_in_order(console.out_text(),
+                    {"▸ The document that would be sent, 7 bytes (", "{\n  \"a\": 1\n}\n",
+                     "Send this document? [y/N]: ", "  ✓ Sent result-20250314-090000-001.json.",
+                     "▸ The document that would be sent, 11 bytes (", "{\n  \"b\": [2, 3]\n}\n",
+                     "Send this document? [y/N]: ", "  Nothing was sent.\n"});
 }
 
 TEST_F(Unsent, ResendKeepsWhatCouldNotBeSentAndDropsWhatWasRefused) {

@@ -23,6 +23,38 @@ TEST(ReadAnswer, TrimsUnicodeWhiteSpaceAndRejectsInvalidUtf8) {
     EXPECT_EQ(read_answer(console), "");  // end of input
 }
 
+TEST(YesAnswer, TheLanguagesWordsOrEnglishYesAnyAsciiCase) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"y", true},     {"Y", true},      {"yes", true}, {"YES", true},  {"o", true},
+        {"Oui", true},   {"", false},      {"n", false},  {"no", false},  {"ye", false},
+        {"yes!", false}, {"oui,o", false}, {",", false},  {"non", false},
+    };
+    for (const auto& [answer, yes] : cases) {
+        EXPECT_EQ(yes_answer(answer, "o,oui"), yes) << answer;
+    }
+    EXPECT_TRUE(yes_answer("да", "д,да,Д,Да,ДА"));
+    EXPECT_TRUE(yes_answer("Да", "д,да,Д,Да,ДА"));
+    EXPECT_FALSE(yes_answer("нет", "д,да,Д,Да,ДА"));
+    for (const Lang lang : {Lang::En, Lang::Fr, Lang::Es, Lang::De, Lang::Pt, Lang::Tr, Lang::Ru,
+                            Lang::Ko, Lang::Ar}) {
+        EXPECT_TRUE(yes_answer("y", messages_for(lang).preview_yes_words));
+        EXPECT_FALSE(yes_answer("", messages_for(lang).preview_yes_words));
+        EXPECT_FALSE(yes_answer("n", messages_for(lang).preview_yes_words));
+    }
+}
+
+TEST(SendConsent, AsksOnceAndTakesNoAnswerAsNo) {
+    RecordingConsole console;
+    console.add_input("  yes ");
+    console.add_input("maybe");
+    EXPECT_TRUE(prompt_send_consent(console, kEnglish));
+    EXPECT_FALSE(prompt_send_consent(console, kEnglish));
+    EXPECT_FALSE(prompt_send_consent(console, kEnglish));  // end of input
+    EXPECT_EQ(console.out_text(),
+              "\n  Send this document? [y/N]: \n  Send this document? [y/N]: "
+              "\n  Send this document? [y/N]: ");
+}
+
 TEST(SingleKeyChoice, OnlyOneListedByteSelects) {
     EXPECT_EQ(single_key_choice("2", "123"), 2);
     EXPECT_EQ(single_key_choice("", "123"), std::nullopt);

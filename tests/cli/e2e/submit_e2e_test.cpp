@@ -167,5 +167,110 @@ TEST(SubmitBinary, KeepsOneKeyInTheStateFolderForEveryRun) {
     EXPECT_EQ(first["sessionId"].get<std::string>().size(), 20u);
 }
 
+// The preview run's arguments against the given endpoint, with its fake tools set up for the
+// object's life.
+struct PreviewRun {
+    FakePath fakes;
+    std::vector<std::string> args;
+
+    explicit PreviewRun(const std::string& api_url) {
+        fakes.add("nvidia-smi", kFakeNvidiaSmi);
+        fakes.add("rocm-smi", "exit 2\n");
+        fakes.add_printing("lspci", "01:00.0 VGA compatible controller: NVIDIA GA104\n");
+        fakes.add("xdg-open", "exit 0\n");
+        args = {"--test",          "cpu",
+                "--duration",      "1",
+                "--api-url",       api_url,
+                "--cooling-type",  "air",
+                "--cooling-model", "Noctua \"NH-D15\" \u202e",
+                "--ambient-temp",  "21.75",
+                "--preview"};
+    }
+};
+
+constexpr const char* kPreviewHeading = "The document that would be sent, ";
+
+// Returns the document the run printed after its preview heading, and the byte count the heading
+// gave; an empty document when there is none.
+std::pair<std::string, std::string> printed_preview(const std::string& out) {
+    const std::size_t heading = out.find(kPreviewHeading);
+    if (heading == std::string::npos) {
+        return {};
+    }
+    const std::size_t count = heading + std::string_view(kPreviewHeading).size();
+    const std::size_t start = out.find('\n', heading) + 1;
+    const std::size_t end = out.find("\n}\n", start);
+    if (end == std::string::npos) {
+        return {};
+    }
+    return {out.substr(start, end + 2 - start), out.substr(count, out.find(' ', count) - count)};
+}
+
+TEST(SubmitBinary, PreviewPrintsExactlyTheDocumentThatIsSentAfterAYes) {
+    const TestHttpServer server(
+        {R"({"/api/submissions": {"status": 201, "body": "{\"id\": \"r-7\"}"}})"});
+    ASSERT_TRUE(server.running());
+    const TempDir state;
+    const PreviewRun preview(server.url("/api/submissions"));
+
+    const BinaryRun run =
+        run_calorimon(preview.args, {Input::Text, "y\n", {"XDG_STATE_HOME=" + state.path()}});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto [document, byte_count] = printed_preview(run.out);
+    ASSERT_FALSE(document.empty()) << run.out;
+    EXPECT_EQ(nlohmann::ordered_json::parse(document),
+              nlohmann::ordered_json::parse(requests[0].body));
+    EXPECT_EQ(byte_count, std::to_string(requests[0].body.size()));
+    // Laid out for reading, with the direction override shown as its escape.
+    EXPECT_NE(document.find("\n  \"coolingModel\": \"Noctua \\\"NH-D15\\\" \\u202e\",\n"),
+              std::string::npos)
+        << document;
+    EXPECT_NE(requests[0].body.find("\"coolingModel\":\"Noctua \\\"NH-D15\\\" \u202e\","),
+              std::string::npos);
+    EXPECT_LT(run.out.find("Send this document? [y/N]: "), run.out.find("Submitting results..."));
+}
+
+TEST(SubmitBinary, PreviewSendsNothingAfterANo) {
+    const TestHttpServer server({R"({"/api/submissions": {"status": 201, "body": "{}"}})"});
+    ASSERT_TRUE(server.running());
+    const TempDir state;
+    const PreviewRun preview(server.url("/api/submissions"));
+
+    const BinaryRun run =
+        run_calorimon(preview.args, {Input::Text, "n\n", {"XDG_STATE_HOME=" + state.path()}});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(printed_preview(run.out).first.empty()) << run.out;
+    EXPECT_NE(run.out.find("Send this document? [y/N]:   Nothing was sent.\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Submitting results..."), std::string::npos);
+    // Nothing is kept for a later --resend either.
+    struct stat st {};
+    EXPECT_NE(::stat((state.path() + "/calorimon/unsent").c_str(), &st), 0);
+}
+
+TEST(SubmitBinary, PreviewWithNoSubmitPrintsTheDocumentAndAsksNothing) {
+    const TestHttpServer server({R"({"/api/submissions": {"status": 201, "body": "{}"}})"});
+    ASSERT_TRUE(server.running());
+    const TempDir state;
+    PreviewRun preview(server.url("/api/submissions"));
+    preview.args.push_back("--no-submit");
+
+    const BinaryRun run =
+        run_calorimon(preview.args, {Input::Text, "y\n", {"XDG_STATE_HOME=" + state.path()}});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(server.requests().empty());
+    const auto [document, byte_count] = printed_preview(run.out);
+    ASSERT_FALSE(document.empty()) << run.out;
+    EXPECT_EQ(nlohmann::ordered_json::parse(document)["testType"], "cpu");
+    EXPECT_EQ(run.out.find("Send this document?"), std::string::npos);
+    EXPECT_NE(run.out.find("\n  Skipping submission (--no-submit flag).\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace calorimon::testing

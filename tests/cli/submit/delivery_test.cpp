@@ -6,6 +6,7 @@
 #include "cli/submit/debug_log.h"
 #include "cli/submit/delivery.h"
 #include "cli/submit/outcome.h"
+#include "cli/submit/outcome_lines.h"
 #include "support/recording_console.h"
 
 namespace calorimon {
@@ -66,6 +67,29 @@ TEST(DeliverResults, AcceptedPrintsAndReturnsTheLink) {
     ASSERT_EQ(run.posts.size(), 1u);
     EXPECT_EQ(run.posts[0].first, kCustom);
     EXPECT_EQ(run.posts[0].second, to_json(payload()));
+}
+
+TEST(DeliverResults, AcceptedWithATokenAddsTheDeleteLineAfterTheLink) {
+    const Delivered run = deliver(kCustom, {Accepted{"abc", "T0k3n"}});
+    EXPECT_EQ(run.console.out_text(),
+              "  ✓ Submitted! View at:\n    http://127.0.0.1:9/results/abc\n"
+              "    To delete it, open http://127.0.0.1:9/results/abc/delete and enter this delete "
+              "token: T0k3n\n");
+    EXPECT_EQ(run.link, "http://127.0.0.1:9/results/abc");
+}
+
+TEST(DeleteLine, PutsTheLinkAndTheTokenEachInItsOwnPlace) {
+    RecordingConsole plain;
+    // a "{}" inside the link is not a place for the token
+    EXPECT_EQ(delete_line(plain, "open {} then type {}.", "http://h/{}/delete", "tok"),
+              "    open http://h/{}/delete then type tok.\n");
+    EXPECT_EQ(delete_line(plain, "{} {}", "http://h/x", "a\x1b[2Jb"),
+              "    http://h/x a\\x1b[2Jb\n");
+    RecordingConsole coloured;
+    coloured.colour_out = true;
+    const std::string line = delete_line(coloured, "open {} then type {}", "http://h/x", "tok");
+    EXPECT_NE(line.find("http://h/x\x1b["), std::string::npos) << line;  // the link in colour
+    EXPECT_NE(line.find("then type tok\n"), std::string::npos) << line;  // the token not
 }
 
 TEST(DeliverResults, AcceptedByProductionLinksToTheProductionBase) {
@@ -196,6 +220,16 @@ TEST(DeliverDebugLog, PostsToTheRewrittenEndpointAndLinksToTheLogPage) {
     EXPECT_EQ(run.console.out_text(),
               "  ✓ Debug log available at:\n    http://localhost:8080/x/debug/d1\n");
     EXPECT_EQ(run.link, "http://localhost:8080/x/debug/d1");
+}
+
+TEST(DeliverDebugLog, AcceptedWithATokenAddsTheDeleteLineAfterTheLink) {
+    const Uploaded run =
+        upload("http://localhost:8080/x/api/submissions/api/submissions", {Accepted{"d1", "tok"}});
+    EXPECT_EQ(
+        run.console.out_text(),
+        "  ✓ Debug log available at:\n    http://localhost:8080/x/debug/d1\n"
+        "    To delete it, open http://localhost:8080/x/debug/d1/delete and enter this delete "
+        "token: tok\n");
 }
 
 TEST(DeliverDebugLog, ProductionFailureFallsBackSilently) {

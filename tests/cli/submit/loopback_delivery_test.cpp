@@ -96,6 +96,29 @@ TEST_F(ResultsOverLoopback, UnreachableProductionFallsBackToTheLocalServer) {
     EXPECT_EQ(requests[0].body, to_json(payload()));
 }
 
+TEST_F(ResultsOverLoopback, PrintsTheDeleteLineOnlyWhenTheReplyHasAToken) {
+    const Json with_token{{"status", 201},
+                          {"body", Json{{"id", "r-1"}, {"deleteToken", "Tok_en-1"}}.dump()}};
+    TestHttpServer server(
+        {Json{{"/new/api/submissions", with_token}, {"/old/api/submissions", created("r-2")}}
+             .dump()});
+    ASSERT_TRUE(server.running());
+    CurlHttpClient client;
+    RecordingConsole current;
+    deliver_results(client, current, kEnglish, server.url("/new/api/submissions"), payload(),
+                    with_unreachable_production());
+    EXPECT_EQ(current.out_text(), "  ✓ Submitted! View at:\n    " + server.url("/new/results/r-1") +
+                                      "\n    To delete it, open " +
+                                      server.url("/new/results/r-1/delete") +
+                                      " and enter this delete token: Tok_en-1\n");
+    RecordingConsole older;
+    deliver_results(client, older, kEnglish, server.url("/old/api/submissions"), payload(),
+                    with_unreachable_production());
+    EXPECT_EQ(older.out_text(),
+              "  ✓ Submitted! View at:\n    " + server.url("/old/results/r-2") + "\n");
+    EXPECT_EQ(current.err_text() + older.err_text(), "");
+}
+
 TEST_F(ResultsOverLoopback, UnreadableProductionReplyAlsoFallsBack) {
     TestHttpServer production({Json{{"/api/submissions", {{"status", 200}, {"body", ""}}}}.dump()});
     TestHttpServer local({Json{{"/api/submissions", created("loc-2")}}.dump()});

@@ -122,7 +122,7 @@ TEST(Service, RefusesWhatItCannotTake) {
          "no result has this id"},
         {http_request(port, "GET", "/api/results/x'%3B%20DROP%20TABLE%20submissions"), 404,
          "no result has this id"},
-        {http_request(port, "GET", "/nothing/AAAAAAAAAAAAAAAAAAAAAA"), 404, "no such path"},
+        {http_request(port, "GET", "/api/nothing/AAAAAAAAAAAAAAAAAAAAAA"), 404, "no such path"},
         {http_request(port, "DELETE", "/api/submissions"), 405, "method not allowed, use POST"},
     };
     for (const auto& c : cases) {
@@ -134,6 +134,76 @@ TEST(Service, RefusesWhatItCannotTake) {
                            "application/json; charset=utf-8")
                   .status,
               201);
+}
+
+TEST(Service, ShowsTwoToFourResultsSideBySide) {
+    TestService service;
+    const int port = service.port();
+    std::vector<std::string> ids;
+    for (int i = 0; i < 4; ++i) {
+        SubmissionPayload p = sample_submission();
+        p.cpuTempLoad = 70.0 + i;
+        const Reply posted = post_json(port, "/api/submissions", to_json(p));
+        ASSERT_EQ(posted.status, 201) << posted.body;
+        ids.push_back(id_of(posted));
+    }
+    const std::string& a = ids[0];
+    const std::string& b = ids[1];
+    const std::string unknown = "AAAAAAAAAAAAAAAAAAAAAA";
+    const struct {
+        std::string target;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"/compare/" + a + "/" + b, 200, "2 results side by side"},
+        {"/compare/" + ids[3] + "/" + ids[2] + "/" + b + "/" + a, 200, "4 results side by side"},
+        {"/compare/" + a, 400, "two to four results"},
+        {"/compare/", 400, "two to four results"},
+        {"/compare/" + a + "/" + b + "/" + ids[2] + "/" + ids[3] + "/" + a, 400,
+         "two to four results"},
+        {"/compare/" + a + "/not%20an%20id", 400, "Segment 2 of the address is not a result id."},
+        {"/compare/" + a + "/" + b + "/", 400, "Segment 3 of the address is not a result id."},
+        {"/compare/" + a + "/" + a, 400, "Result " + a + " is named twice"},
+        {"/compare/" + a + "/" + unknown, 404, "No result has the id " + unknown + "."},
+        {"/compare/" + unknown + "/" + b + "/BBBBBBBBBBBBBBBBBBBBBB", 404,
+         "No result has the ids " + unknown + ", BBBBBBBBBBBBBBBBBBBBBB."},
+    };
+    for (const auto& c : cases) {
+        const Reply page = http_request(port, "GET", c.target);
+        EXPECT_EQ(page.status, c.status) << c.target << "\n" << page.body;
+        EXPECT_NE(page.body.find(c.says), std::string::npos) << c.target << "\n" << page.body;
+        EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8") << c.target;
+        EXPECT_FALSE(page.header("content-security-policy").empty()) << c.target;
+    }
+    const Reply four =
+        http_request(port, "GET", "/compare/" + ids[3] + "/" + ids[2] + "/" + b + "/" + a);
+    const auto first = four.body.find("/results/" + ids[3]);
+    const auto last = four.body.find("/results/" + a);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, last);
+}
+
+TEST(Service, CompressesTextAnswersForClientsThatTakeGzip) {
+    TestService service;
+    const int port = service.port();
+    const std::string id = id_of(post_json(port, "/api/submissions", to_json(sample_submission())));
+    for (const std::string& target : {"/results/" + id, std::string("/static/style.css")}) {
+        const Reply plain = http_request(port, "GET", target);
+        const Reply packed =
+            http_request(port, "GET", target, "", "", {{"Accept-Encoding", "gzip"}});
+        ASSERT_EQ(plain.status, 200) << target;
+        ASSERT_EQ(packed.status, 200) << target;
+        EXPECT_EQ(plain.header("content-encoding"), "") << target;
+        EXPECT_EQ(packed.header("content-encoding"), "gzip") << target;
+        EXPECT_EQ(packed.header("vary"), "Accept-Encoding") << target;
+        EXPECT_EQ(plain.header("vary"), "Accept-Encoding") << target;
+        EXPECT_EQ(packed.body.substr(0, 2), "\x1f\x8b") << target;
+        EXPECT_LT(packed.body.size() * 2, plain.body.size()) << target;
+        EXPECT_EQ(packed.header("content-length"), std::to_string(packed.body.size())) << target;
+    }
+    const Reply small =
+        http_request(port, "GET", "/healthz", "", "", {{"Accept-Encoding", "gzip"}});
+    EXPECT_EQ(small.header("content-encoding"), "");
 }
 
 TEST(Service, AnswersHealthAndMetrics) {
@@ -276,6 +346,7 @@ TEST(Connections, StopsPromptlyWithAnIdleKeptAliveConnection) {
 // The service over a fake store: what the store is asked, and how the service answers while the
 // store is slow or in trouble.
 
+using server::ModelKind;
 using server::StoreFailure;
 
 // Service options with `threads` store threads, `queue` reads waiting at most, and no access log.
@@ -373,11 +444,13 @@ TEST(ServiceOverItsStore, AnswersBusyAtOnceWhenTheReadsQueueIsFull) {
 
 TEST(ServiceOverItsStore, KeepsOneAnswerForEverySpellingOfAnAddress) {
     FakeStore store;
+    store.add_model({ModelKind::Cpu, "Ryzen 7", 3});
     TestService service(TestService::quiet(), {}, &store);
     const int port = service.port();
     for (const char* target : {"/cpus/Ryzen%207", "/cpus/%52yzen%207", "/cpus/Ryzen%20%37"}) {
         EXPECT_EQ(http_request(port, "GET", target).status, 200) << target;
     }
+    EXPECT_EQ(store.times_asked("model cpu Ryzen 7"), 1u);
     EXPECT_EQ(store.times_asked("cpu Ryzen 7 steady resistance"), 1u);
     EXPECT_EQ(store.times_asked("cpu Ryzen 7 single rise"), 1u);
     const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
@@ -389,6 +462,59 @@ TEST(ServiceOverItsStore, KeepsOneAnswerForEverySpellingOfAnAddress) {
     EXPECT_EQ(http_request(port, "GET", "/api/results/" + id).status, 200);
     EXPECT_EQ(store.times_asked("submission " + id), 2u);  // the page and the JSON
     EXPECT_EQ(http_request(port, "GET", "/api/results/%zz").status, 404);
+}
+
+TEST(ServiceOverItsStore, KeepsOneComparePageForItsIdsInOrder) {
+    FakeStore store;
+    TestService service(TestService::quiet(), {}, &store);
+    const int port = service.port();
+    const std::string a = posted_id(port, "/api/submissions", to_json(sample_submission()));
+    SubmissionPayload other = sample_submission();
+    other.cpuTempLoad = 75.0;
+    const std::string b = posted_id(port, "/api/submissions", to_json(other));
+    const std::string path = "/compare/" + a + "/" + b;
+    for (const std::string& target : {path, percent_spelled(path), path}) {
+        EXPECT_EQ(http_request(port, "GET", target).status, 200) << target;
+    }
+    EXPECT_EQ(store.times_asked("submission " + a), 1u);
+    EXPECT_EQ(store.times_asked("submission " + b), 1u);
+    EXPECT_EQ(http_request(port, "GET", "/compare/" + b + "/" + a).status, 200);
+    EXPECT_EQ(store.times_asked("submission " + a), 2u) << "another order, another page";
+}
+
+TEST(ServiceOverItsStore, KeepsOneAnswerPerPageOfTheSiteWhateverItsSpelling) {
+    FakeStore store;
+    store.add_model({ModelKind::Gpu, "RTX 3080", 2});
+    store.add_model({ModelKind::Laptop, "ThinkPad", 1});
+    TestService service(TestService::quiet(), {}, &store);
+    const int port = service.port();
+    const struct {
+        std::vector<std::string> targets;
+        std::string asked;
+    } pages[] = {
+        {{"/", "/?x=1"}, "kinds"},
+        {{"/gpus/RTX%203080", "/gpus/%52TX%203080"}, "model gpu RTX 3080"},
+        {{"/laptops/ThinkPad", "/laptops/Think%50ad"}, "latest laptop ThinkPad"},
+        {{"/cpus/", "/cpus/?sort=count", "/cpus/?page=1", "/cpus/?sort=other&page=1"},
+         "models cpu"},
+        {{"/search?q=rtx", "/search?q=+rtx+", "/search?q=%72tx&sort=name"}, "find rtx"},
+    };
+    for (const auto& page : pages) {
+        const std::size_t before = store.times_asked(page.asked);
+        for (const std::string& target : page.targets) {
+            const Reply reply = http_request(port, "GET", target);
+            EXPECT_EQ(reply.status, 200) << target;
+            EXPECT_EQ(reply.header("content-type"), "text/html; charset=utf-8") << target;
+        }
+        EXPECT_EQ(store.times_asked(page.asked), before + 1) << page.asked;
+    }
+    const std::size_t before = store.times_asked("models gpu");
+    EXPECT_EQ(http_request(port, "GET", "/gpus/?sort=name").status, 200);
+    EXPECT_EQ(store.times_asked("models gpu"), before + 1);  // another order, another page
+    EXPECT_EQ(http_request(port, "GET", "/gpus/Nothing").status, 404);
+    EXPECT_EQ(store.times_asked("latest gpu Nothing"), 0u);  // no results: nothing more is read
+    EXPECT_EQ(http_request(port, "GET", "/search").status, 200);
+    EXPECT_EQ(store.times_asked("find "), 0u);
 }
 
 TEST(ServiceOverItsStore, MakesTheAnswersOfLargeDebugLogsAgainEachTime) {
@@ -441,7 +567,9 @@ TEST(ServiceOverItsStore, AnswersPagesWithAShortPageWhenTheStoreFails) {
         const std::string log_id = posted_id(port, "/api/debug-logs", to_json(sample_debug_log()));
         store.fail_reads(c.failure);
         for (const std::string& target :
-             {"/results/" + id, "/debug/" + log_id, std::string("/cpus/Ryzen%207")}) {
+             {"/results/" + id, "/debug/" + log_id, std::string("/cpus/Ryzen%207"),
+              "/compare/" + id + "/" + log_id, std::string("/gpus/RTX"), std::string("/"),
+              std::string("/laptops/"), std::string("/search?q=ryzen")}) {
             const Reply page = http_request(port, "GET", target);
             EXPECT_EQ(page.status, c.status) << target;
             EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8") << target;

@@ -2,7 +2,8 @@
 // server program on loopback, the DOM holds the figures and the histogram, the console reports no
 // blocked resource, and screenshots at desktop and phone widths land in the build's
 // Testing/screenshots folder. Through puppeteer-core (tests/browser/measure.mjs) each kind of
-// result page, a cooler board and a debug log's page are measured at phone and desktop widths:
+// result page, two compare pages, a cooler board, the home page, a list of models, a GPU board,
+// the search, the not-found page and a debug log's page are measured at phone and desktop widths:
 // the headline on the first screen, nothing scrolling sideways, a quiet console.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -163,6 +164,7 @@ struct PageToMeasure {
     std::vector<std::string> kind;  // regular expressions, each found on one line
     bool has_headline = true;
     std::string dir = "ltr";  // the way its text runs, as the browser takes it
+    int status = 200;
 };
 
 // Posts the result and returns the path of its page.
@@ -182,9 +184,14 @@ std::vector<PageToMeasure> post_every_kind(int port) {
                              "Arctic Liquid Freezer II 360 A-RGB"};
     const double plateaus[] = {68.0, 74.5, 71.0, 77.5, 65.0, 80.0, 70.0, 75.5, 73.0};
     std::string path;
+    std::vector<std::string> compared;  // a page of each kind but the implausible one
     for (std::size_t i = 0; i < std::size(plateaus); ++i) {
         path = posted_page(port, recorded_cpu_run(plateaus[i], coolers[i % std::size(coolers)]));
+        if (i == 0) {
+            compared.push_back(path);
+        }
     }
+    compared.push_back(path);
     pages.push_back({"cohort", path, {"<h1 id=\"headline\">[0-9.]+ °C/W at steady state"}});
     pages.push_back(
         {"cohort-ar",
@@ -205,6 +212,7 @@ std::vector<PageToMeasure> post_every_kind(int port) {
         path = posted_page(port, p);
     }
     pages.push_back({"gpu", path, {"id=\"compare-gpu\"", "<svg class=\"histogram\""}});
+    compared.push_back(path);
     // An implausible result: idle above load; its cooler's name one long word, as users type them.
     SubmissionPayload implausible =
         recorded_cpu_run(72.0, "CustomLoopQuantumVelocity2NickelPlexiWith360mmAnd420mmRadiators");
@@ -218,6 +226,7 @@ std::vector<PageToMeasure> post_every_kind(int port) {
         path = posted_page(port, p);
     }
     pages.push_back({"single", path, {"at the end of the load: cooler than [0-9]+%"}});
+    compared.push_back(path);
     // The first of its kind: a CPU model nobody else has.
     SubmissionPayload first = recorded_cpu_run(76.0, "Dynatron S7 4U server cooler");
     first.cpuModel = "Intel(R) Xeon(R) w9-3495X 56-Core Processor";
@@ -225,10 +234,34 @@ std::vector<PageToMeasure> post_every_kind(int port) {
     first.cpuThreads = 112;
     first.sessionId = "cli-00000000a1b2c3d4";
     pages.push_back({"first", posted_page(port, first), {"<p class=\"invite\" id=\"first\">"}});
+    // Results side by side: two runs of one machine, and four results of three kinds.
+    const std::string results_path = "/results/";
+    std::string two = "/compare", four = "/compare";
+    for (std::size_t i = 0; i < compared.size(); ++i) {
+        const std::string id = compared[i].substr(results_path.size());
+        two += i < 2 ? "/" + id : "";
+        four += "/" + id;
+    }
+    pages.push_back({"compare-2",
+                     two,
+                     {"<h1 id=\"headline\">2 results side by side", "<svg class=\"chart\"",
+                      "<td data-label=\"Result [12]\" class=\"best\">"}});
+    pages.push_back({"compare-4",
+                     four,
+                     {"<h1 id=\"headline\">4 results side by side", "<p class=\"caution\">",
+                      "id=\"row-gpu-temp\""}});
     pages.push_back({"board",
                      "/cpus/" + percent_encode_segment(*sample_submission().cpuModel),
                      {"id=\"board-resistance\"", "<td data-label=\"Runs\">3</td>"},
                      false});
+    pages.push_back({"home", "/", {"<form class=\"search\"", "id=\"latest\"", "/cpus/"}, false});
+    pages.push_back({"cpus", "/cpus/?sort=name", {"<table class=\"models stack\">"}, false});
+    pages.push_back({"gpu-board",
+                     "/gpus/" + percent_encode_segment(*sample_submission().gpuModel),
+                     {"id=\"latest\"", "<td data-label=\"Temperature\">"},
+                     false});
+    pages.push_back({"search", "/search?q=ryzen", {"<td data-label=\"Kind\">CPU</td>"}, false});
+    pages.push_back({"not-found", "/gpus/No%20such%20GPU", {"<h1>Not found</h1>"}, false, "ltr", 404});
     const Reply logged = post_json(port, "/api/debug-logs", to_json(sample_debug_log()));
     EXPECT_EQ(logged.status, 201) << logged.body;
     pages.push_back({"debug-log",
@@ -288,7 +321,7 @@ void check_line(const Json& line, const PageToMeasure& page, int width) {
     SCOPED_TRACE(figures_of(line));
     ASSERT_TRUE(line.is_object()) << line.dump();
     ASSERT_FALSE(line.contains("error")) << line.dump();
-    EXPECT_EQ(line.value("status", 0), 200);
+    EXPECT_EQ(line.value("status", 0), page.status);
     EXPECT_EQ(line.value("innerWidth", 0), width);
     EXPECT_LE(line.value("scrollWidth", 1 << 20), line.value("innerWidth", 0))
         << "the page scrolls sideways";
@@ -317,6 +350,7 @@ TEST_F(Browser, EveryKindOfPageFitsPhoneAndDesktopWidths) {
     const std::vector<PageToMeasure> pages = post_every_kind(server.port());
     for (const PageToMeasure& page : pages) {
         const Reply html = http_request(server.port(), "GET", page.path);
+        EXPECT_EQ(html.status, page.status) << page.name;
         for (const std::string& mark : page.kind) {
             EXPECT_TRUE(std::regex_search(html.body, std::regex(mark)))
                 << page.name << " is not the page meant: " << mark << "\n"

@@ -131,7 +131,13 @@ TEST(PgInstances, PagesAndFiguresMatchTheSqliteService) {
     const Reply b = http_request(pg.port(), "GET", "/cpus/" + escaped);
     EXPECT_EQ(a.status, 200) << a.body;
     EXPECT_NE(a.body.find("Tower A"), std::string::npos) << a.body;
-    EXPECT_EQ(a.body, b.body);
+    EXPECT_EQ(same_ids(a.body, false), same_ids(b.body, true));
+    for (const char* path : {"/", "/cpus/?sort=name", "/gpus/", "/search?q=ryzen"}) {
+        const Reply lite_page = http_request(lite.port(), "GET", path);
+        const Reply pg_page = http_request(pg.port(), "GET", path);
+        EXPECT_EQ(lite_page.status, 200) << path;
+        EXPECT_EQ(same_ids(lite_page.body, false), same_ids(pg_page.body, true)) << path;
+    }
 }
 
 // Hostile texts as they stand between the quotes of a JSON string: escapes are sent as written.

@@ -90,5 +90,26 @@ TEST(RequestRules, WritesHttpDates) {
     EXPECT_EQ(http_date(1'700'000'000), "Tue, 14 Nov 2023 22:13:20 GMT");
 }
 
+TEST(QueryValue, ReadsTheFirstValueOfANameDecoded) {
+    const struct {
+        const char* query;
+        const char* name;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"q=ryzen", "q", "ryzen"},
+        {"sort=count&q=rtx+3080", "q", "rtx 3080"},
+        {"q=%52TX%2B1&q=other", "q", "RTX+1"},
+        {"q=", "q", ""},
+        {"q", "q", ""},
+        {"qq=1&xq=2", "q", std::nullopt},
+        {"", "q", std::nullopt},
+        {"q=%zz", "q", std::nullopt},
+        {"page=2&&sort=name", "sort", "name"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(query_value(c.query, c.name), c.value) << c.query;
+    }
+}
+
 }  // namespace
 }  // namespace calorimon::testing

@@ -31,5 +31,26 @@ TEST(Router, FindsRoutesAndSaysWhatIsAllowed) {
     }
 }
 
+TEST(Router, GivesALastRestSegmentTheRestOfThePath) {
+    Router router;
+    router.add({"GET", "/compare/{ids*}", 0, false, false, {}});
+    const struct {
+        const char* path;
+        const char* ids;
+    } fits[] = {{"/compare/a", "a"},
+                {"/compare/a/b", "a/b"},
+                {"/compare/a/b/c/d/e", "a/b/c/d/e"},
+                {"/compare/", ""},
+                {"/compare/a//b/", "a//b/"}};
+    for (const auto& c : fits) {
+        auto found = router.match("GET", c.path);
+        ASSERT_TRUE(std::holds_alternative<RouteMatch>(found)) << c.path;
+        EXPECT_EQ(std::get<RouteMatch>(found).params.at("ids"), c.ids) << c.path;
+    }
+    for (const char* path : {"/compare", "/comparex/a", "/", ""}) {
+        EXPECT_TRUE(std::holds_alternative<NoRoute>(router.match("GET", path))) << path;
+    }
+}
+
 }  // namespace
 }  // namespace calorimon::testing

@@ -379,6 +379,50 @@ TEST(RecordChart, LabelsTheTimeAxisInElapsedTime) {
     }
 }
 
+TEST(OverlayChart, DrawsEachRunOnOneTimeAxisFromItsStart) {
+    LoadRecord ten_minutes;  // 300 points, one every 2 s
+    ten_minutes.interval = 2;
+    ten_minutes.cpuTemp = ramp(300, 40.0, 0.1);
+    LoadRecord five_minutes;  // 300 points, one a second
+    five_minutes.gpuTemp = ramp(300, 35.0, 0.2);
+    LoadRecord nothing;
+    nothing.cpuTemp = Series(10, std::nullopt);
+    const auto chart =
+        draw_overlay_chart({{&ten_minutes, &LoadRecord::cpuTemp, "Result 1", "run-1"},
+                            {&nothing, &LoadRecord::cpuTemp, "Result 2", "run-2"},
+                            {&five_minutes, &LoadRecord::gpuTemp, "Result 3", "run-3"}},
+                           EN);
+    ASSERT_TRUE(chart);
+    expect_sound(*chart);
+    EXPECT_EQ(labels(*chart), (std::vector<std::string>{"Result 1", "Result 3"}));
+    EXPECT_EQ(titles(chart->svg), std::vector<std::string>{"Temperature"});
+    EXPECT_EQ(chart->svg.find("class=\"plateau\""), std::string::npos);
+    EXPECT_EQ(count_of(chart->svg, "<path class=\"series "), 2u);
+    const std::vector<double> longer = path_numbers(path_data(chart->svg, "series run-1"));
+    const std::vector<double> shorter = path_numbers(path_data(chart->svg, "series run-3"));
+    ASSERT_GE(longer.size(), 4u);
+    ASSERT_GE(shorter.size(), 4u);
+    // Both start at the left; the five-minute run ends halfway along the ten-minute one.
+    EXPECT_NEAR(longer.front(), shorter.front() * 2.0 - CHART_PLOT_LEFT, 1.0);
+    EXPECT_NEAR(longer[longer.size() - 2], CHART_PLOT_LEFT + CHART_PLOT_WIDTH, 1.0);
+    EXPECT_NEAR(shorter[shorter.size() - 2], CHART_PLOT_LEFT + CHART_PLOT_WIDTH / 2.0, 1.0);
+    // One scale, from the shorter run's 35.0 °C start to its 94.8 °C end: the longer run's
+    // 40.0 °C start stands between.
+    const double bottom = shorter[1];
+    const double top = shorter.back();
+    EXPECT_NEAR(longer[1], bottom - (40.0 - 35.0) / (94.8 - 35.0) * (bottom - top), 0.5);
+    EXPECT_EQ(chart->series[1].min, "35.0 °C");
+    EXPECT_EQ(chart->series[0].max, "69.9 °C");
+    EXPECT_NE(chart->svg.find(">10:00</text>"), std::string::npos);
+    EXPECT_NE(chart->svg.find(">5:00</text>"), std::string::npos);
+}
+
+TEST(OverlayChart, DrawsNothingWithoutAValue) {
+    LoadRecord empty;
+    EXPECT_FALSE(draw_overlay_chart({}, EN));
+    EXPECT_FALSE(draw_overlay_chart({{&empty, &LoadRecord::cpuTemp, "Result 1", "run-1"}}, EN));
+}
+
 }  // namespace
 }  // namespace calorimon::testing
 

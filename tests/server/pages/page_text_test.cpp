@@ -114,5 +114,13 @@ TEST(PageText, EscapesMarkup) {
               "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
 }
 
+TEST(PageText, CountsWithTheirNoun) {
+    EXPECT_EQ(count_text(0, "result", "results"), "0 results");
+    EXPECT_EQ(count_text(1, "result", "results"), "1 result");
+    EXPECT_EQ(count_text(2, "result", "results"), "2 results");
+    EXPECT_EQ(count_text(1000000, "plausible result", "plausible results"),
+              "1000000 plausible results");
+}
+
 }  // namespace
 }  // namespace calorimon::testing

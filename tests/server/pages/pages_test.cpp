@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <future>
 #include <map>
+#include <regex>
 
 #include "common/util/text.h"
 #include "server/domain/comparison.h"
@@ -282,6 +283,31 @@ TEST_F(Pages, RunsOfTheMachineAreListedNewestFirstWithoutTheSessionId) {
     }
 }
 
+TEST_F(Pages, ARunLinksToItsComparisonWithTheMachinesRunBefore) {
+    const Row& before = rows_.at(1);
+    const Row& latest = rows_.at(2);
+    const std::string href = "/compare/" + before.id + "/" + latest.id;
+    EXPECT_NE(get("/results/" + latest.id).body.find("<a href=\"" + href + "\">"),
+              std::string::npos);
+    EXPECT_EQ(get("/results/" + rows_.at(0).id).body.find("/compare/"), std::string::npos)
+        << "the machine's first run has none before it";
+    const Reply compared = get(href);
+    ASSERT_EQ(compared.status, 200) << compared.body;
+    EXPECT_NE(compared.body.find("<a href=\"/results/" + before.id + "\">Result 1</a>"),
+              std::string::npos);
+    EXPECT_NE(compared.body.find("<a href=\"/results/" + latest.id + "\">Result 2</a>"),
+              std::string::npos);
+    const double change = *latest.payload.cpuTempLoad - *before.payload.cpuTempLoad;
+    const bool latest_cooler = change < 0;
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "<td data-label=\"Result 2\"%s>%.1f °C <span class=\"diff\">%+.1f °C</span>%s",
+                  latest_cooler ? " class=\"best\"" : "", *latest.payload.cpuTempLoad, change,
+                  latest_cooler ? " <strong class=\"best-mark\">lowest</strong>" : "</td>");
+    EXPECT_NE(compared.body.find(expected), std::string::npos) << expected << compared.body;
+    EXPECT_EQ(compared.body.find("aaaaaaaaaaaaaaa0"), std::string::npos);
+}
+
 TEST_F(Pages, TheFirstOfItsKindInvitesInsteadOfEmptyBoxes) {
     const Json compared = Json::parse(get("/api/compare/" + rows_.at(33).id).body);
     EXPECT_EQ(compared["cpu"]["groupedBy"], "laptopModel");
@@ -399,6 +425,20 @@ TEST_F(Pages, EveryPageHasADescriptionAndTheSiteAnIconAndRobotsRules) {
     EXPECT_NE(robots.body.find("Disallow: /api/"), std::string::npos);
 }
 
+TEST_F(Pages, TheStylesheetIsLinkedByADigestOfItsTextAndKeptForAYear) {
+    const std::string page = get("/results/" + rows_.at(7).id).body;
+    const std::regex link(
+        "<link rel=\"stylesheet\" href=\"(/static/style\\.css\\?v=[0-9a-f]{16})\">");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(page, found, link)) << page;
+    EXPECT_NE(get("/cpus/Fixture%20CPU%209000").body.find(found[1].str()), std::string::npos);
+    const Reply style = get(found[1].str());
+    EXPECT_EQ(style.status, 200);
+    EXPECT_NE(style.body.find("table.side"), std::string::npos);
+    EXPECT_EQ(style.header("cache-control"), "public, max-age=31536000, immutable");
+    EXPECT_EQ(get("/static/favicon.svg").header("cache-control"), "public, max-age=3600");
+}
+
 // Hostile texts stored past the reader come out as text, never as markup, scripts or links.
 TEST(PagesHostile, ClientTextsComeOutInert) {
     TestService service;
@@ -416,9 +456,14 @@ TEST(PagesHostile, ClientTextsComeOutInert) {
                                   [&](AddOutcome o) { logged.set_value(std::move(o)); });
     ASSERT_TRUE(std::holds_alternative<Added>(logged.get_future().get()));
 
+    Row other{"hostile-id-00000000002", {}, row.payload};
+    other.payload.gpuModel = "<svg onload=alert(7)>";
+    other.payload.coolingType = "<b>loop</b>";
+    store_row(service.store(), other, 1'700'000'001'000);
+    const std::string compare = "/compare/" + row.id + "/" + other.id;
     for (const std::string& target :
          std::vector<std::string>{"/results/" + row.id, "/debug/hostile-log-0000000001",
-                                  "/cpus/javascript%3Aalert%281%29"}) {
+                                  "/cpus/javascript%3Aalert%281%29", compare}) {
         const Reply page = http_request(service.port(), "GET", target);
         ASSERT_EQ(page.status, 200) << target;
         const std::string& html = page.body;
@@ -427,6 +472,12 @@ TEST(PagesHostile, ClientTextsComeOutInert) {
                                   "onmouseover=\"", "<a href=\"javascript"}) {
             EXPECT_EQ(html.find(never), std::string::npos) << target << ": " << never;
         }
+    }
+    const std::string side = http_request(service.port(), "GET", compare).body;
+    for (const char* escaped :
+         {"&lt;script&gt;alert(&apos;x&apos;)&lt;/script&gt;&quot; onmouseover",
+          "&lt;svg onload=alert(7)&gt;", "&lt;b&gt;loop&lt;/b&gt;"}) {
+        EXPECT_NE(side.find(escaped), std::string::npos) << escaped;
     }
     const std::string page = http_request(service.port(), "GET", "/results/" + row.id).body;
     EXPECT_NE(page.find("&lt;script&gt;alert(&apos;x&apos;)&lt;/script&gt;&quot; onmouseover"),

@@ -10,6 +10,7 @@
 #include <set>
 #include <thread>
 
+#include "server/domain/gpu_name.h"
 #include "server/store/migrations.h"
 #include "server/store/pg/pg_store.h"
 #include "server/store/sqlite/sqlite_db.h"
@@ -549,20 +550,37 @@ CountDrift drift_of(Store& store) {
     return std::get<CountDrift>(drift);
 }
 
+// Every count table, each without drift.
+CountDrift no_drift() {
+    return {{"cohort_bins", 0},
+            {"cohort_values", 0},
+            {"cooler_values", 0},
+            {"kind_counts", 0},
+            {"model_counts", 0}};
+}
+
 TEST_P(StoreConformance, CountsFollowDeletesAndChangesOfPlausibility) {
     auto store = open();
-    const CountDrift none{{"cohort_bins", 0}, {"cohort_values", 0}, {"cooler_values", 0}};
+    const CountDrift none = no_drift();
     std::mt19937 random(20261216);
+    const char* tests[] = {"cpu", "gpu", "both"};
     const Reading readings[] = {Reading::Steady, Reading::Single, Reading::Board};
     for (int i = 0; i < 60; ++i) {
         SubmissionPayload p = sample_submission();
         p.cpuModel = "Model " + std::to_string(random() % 3);
+        p.gpuModel = "GPU " + std::to_string(random() % 3);
+        p.testType = tests[random() % 3];
+        p.deviceType = random() % 2 == 0 ? "laptop" : "desktop";
+        p.laptopModel = "Laptop " + std::to_string(random() % 2);
         p.coolingModel = "Cooler " + std::to_string(random() % 4);
         p.cpuTempLoad = 60.0 + static_cast<double>(random() % 20);
         p.ambientTemp = 20.0;
         ResultFigures figures;
         figures.cpu = {readings[random() % 3], p.cpuTempLoad, 100.0,
                        (*p.cpuTempLoad - 20.0) / 100.0};
+        if (i % 2 == 0) {
+            figures.gpu_group = "grouped " + *p.gpuModel;
+        }
         const std::string id = "r" + std::to_string(i);
         std::vector<std::string> reasons;
         if (random() % 5 == 0) {
@@ -593,8 +611,327 @@ TEST_P(StoreConformance, CountsFollowDeletesAndChangesOfPlausibility) {
     // one count changed: a kept row the recount lacks, and the recount's row not kept
     run_sql(GetParam(), dir_.path(),
             "UPDATE cohort_values SET n = n + 1 WHERE metric = 'load' AND value = 80");
-    EXPECT_EQ(drift_of(*store),
-              (CountDrift{{"cohort_bins", 0}, {"cohort_values", 2}, {"cooler_values", 0}}));
+    run_sql(GetParam(), dir_.path(), "UPDATE kind_counts SET n = n + 1 WHERE kind = 'cpu'");
+    EXPECT_EQ(drift_of(*store), (CountDrift{{"cohort_bins", 0},
+                                            {"cohort_values", 2},
+                                            {"cooler_values", 0},
+                                            {"kind_counts", 2},
+                                            {"model_counts", 0}}));
+}
+
+// A plausible result of the test type with the models given (none: absent), received at `at`.
+NewSubmission listed(const std::string& id, const std::string& test_type,
+                     std::optional<std::string> cpu, std::optional<std::string> gpu,
+                     std::optional<std::string> laptop, std::int64_t at) {
+    SubmissionPayload p = sample_submission();
+    p.testType = test_type;
+    p.cpuModel = std::move(cpu);
+    p.gpuModel = gpu;
+    p.deviceType = laptop ? "laptop" : "desktop";
+    p.laptopModel = std::move(laptop);
+    ResultFigures figures;
+    figures.gpu_group = gpu ? std::optional<std::string>("g:" + *gpu) : std::nullopt;
+    return {arrival(id, "digest-" + id, at), {}, p, figures};
+}
+
+template <class Answer, class Outcome>
+Answer answered(Outcome outcome) {
+    if (auto* problem = std::get_if<StoreFailure>(&outcome)) {
+        ADD_FAILURE() << problem->message;
+        return {};
+    }
+    return std::get<Answer>(std::move(outcome));
+}
+
+// "kind name results" of each model.
+std::vector<std::string> model_texts(const std::vector<ModelCount>& models) {
+    std::vector<std::string> out;
+    for (const ModelCount& m : models) {
+        out.push_back(std::string(text_of(m.kind)) + " " + m.name + " " +
+                      std::to_string(m.results));
+    }
+    return out;
+}
+
+std::vector<std::string> ids_of(const std::vector<ListedResult>& results) {
+    std::vector<std::string> out;
+    for (const ListedResult& r : results) {
+        out.push_back(r.run.id);
+    }
+    return out;
+}
+
+using Texts = std::vector<std::string>;
+using KindCounts = std::map<ModelKind, std::int64_t>;
+
+TEST_P(StoreConformance, CountsTheResultsOfEachModelAsTheyComeAndGo) {
+    auto store = open();
+    added(add(*store, listed("a", "cpu", "Ryzen 5", "RTX", std::nullopt, NOW)));
+    added(add(*store, listed("b", "both", "Ryzen 5", "RTX", std::nullopt, NOW + 1)));
+    added(add(*store, listed("c", "gpu", "Core i7", "Arc_1", "ThinkPad", NOW + 2)));
+    added(add(*store, listed("d", "cpu", "Core i7", std::nullopt, "ThinkPad", NOW + 3)));
+    added(add(*store, listed("e", "cpu", "ryzen 5%", std::nullopt, std::nullopt, NOW + 4)));
+    NewSubmission odd = listed("f", "cpu", "Ryzen 5", std::nullopt, std::nullopt, NOW + 5);
+    odd.implausible_reasons = {"made up"};
+    added(add(*store, odd));
+
+    EXPECT_EQ(answered<KindCounts>(store->kind_counts()),
+              (KindCounts{{ModelKind::Cpu, 4}, {ModelKind::Gpu, 2}, {ModelKind::Laptop, 2}}));
+    EXPECT_EQ(model_texts(answered<std::vector<ModelCount>>(
+                  store->models(ModelKind::Cpu, ModelOrder::Name, 0, 10))),
+              (Texts{"cpu Core i7 1", "cpu Ryzen 5 2", "cpu ryzen 5% 1"}));
+    EXPECT_EQ(model_texts(answered<std::vector<ModelCount>>(
+                  store->models(ModelKind::Cpu, ModelOrder::Count, 0, 10))),
+              (Texts{"cpu Ryzen 5 2", "cpu Core i7 1", "cpu ryzen 5% 1"}));
+    EXPECT_EQ(model_texts(answered<std::vector<ModelCount>>(
+                  store->models(ModelKind::Cpu, ModelOrder::Count, 1, 1))),
+              (Texts{"cpu Core i7 1"}));
+    EXPECT_EQ(model_texts(answered<std::vector<ModelCount>>(
+                  store->models(ModelKind::Gpu, ModelOrder::Name, 0, 10))),
+              (Texts{"gpu g:Arc_1 1", "gpu g:RTX 1"}));  // "a" did not load its GPU
+    EXPECT_EQ(answered<std::int64_t>(store->model_results(ModelKind::Laptop, "ThinkPad")), 2);
+    EXPECT_EQ(answered<std::int64_t>(store->model_results(ModelKind::Laptop, "Thinkpad")), 0);
+    EXPECT_EQ(answered<std::int64_t>(store->model_results(ModelKind::Gpu, "RTX")), 0);
+
+    const struct {
+        std::string text;
+        Texts found;
+    } searches[] = {
+        {"RYZEN", {"cpu Ryzen 5 2", "cpu ryzen 5% 1"}},
+        {"5%", {"cpu ryzen 5% 1"}},
+        {"Ar_", {}},
+        {"c_1", {"gpu g:Arc_1 1"}},
+        {"i", {"laptop ThinkPad 2", "cpu Core i7 1"}},
+        {"nothing", {}},
+    };
+    for (const auto& search : searches) {
+        EXPECT_EQ(
+            model_texts(answered<std::vector<ModelCount>>(store->find_models(search.text, 50))),
+            search.found)
+            << search.text;
+    }
+    EXPECT_EQ(answered<std::vector<ModelCount>>(store->find_models("r", 1)).size(), 1u);
+
+    run_sql(GetParam(), dir_.path(), "DELETE FROM submissions WHERE id = 'c'");
+    run_sql(GetParam(), dir_.path(), "UPDATE submissions SET implausible = 1 WHERE id = 'a'");
+    run_sql(GetParam(), dir_.path(), "UPDATE submissions SET implausible = 0 WHERE id = 'f'");
+    EXPECT_EQ(answered<KindCounts>(store->kind_counts()),
+              (KindCounts{{ModelKind::Cpu, 4}, {ModelKind::Gpu, 1}, {ModelKind::Laptop, 1}}));
+    EXPECT_EQ(model_texts(answered<std::vector<ModelCount>>(
+                  store->models(ModelKind::Gpu, ModelOrder::Count, 0, 10))),
+              (Texts{"gpu g:RTX 1"}));
+}
+
+TEST_P(StoreConformance, ListsTheNewestResultsOfEachFilter) {
+    auto store = open();
+    added(add(*store, listed("old", "cpu", "Ryzen 5", "RTX", std::nullopt, NOW)));
+    added(add(*store, listed("mid", "gpu", "Ryzen 5", "RTX", std::nullopt, NOW + 10)));
+    added(add(*store, listed("new", "both", "Ryzen 5", "RTX", "ThinkPad", NOW + 20)));
+    NewSubmission cooled = listed("cooled", "cpu", "Ryzen 5", std::nullopt, std::nullopt, NOW + 5);
+    cooled.payload.coolingType = std::nullopt;
+    cooled.payload.coolingModel = "Fan";
+    added(add(*store, cooled));
+    NewSubmission odd = listed("odd", "cpu", "Ryzen 5", "RTX", std::nullopt, NOW + 30);
+    odd.implausible_reasons = {"made up"};
+    added(add(*store, odd));
+
+    const auto latest = [&](ResultFilter filter, std::int64_t limit) {
+        return ids_of(answered<std::vector<ListedResult>>(store->latest_results(filter, limit)));
+    };
+    EXPECT_EQ(latest({}, 10), (Texts{"new", "mid", "cooled", "old"}));
+    EXPECT_EQ(latest({}, 2), (Texts{"new", "mid"}));
+    EXPECT_EQ(latest({ModelKind::Cpu, "Ryzen 5", std::nullopt}, 10),
+              (Texts{"new", "cooled", "old"}));
+    EXPECT_EQ(latest({ModelKind::Gpu, "g:RTX", std::nullopt}, 10), (Texts{"new", "mid"}));
+    EXPECT_EQ(latest({ModelKind::Gpu, "RTX", std::nullopt}, 10), Texts{});
+    EXPECT_EQ(latest({ModelKind::Laptop, "ThinkPad", std::nullopt}, 10), Texts{"new"});
+    EXPECT_EQ(
+        latest({ModelKind::Cpu, "Ryzen 5", std::pair<std::string, std::string>{"", "Fan"}}, 10),
+        Texts{"cooled"});
+    const SubmissionPayload sample = sample_submission();
+    EXPECT_EQ(latest({ModelKind::Cpu, "Ryzen 5",
+                      std::pair<std::string, std::string>{sample.coolingType.value_or(""),
+                                                          sample.coolingModel.value_or("")}},
+                     10),
+              Texts{"old"});  // "new" is a laptop's: not on the cooler board
+
+    const auto first = answered<std::vector<ListedResult>>(store->latest_results({}, 1));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].run.received_ms, NOW + 20);
+    EXPECT_EQ(first[0].run.test_type, "both");
+    EXPECT_EQ(first[0].cpu_model, std::optional<std::string>("Ryzen 5"));
+    EXPECT_EQ(first[0].gpu_model, std::optional<std::string>("RTX"));
+    EXPECT_EQ(first[0].laptop_model, std::optional<std::string>("ThinkPad"));
+    EXPECT_EQ(first[0].run.figures.gpu_group, std::optional<std::string>("g:RTX"));
+    const auto desktop = answered<std::vector<ListedResult>>(
+        store->latest_results({ModelKind::Cpu, "Ryzen 5", std::nullopt}, 3));
+    ASSERT_EQ(desktop.size(), 3u);
+    EXPECT_EQ(desktop[2].laptop_model, std::nullopt);
+}
+
+// Brings a new database up to schema step `last` only, as an older service left it.
+void schema_up_to(const StoreFactory& factory, const std::string& folder, int last) {
+    const auto& steps = factory.needs_postgres ? postgresql_migrations() : sqlite_migrations();
+    std::string sql = "CREATE TABLE schema_version (version INTEGER NOT NULL);\n";
+    for (const Migration& step : steps) {
+        if (step.version <= last) {
+            sql += std::string(step.sql) + "\nINSERT INTO schema_version (version) VALUES (" +
+                   std::to_string(step.version) + ");\n";
+        }
+    }
+    if (!factory.needs_postgres) {
+        auto db = open_database(folder + "/store.sqlite3", true);
+        ASSERT_TRUE(std::holds_alternative<Database>(db));
+        ASSERT_FALSE(execute(std::get<Database>(db).get(), sql));
+        return;
+    }
+    run_sql(factory, folder, "SET client_min_messages TO warning;\n" + sql);
+}
+
+TEST_P(StoreConformance, GroupsTheGpusOfResultsStoredBeforeTheGroupingAsTheServiceDoes) {
+    const char* raw[] = {
+        "NVIDIA Corporation GA102 [GeForce RTX 3080] (rev a1)",
+        "GA102 [GeForce RTX 3080]",
+        "NVIDIA Corporation GA102 [GeForce RTX 3080]",
+        "  Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800] (rev c1) ",
+        "Advanced Micro Devices, Inc. [AMD] Raphael (rev 01)",
+        "Intel Corporation DG2 [Arc A770] (rev 8)",
+        "Intel Corporation DG2 (rev abcde)",
+        "NVIDIA Corporation",
+        "GA102 (rev a-1)",
+        "NVIDIA GeForce RTX 4090",
+    };
+    schema_up_to(GetParam(), dir_.path(), 6);
+    std::string rows;
+    for (std::size_t i = 0; i < std::size(raw); ++i) {
+        std::string quoted;
+        for (char c : std::string(raw[i])) {
+            quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        }
+        rows += std::string(rows.empty() ? "" : ", ") + "('g" + std::to_string(i) + "', " +
+                std::to_string(NOW + static_cast<std::int64_t>(i)) + ", 'd" + std::to_string(i) +
+                "', 0, '', 'gpu', 'webgpu', '" + quoted + "', 70, 'single', 70)";
+    }
+    run_sql(GetParam(), dir_.path(),
+            "INSERT INTO submissions (id, received_ms, digest, implausible, implausible_reasons, "
+            "test_type, stress_method, gpu_model, gpu_temp_load, gpu_reading, gpu_figure) VALUES " +
+                rows);
+    auto store = open();
+    std::map<std::string, std::int64_t> expected;
+    for (const char* each : raw) {
+        ++expected[gpu_group_name(each)];
+    }
+    std::map<std::string, std::int64_t> grouped;
+    for (const ModelCount& model : answered<std::vector<ModelCount>>(
+             store->models(ModelKind::Gpu, ModelOrder::Name, 0, 50))) {
+        grouped[model.name] = model.results;
+    }
+    EXPECT_EQ(grouped, expected);
+    EXPECT_EQ(expected.at("GA102 [GeForce RTX 3080]"), 3);
+    auto cohort = store->cohort_counts(
+        {"gpu", "model", "GA102 [GeForce RTX 3080]", "gpu", Reading::Single, std::nullopt},
+        Metric::Load, 0, 0);
+    ASSERT_TRUE(std::holds_alternative<CohortCounts>(cohort));
+    EXPECT_EQ(std::get<CohortCounts>(cohort).values.rows, 3);
+    EXPECT_EQ(drift_of(*store).at("cohort_values"), 0);
+}
+
+Arrival owned(const std::string& id, const std::string& owner_hash) {
+    Arrival a = arrival(id, "digest-" + id);
+    a.owner_hash = owner_hash;
+    return a;
+}
+
+TEST_P(StoreConformance, DeletesAnUploadOnlyWithTheOwnerHashItKeeps) {
+    auto store = open();
+    added(add(*store, {owned("mine", "hash-1"), {}, sample_submission(), {}}));
+    added(add(*store, {owned("before-owners", ""), {}, sample_submission(), {}}));
+    added(add(*store, {owned("log", "hash-2"), sample_debug_log()}));
+    const auto owner = [&](Upload kind, const std::string& id) -> std::string {
+        auto found = store->owner_hash(kind, id);
+        if (std::holds_alternative<NotFound>(found)) {
+            return "(none)";
+        }
+        if (auto* problem = std::get_if<StoreFailure>(&found)) {
+            return problem->message;
+        }
+        return std::get<OwnerHash>(found).hash;
+    };
+    EXPECT_EQ(owner(Upload::Result, "mine"), "hash-1");
+    EXPECT_EQ(owner(Upload::Result, "before-owners"), "");
+    EXPECT_EQ(owner(Upload::DebugLog, "log"), "hash-2");
+    EXPECT_EQ(owner(Upload::Result, "log"), "(none)");
+    EXPECT_EQ(owner(Upload::DebugLog, "mine"), "(none)");
+    EXPECT_EQ(owner(Upload::Result, std::string("mi\0ne", 5)), "(none)");
+
+    const auto deleted = [&](Upload kind, const std::string& id, const std::string& hash) {
+        auto outcome = store->delete_upload(kind, id, hash);
+        if (auto* problem = std::get_if<StoreFailure>(&outcome)) {
+            ADD_FAILURE() << problem->message;
+        }
+        return std::holds_alternative<Deleted>(outcome);
+    };
+    EXPECT_FALSE(deleted(Upload::Result, "mine", "hash-2"));
+    EXPECT_FALSE(deleted(Upload::DebugLog, "mine", "hash-1"));
+    EXPECT_FALSE(deleted(Upload::Result, "before-owners", ""));  // no hash: nothing deletes it
+    EXPECT_TRUE(std::holds_alternative<StoredSubmission>(store->find_submission("mine")));
+    EXPECT_TRUE(deleted(Upload::Result, "mine", "hash-1"));
+    EXPECT_TRUE(std::holds_alternative<NotFound>(store->find_submission("mine")));
+    EXPECT_FALSE(deleted(Upload::Result, "mine", "hash-1"));  // once only
+    EXPECT_TRUE(deleted(Upload::DebugLog, "log", "hash-2"));
+    EXPECT_TRUE(std::holds_alternative<NotFound>(store->find_debug_log("log")));
+    auto counts = store->row_counts();
+    ASSERT_TRUE(std::holds_alternative<RowCounts>(counts));
+    EXPECT_EQ(std::get<RowCounts>(counts), (RowCounts{{"debug_logs", 0}, {"submissions", 1}}));
+}
+
+TEST_P(StoreConformance, CountsAgreeWithTheResultsAfterInsertsAndOwnersDeletesMixed) {
+    auto store = open();
+    const CountDrift none = no_drift();
+    std::mt19937 random(20261217);
+    const Reading readings[] = {Reading::Steady, Reading::Single, Reading::Board};
+    std::vector<std::string> kept;
+    std::int64_t plausible_model_0 = 0;
+    std::map<std::string, bool> counts_for_model_0;
+    for (int i = 0; i < 80; ++i) {
+        SubmissionPayload p = sample_submission();
+        p.cpuModel = "Model " + std::to_string(random() % 3);
+        p.coolingModel = "Cooler " + std::to_string(random() % 4);
+        p.cpuTempLoad = 60.0 + static_cast<double>(random() % 20);
+        p.ambientTemp = 20.0;
+        ResultFigures figures;
+        figures.cpu = {readings[random() % 3], p.cpuTempLoad, 100.0,
+                       (*p.cpuTempLoad - 20.0) / 100.0};
+        const std::string id = "r" + std::to_string(i);
+        std::vector<std::string> reasons;
+        if (random() % 5 == 0) {
+            reasons.push_back("made up");
+        }
+        counts_for_model_0[id] =
+            reasons.empty() && p.cpuModel == "Model 0" && figures.cpu.reading == Reading::Steady;
+        added(add(*store, {owned(id, "hash-" + id), reasons, p, figures}));
+        kept.push_back(id);
+        if (random() % 3 == 0) {  // an owner deletes one of the results so far
+            const std::size_t at = random() % kept.size();
+            const std::string gone = kept[at];
+            ASSERT_TRUE(std::holds_alternative<Deleted>(
+                store->delete_upload(Upload::Result, gone, "hash-" + gone)))
+                << gone;
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    EXPECT_EQ(drift_of(*store), none);
+    for (const std::string& id : kept) {
+        plausible_model_0 += counts_for_model_0[id] ? 1 : 0;
+    }
+    auto cohort = store->cohort_counts(
+        {"cpu", "model", "Model 0", "cpu", Reading::Steady, std::nullopt}, Metric::Load, 0, 0);
+    ASSERT_TRUE(std::holds_alternative<CohortCounts>(cohort));
+    EXPECT_EQ(std::get<CohortCounts>(cohort).values.rows, plausible_model_0);
+    auto counts = store->row_counts();
+    ASSERT_TRUE(std::holds_alternative<RowCounts>(counts));
+    EXPECT_EQ(std::get<RowCounts>(counts).at("submissions"),
+              static_cast<std::int64_t>(kept.size()));
 }
 
 TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
@@ -630,6 +967,15 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreFactory{"PostgreSQL", true, &postgresql_store, &postgresql_refuse}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Returns "1,2,...": the numbers of the schema steps, in order.
+std::string versions_of(const std::vector<Migration>& steps) {
+    std::string out;
+    for (const Migration& step : steps) {
+        out += (out.empty() ? "" : ",") + std::to_string(step.version);
+    }
+    return out;
+}
+
 TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     const TempDir dir;
     for (int round = 0; round < 2; ++round) {  // two starting together, then two more later
@@ -644,7 +990,7 @@ TEST(SqliteStore, RecordsTheSchemaVersionOnceAndSyncsFully) {
     auto versions = prepare(raw, "SELECT group_concat(version) FROM schema_version");
     auto& query = std::get<Statement>(versions);
     ASSERT_EQ(std::get<bool>(query.step()), true);
-    EXPECT_EQ(query.text(0), "1,2,3,4,5,6");  // each step once
+    EXPECT_EQ(query.text(0), versions_of(sqlite_migrations()));  // each step once
     auto mode = prepare(raw, "PRAGMA journal_mode");
     ASSERT_EQ(std::get<bool>(std::get<Statement>(mode).step()), true);
     EXPECT_EQ(std::get<Statement>(mode).text(0), "wal");
@@ -739,7 +1085,7 @@ TEST(PgStore, AppliesEachSchemaStepOnceWhenInstancesStartTogether) {
     }
     EXPECT_EQ(scalar(*folder_url(dir.path()),
                      "SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_version"),
-              "1,2,3,4,5,6");
+              versions_of(postgresql_migrations()));
 }
 
 TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
@@ -772,6 +1118,33 @@ TEST(PgStore, SharesBucketsAndDuplicatesBetweenInstances) {
     EXPECT_EQ(ids.size(), 1u);
     EXPECT_EQ(fresh, 1);
     EXPECT_EQ(std::get<RowCounts>(two->row_counts()).at("submissions"), 1);
+}
+
+TEST(PgStore, DeletesARowOnceWhenTwoInstancesRaceForIt) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    auto one = postgresql_store(dir.path());
+    auto two = postgresql_store(dir.path());
+    ASSERT_TRUE(one && two);
+    for (int round = 0; round < 10; ++round) {
+        const std::string id = "race-" + std::to_string(round);
+        added(add(*one, {owned(id, "hash"), {}, sample_submission(), {}}));
+        std::vector<std::future<std::variant<Deleted, NotFound, StoreFailure>>> racing;
+        for (Store* store : {one.get(), two.get(), one.get(), two.get()}) {
+            racing.push_back(std::async(std::launch::async, [store, id] {
+                return store->delete_upload(Upload::Result, id, "hash");
+            }));
+        }
+        int deleted = 0;
+        for (auto& outcome : racing) {
+            const auto done = outcome.get();
+            EXPECT_FALSE(std::holds_alternative<StoreFailure>(done));
+            deleted += std::holds_alternative<Deleted>(done) ? 1 : 0;
+        }
+        EXPECT_EQ(deleted, 1) << id;
+    }
+    EXPECT_EQ(std::get<RowCounts>(two->row_counts()).at("submissions"), 0);
+    EXPECT_EQ(drift_of(*two), no_drift());
 }
 
 TEST(PgStore, RetriesOnANewConnectionWhenTheOldOneWasCutAndSaysSo) {

@@ -39,6 +39,7 @@ void FakeStore::add_submission(NewSubmission row, AddDone done) {
         if (fresh != nullptr && !fresh->duplicate) {
             submissions_[fresh->id] = {fresh->id, row.arrival.received_ms, row.implausible_reasons,
                                        std::move(row.payload)};
+            owners_[fresh->id] = row.arrival.owner_hash;
         }
     }
     done(std::move(outcome));
@@ -52,6 +53,7 @@ void FakeStore::add_debug_log(NewDebugLog row, AddDone done) {
         const auto* fresh = std::get_if<Added>(&outcome);
         if (fresh != nullptr && !fresh->duplicate) {
             debug_logs_[fresh->id] = {fresh->id, row.arrival.received_ms, std::move(row.payload)};
+            owners_[fresh->id] = row.arrival.owner_hash;
         }
     }
     done(std::move(outcome));
@@ -93,6 +95,39 @@ std::variant<StoredDebugLog, NotFound, StoreFailure> FakeStore::find_debug_log(
     return found->second;
 }
 
+std::variant<OwnerHash, NotFound, StoreFailure> FakeStore::owner_hash(Upload kind,
+                                                                      const std::string& id) {
+    if (auto problem = read("owner " + id)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool kept =
+        kind == Upload::Result ? submissions_.count(id) > 0 : debug_logs_.count(id) > 0;
+    if (!kept) {
+        return NotFound{};
+    }
+    return OwnerHash{owners_[id]};
+}
+
+std::variant<Deleted, NotFound, StoreFailure> FakeStore::delete_upload(
+    Upload kind, const std::string& id, const std::string& owner_hash) {
+    if (auto problem = read("delete " + id)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto owner = owners_.find(id);
+    if (owner == owners_.end() || owner->second != owner_hash) {
+        return NotFound{};
+    }
+    const std::size_t erased =
+        kind == Upload::Result ? submissions_.erase(id) : debug_logs_.erase(id);
+    if (erased == 0) {
+        return NotFound{};
+    }
+    owners_.erase(owner);
+    return Deleted{};
+}
+
 std::variant<CohortCounts, StoreFailure> FakeStore::cohort_counts(const CohortKey& key, Metric,
                                                                   double, double) {
     if (auto problem = read("cohort " + key.part + " " + key.name)) {
@@ -116,6 +151,80 @@ std::variant<std::vector<SessionRun>, StoreFailure> FakeStore::same_machine_runs
         return *problem;
     }
     return std::vector<SessionRun>{};
+}
+
+void FakeStore::add_model(ModelCount model) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    models_.push_back(std::move(model));
+}
+
+std::variant<std::map<ModelKind, std::int64_t>, StoreFailure> FakeStore::kind_counts() {
+    if (auto problem = read("kinds")) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::map<ModelKind, std::int64_t> out;
+    for (const ModelCount& model : models_) {
+        out[model.kind] += model.results;
+    }
+    return out;
+}
+
+std::variant<std::vector<ModelCount>, StoreFailure> FakeStore::models(ModelKind kind, ModelOrder,
+                                                                      std::int64_t offset,
+                                                                      std::int64_t limit) {
+    if (auto problem = read("models " + std::string(text_of(kind)))) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<ModelCount> out;
+    std::int64_t seen = 0;
+    for (const ModelCount& model : models_) {
+        if (model.kind == kind && seen++ >= offset &&
+            static_cast<std::int64_t>(out.size()) < limit) {
+            out.push_back(model);
+        }
+    }
+    return out;
+}
+
+std::variant<std::int64_t, StoreFailure> FakeStore::model_results(ModelKind kind,
+                                                                  const std::string& name) {
+    if (auto problem = read("model " + std::string(text_of(kind)) + " " + name)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const ModelCount& model : models_) {
+        if (model.kind == kind && model.name == name) {
+            return model.results;
+        }
+    }
+    return std::int64_t{0};
+}
+
+std::variant<std::vector<ModelCount>, StoreFailure> FakeStore::find_models(const std::string& text,
+                                                                           std::int64_t limit) {
+    if (auto problem = read("find " + text)) {
+        return *problem;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<ModelCount> out;
+    for (const ModelCount& model : models_) {
+        if (model.name.find(text) != std::string::npos &&
+            static_cast<std::int64_t>(out.size()) < limit) {
+            out.push_back(model);
+        }
+    }
+    return out;
+}
+
+std::variant<std::vector<ListedResult>, StoreFailure> FakeStore::latest_results(
+    const ResultFilter& filter, std::int64_t) {
+    const std::string kind = filter.kind ? std::string(text_of(*filter.kind)) : "any";
+    if (auto problem = read("latest " + kind + " " + filter.name)) {
+        return *problem;
+    }
+    return std::vector<ListedResult>{};
 }
 
 std::variant<RowCounts, StoreFailure> FakeStore::row_counts() {

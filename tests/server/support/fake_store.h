@@ -13,10 +13,11 @@
 
 namespace calorimon::testing {
 
-// A store in memory that records what it was asked ("submission ID", "debug-log ID",
-// "cpu MODEL READING METRIC", "count", "drift", "ping", "check"); reads but pings and checks can be
-// held at a gate, and reads (pings too), writes and checks can be made to fail. Adds are answered
-// at once on the caller's thread. Safe to use from several threads.
+// A store in memory that records what it was asked ("submission ID", "debug-log ID", "owner ID",
+// "delete ID", "cpu MODEL READING METRIC", "kinds", "models KIND", "model KIND NAME", "find TEXT",
+// "latest KIND NAME", "count", "drift", "ping", "check"); reads but pings and checks can be held
+// at a gate, and reads (pings too), writes and checks can be made to fail. Adds are answered at
+// once on the caller's thread. Safe to use from several threads.
 class FakeStore final : public server::Store {
   public:
     // Starts with the row counts the first count answers.
@@ -29,6 +30,10 @@ class FakeStore final : public server::Store {
         const std::string& id) override;
     std::variant<server::StoredDebugLog, server::NotFound, server::StoreFailure> find_debug_log(
         const std::string& id) override;
+    std::variant<server::OwnerHash, server::NotFound, server::StoreFailure> owner_hash(
+        server::Upload kind, const std::string& id) override;
+    std::variant<server::Deleted, server::NotFound, server::StoreFailure> delete_upload(
+        server::Upload kind, const std::string& id, const std::string& owner_hash) override;
     std::variant<server::CohortCounts, server::StoreFailure> cohort_counts(
         const server::CohortKey& key, server::Metric metric, double value,
         double bin_width) override;
@@ -37,6 +42,17 @@ class FakeStore final : public server::Store {
         std::int64_t min_results) override;
     std::variant<std::vector<server::SessionRun>, server::StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
+    std::variant<std::map<server::ModelKind, std::int64_t>, server::StoreFailure> kind_counts()
+        override;
+    std::variant<std::vector<server::ModelCount>, server::StoreFailure> models(
+        server::ModelKind kind, server::ModelOrder order, std::int64_t offset,
+        std::int64_t limit) override;
+    std::variant<std::int64_t, server::StoreFailure> model_results(
+        server::ModelKind kind, const std::string& name) override;
+    std::variant<std::vector<server::ModelCount>, server::StoreFailure> find_models(
+        const std::string& text, std::int64_t limit) override;
+    std::variant<std::vector<server::ListedResult>, server::StoreFailure> latest_results(
+        const server::ResultFilter& filter, std::int64_t limit) override;
     std::variant<server::RowCounts, server::StoreFailure> row_counts() override;
     std::variant<server::CountDrift, server::StoreFailure> count_drift() override;
     std::optional<server::StoreFailure> ping() override;
@@ -44,6 +60,8 @@ class FakeStore final : public server::Store {
     std::unique_ptr<server::RateLimit> rate_limit(const Clock& clock, int per_minute) override;
     void close() override {}
 
+    // Makes the model one with results: the model reads answer it (in the order added).
+    void add_model(server::ModelCount model);
     // Keeps reads waiting at the gate until open_gate().
     void close_gate();
     void open_gate();
@@ -75,7 +93,9 @@ class FakeStore final : public server::Store {
     server::RowCounts rows_;
     std::map<std::string, server::StoredSubmission> submissions_;
     std::map<std::string, server::StoredDebugLog> debug_logs_;
+    std::map<std::string, std::string> owners_;  // by id
     std::vector<server::Arrival> arrivals_;
+    std::vector<server::ModelCount> models_;
 };
 
 }  // namespace calorimon::testing

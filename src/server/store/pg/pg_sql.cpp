@@ -46,16 +46,19 @@ std::string typed_parameters(int first, Visit visit_members) {
     return out;
 }
 
-// An insert of a new row unless a row with the same digest arrived since the last parameter;
-// answers the earlier row's id with added = false, or the new id with added = true.
+// An insert of a new row unless a row with the same digest arrived since the parameter `last`,
+// its owner hash the parameter after it; answers the earlier row's id with added = false, or the
+// new id with added = true.
 std::string add_unless_same(const std::string& table, const std::string& head_columns,
                             const std::string& head_parameters, const std::string& members,
                             const std::string& member_parameters, int last) {
     const std::string since = "$" + std::to_string(last) + "::bigint";
+    const std::string owner = "$" + std::to_string(last + 1) + "::text";
     return "WITH earlier AS (SELECT id FROM " + table +
            " WHERE digest = $3::text AND received_ms >= " + since +
            " ORDER BY received_ms LIMIT 1), added AS (INSERT INTO " + table + " (" + head_columns +
-           ", " + members + ") SELECT " + head_parameters + member_parameters +
+           ", owner_hash, " + members + ") SELECT " + head_parameters + ", " + owner +
+           member_parameters +
            " WHERE NOT EXISTS (SELECT 1 FROM earlier) RETURNING id) "
            "SELECT id, false FROM earlier UNION ALL SELECT id, true FROM added";
 }
@@ -102,6 +105,58 @@ std::vector<PgStatement> comparison_statements() {
              " FROM submissions WHERE session_keyed = 1 AND session_id = "
              "(SELECT session_id FROM submissions WHERE id = $1 AND session_keyed = 1) "
              "ORDER BY received_ms DESC, id COLLATE \"C\" LIMIT $2::bigint"},
+    };
+}
+
+// The statements of owners and their deletes, in PgQuery order. A delete is one statement: of two
+// instances deleting the same row, one deletes it and the other finds nothing.
+std::vector<PgStatement> owner_statements() {
+    return {
+        {PgQuery::SubmissionOwner, "submission_owner",
+         "SELECT coalesce(owner_hash, '') FROM submissions WHERE id = $1"},
+        {PgQuery::DebugLogOwner, "debug_log_owner",
+         "SELECT coalesce(owner_hash, '') FROM debug_logs WHERE id = $1"},
+        {PgQuery::DeleteSubmission, "delete_submission",
+         "DELETE FROM submissions WHERE id = $1 AND owner_hash = $2 RETURNING id"},
+        {PgQuery::DeleteDebugLog, "delete_debug_log",
+         "DELETE FROM debug_logs WHERE id = $1 AND owner_hash = $2 RETURNING id"},
+    };
+}
+
+// The statements of the site's lists, in PgQuery order: counts from the count tables, the newest
+// results each along one index (see schema step 0007).
+std::vector<PgStatement> list_statements() {
+    const std::string LISTED = "SELECT " + listed_result_columns() + " FROM submissions WHERE ";
+    const std::string NEWEST = " ORDER BY received_ms DESC, id DESC LIMIT $2::bigint";
+    const std::string MODELS = "SELECT kind, name, n FROM model_counts WHERE kind = $1 ORDER BY ";
+    const std::string PAGE = " LIMIT $3::bigint OFFSET $2::bigint";
+    return {
+        {PgQuery::KindCounts, "kind_counts", "SELECT kind, n FROM kind_counts"},
+        {PgQuery::ModelsByName, "models_by_name", MODELS + "name COLLATE \"C\"" + PAGE},
+        {PgQuery::ModelsByCount, "models_by_count", MODELS + "n DESC, name COLLATE \"C\"" + PAGE},
+        {PgQuery::ModelResults, "model_results",
+         "SELECT n FROM model_counts WHERE kind = $1 AND name = $2"},
+        {PgQuery::FindModels, "find_models",
+         "SELECT kind, name, n FROM model_counts WHERE name ILIKE $1 ESCAPE '\\' "
+         "ORDER BY n DESC, kind, name COLLATE \"C\" LIMIT $2::bigint"},
+        {PgQuery::LatestResults, "latest_results",
+         LISTED + "implausible = 0 ORDER BY received_ms DESC, id DESC LIMIT $1::bigint"},
+        {PgQuery::LatestOfCpu, "latest_of_cpu",
+         LISTED + "cpu_model = $1 AND implausible = 0 AND test_type IN ('cpu', 'both')" + NEWEST},
+        {PgQuery::LatestOfGpu, "latest_of_gpu",
+         LISTED +
+             "coalesce(gpu_group, gpu_model) = $1 AND implausible = 0 "
+             "AND test_type IN ('gpu', 'both')" +
+             NEWEST},
+        {PgQuery::LatestOfLaptop, "latest_of_laptop",
+         LISTED + "laptop_model = $1 AND implausible = 0 AND device_type = 'laptop'" + NEWEST},
+        {PgQuery::LatestOfCooler, "latest_of_cooler",
+         LISTED +
+             "cpu_model = $1 AND coalesce(cooling_type, '') = $3 "
+             "AND coalesce(cooling_model, '') = $4 AND implausible = 0 "
+             "AND test_type IN ('cpu', 'both') "
+             "AND NOT (device_type = 'laptop' AND laptop_model IS NOT NULL)" +
+             NEWEST},
     };
 }
 
@@ -155,7 +210,12 @@ std::vector<PgStatement> build() {
 const std::vector<PgStatement>& pg_statements() {
     static const std::vector<PgStatement> statements = [] {
         std::vector<PgStatement> all = build();
-        for (PgStatement& statement : comparison_statements()) {
+        for (auto* more : {&comparison_statements, &owner_statements}) {
+            for (PgStatement& statement : more()) {
+                all.push_back(std::move(statement));
+            }
+        }
+        for (PgStatement& statement : list_statements()) {
             all.push_back(std::move(statement));
         }
         return all;

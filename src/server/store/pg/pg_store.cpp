@@ -97,6 +97,12 @@ void read_members(const pqxx::row& row, int first, Payload& p, Visit visit_membe
     visit_members(p, [&](std::string_view, auto& field) { read_field(row[column++], field); });
 }
 
+// The arrival's owner hash, NULL when it has none.
+std::optional<std::string> owner_param(const Arrival& arrival) {
+    return arrival.owner_hash.empty() ? std::nullopt
+                                      : std::optional<std::string>(arrival.owner_hash);
+}
+
 PgParams arrival_params(const Arrival& arrival) {
     return {arrival.id, std::to_string(arrival.received_ms), arrival.digest};
 }
@@ -108,6 +114,7 @@ PgParams insert_params(const NewSubmission& row) {
     add_member_params(params, row.payload, SUBMISSION_MEMBERS);
     add_member_params(params, row.figures, FIGURE_COLUMNS);
     params.push_back(std::to_string(row.arrival.same_since_ms));
+    params.push_back(owner_param(row.arrival));
     return params;
 }
 
@@ -115,6 +122,7 @@ PgParams insert_params(const NewDebugLog& row) {
     PgParams params = arrival_params(row.arrival);
     add_member_params(params, row.payload, DEBUG_LOG_MEMBERS);
     params.push_back(std::to_string(row.arrival.same_since_ms));
+    params.push_back(owner_param(row.arrival));
     return params;
 }
 
@@ -447,6 +455,151 @@ std::variant<std::vector<SessionRun>, StoreFailure> PgStore::same_machine_runs(
                                    read_members(row, 6, run.figures, FIGURE_COLUMNS);
                                    return run;
                                });
+}
+
+std::variant<OwnerHash, NotFound, StoreFailure> PgStore::owner_hash(Upload kind,
+                                                                    const std::string& id) {
+    if (!pg_can_hold(id)) {
+        return NotFound{};  // no stored id can equal it
+    }
+    auto rows =
+        pool_.run(kind == Upload::Result ? PgQuery::SubmissionOwner : PgQuery::DebugLogOwner, {id});
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    const pqxx::result& result = std::get<pqxx::result>(rows);
+    if (result.empty()) {
+        return NotFound{};
+    }
+    return OwnerHash{pg_text(result[0][0]).value_or("")};
+}
+
+std::variant<Deleted, NotFound, StoreFailure> PgStore::delete_upload(
+    Upload kind, const std::string& id, const std::string& owner_hash) {
+    if (!pg_can_hold(id) || !pg_can_hold(owner_hash)) {
+        return NotFound{};
+    }
+    auto rows =
+        pool_.run(kind == Upload::Result ? PgQuery::DeleteSubmission : PgQuery::DeleteDebugLog,
+                  {id, owner_hash});
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    if (std::get<pqxx::result>(rows).empty()) {
+        return NotFound{};
+    }
+    return Deleted{};
+}
+
+namespace {
+
+ModelCount model_count_at(const pqxx::row& row) {
+    return {kind_in(kModelKindTexts, pg_text(row[0]).value_or("")).value_or(ModelKind::Cpu),
+            pg_text(row[1]).value_or(""), integer_at(row[2])};
+}
+
+ListedResult listed_result_at(const pqxx::row& row) {
+    ListedResult out{{pg_text(row[0]).value_or(""),
+                      integer_at(row[1]),
+                      pg_text(row[2]).value_or(""),
+                      pg_text(row[3]),
+                      pg_text(row[4]),
+                      parse_number<double>(pg_text(row[5])),
+                      {}},
+                     std::nullopt,
+                     std::nullopt,
+                     std::nullopt};
+    read_members(row, 6, out.run.figures, FIGURE_COLUMNS);
+    const int next = 6 + figure_column_count();
+    out.cpu_model = pg_text(row[next]);
+    out.gpu_model = pg_text(row[next + 1]);
+    out.laptop_model = pg_text(row[next + 2]);
+    return out;
+}
+
+PgQuery latest_query(const ResultFilter& filter) {
+    if (filter.cooler) {
+        return PgQuery::LatestOfCooler;
+    }
+    if (!filter.kind) {
+        return PgQuery::LatestResults;
+    }
+    switch (*filter.kind) {
+        case ModelKind::Cpu:
+            return PgQuery::LatestOfCpu;
+        case ModelKind::Gpu:
+            return PgQuery::LatestOfGpu;
+        case ModelKind::Laptop:
+            return PgQuery::LatestOfLaptop;
+    }
+    return PgQuery::LatestResults;
+}
+
+}  // namespace
+
+std::variant<std::map<ModelKind, std::int64_t>, StoreFailure> PgStore::kind_counts() {
+    auto rows = pool_.run(PgQuery::KindCounts);
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    std::map<ModelKind, std::int64_t> out;
+    for (const pqxx::row row : std::get<pqxx::result>(rows)) {
+        if (auto kind = kind_in(kModelKindTexts, pg_text(row[0]).value_or(""))) {
+            out[*kind] = integer_at(row[1]);
+        }
+    }
+    return out;
+}
+
+std::variant<std::vector<ModelCount>, StoreFailure> PgStore::models(ModelKind kind,
+                                                                    ModelOrder order,
+                                                                    std::int64_t offset,
+                                                                    std::int64_t limit) {
+    return rows_of<ModelCount>(
+        pool_, order == ModelOrder::Name ? PgQuery::ModelsByName : PgQuery::ModelsByCount,
+        {std::string(text_of(kind)), integer_param(offset), integer_param(limit)}, model_count_at);
+}
+
+std::variant<std::int64_t, StoreFailure> PgStore::model_results(ModelKind kind,
+                                                                const std::string& name) {
+    if (!pg_can_hold(name)) {
+        return std::int64_t{0};  // no stored model can equal it
+    }
+    auto rows = pool_.run(PgQuery::ModelResults, {std::string(text_of(kind)), name});
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    const pqxx::result& result = std::get<pqxx::result>(rows);
+    return result.empty() ? std::int64_t{0} : integer_at(result[0][0]);
+}
+
+std::variant<std::vector<ModelCount>, StoreFailure> PgStore::find_models(const std::string& text,
+                                                                         std::int64_t limit) {
+    if (!pg_can_hold(text)) {
+        return std::vector<ModelCount>{};
+    }
+    return rows_of<ModelCount>(pool_, PgQuery::FindModels,
+                               {like_anywhere(text), integer_param(limit)}, model_count_at);
+}
+
+std::variant<std::vector<ListedResult>, StoreFailure> PgStore::latest_results(
+    const ResultFilter& filter, std::int64_t limit) {
+    const PgQuery query = latest_query(filter);
+    if (query == PgQuery::LatestResults) {
+        return rows_of<ListedResult>(pool_, query, {integer_param(limit)}, listed_result_at);
+    }
+    if (!pg_can_hold(filter.name)) {
+        return std::vector<ListedResult>{};
+    }
+    PgParams params{filter.name, integer_param(limit)};
+    if (filter.cooler) {
+        if (!pg_can_hold(filter.cooler->first) || !pg_can_hold(filter.cooler->second)) {
+            return std::vector<ListedResult>{};
+        }
+        params.push_back(filter.cooler->first);
+        params.push_back(filter.cooler->second);
+    }
+    return rows_of<ListedResult>(pool_, query, params, listed_result_at);
 }
 
 std::variant<RowCounts, StoreFailure> PgStore::row_counts() {

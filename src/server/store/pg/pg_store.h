@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -34,6 +35,10 @@ class PgStore final : public Store {
         const std::string& id) override;
     std::variant<StoredDebugLog, NotFound, StoreFailure> find_debug_log(
         const std::string& id) override;
+    std::variant<OwnerHash, NotFound, StoreFailure> owner_hash(Upload kind,
+                                                               const std::string& id) override;
+    std::variant<Deleted, NotFound, StoreFailure> delete_upload(
+        Upload kind, const std::string& id, const std::string& owner_hash) override;
     std::variant<CohortCounts, StoreFailure> cohort_counts(const CohortKey& key, Metric metric,
                                                            double value, double bin_width) override;
     std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
@@ -41,6 +46,16 @@ class PgStore final : public Store {
         std::int64_t min_results) override;
     std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
+    std::variant<std::map<ModelKind, std::int64_t>, StoreFailure> kind_counts() override;
+    std::variant<std::vector<ModelCount>, StoreFailure> models(ModelKind kind, ModelOrder order,
+                                                               std::int64_t offset,
+                                                               std::int64_t limit) override;
+    std::variant<std::int64_t, StoreFailure> model_results(ModelKind kind,
+                                                           const std::string& name) override;
+    std::variant<std::vector<ModelCount>, StoreFailure> find_models(const std::string& text,
+                                                                    std::int64_t limit) override;
+    std::variant<std::vector<ListedResult>, StoreFailure> latest_results(
+        const ResultFilter& filter, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
     std::variant<CountDrift, StoreFailure> count_drift() override;
     std::optional<StoreFailure> ping() override;

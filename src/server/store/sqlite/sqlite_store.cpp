@@ -90,6 +90,12 @@ void read_members(const Statement& s, int first, Payload& p, Visit visit_members
     visit_members(p, [&](std::string_view, auto& field) { read_member(s, column++, field); });
 }
 
+// Binds the arrival's owner hash, NULL when it has none.
+void bind_owner(Statement& s, int index, const Arrival& arrival) {
+    s.bind(index, arrival.owner_hash.empty() ? std::nullopt
+                                             : std::optional<std::string>(arrival.owner_hash));
+}
+
 // Prepares every statement of the list into the targets, stopping at the first failure.
 std::optional<StoreFailure> prepare_all(
     sqlite3* db, std::initializer_list<std::pair<Statement*, std::string>> statements) {
@@ -114,23 +120,24 @@ struct SqliteStore::Writer {
         const int submission_columns_count = submission_member_count() + figure_column_count();
         const int debug_log_members = debug_log_member_count();
         return prepare_all(
-            db.get(), {{&begin, "BEGIN IMMEDIATE"},
-                       {&commit, "COMMIT"},
-                       {&rollback, "ROLLBACK"},
-                       {&insert_submission,
-                        "INSERT INTO submissions (id, received_ms, digest, implausible, "
-                        "implausible_reasons, " +
-                            submission_columns() + ", " + figure_columns() + ") VALUES (" +
-                            placeholders(5 + submission_columns_count) + ")"},
-                       {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
-                                               debug_log_columns() + ") VALUES (" +
-                                               placeholders(3 + debug_log_members) + ")"},
-                       {&same_submission,
-                        "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
-                        "ORDER BY received_ms LIMIT 1"},
-                       {&same_debug_log,
-                        "SELECT id FROM debug_logs WHERE digest = ? AND received_ms >= ? "
-                        "ORDER BY received_ms LIMIT 1"}});
+            db.get(),
+            {{&begin, "BEGIN IMMEDIATE"},
+             {&commit, "COMMIT"},
+             {&rollback, "ROLLBACK"},
+             {&insert_submission,
+              "INSERT INTO submissions (id, received_ms, digest, implausible, "
+              "implausible_reasons, " +
+                  submission_columns() + ", " + figure_columns() + ", owner_hash) VALUES (" +
+                  placeholders(6 + submission_columns_count) + ")"},
+             {&insert_debug_log, "INSERT INTO debug_logs (id, received_ms, digest, " +
+                                     debug_log_columns() + ", owner_hash) VALUES (" +
+                                     placeholders(4 + debug_log_members) + ")"},
+             {&same_submission,
+              "SELECT id FROM submissions WHERE digest = ? AND received_ms >= ? "
+              "ORDER BY received_ms LIMIT 1"},
+             {&same_debug_log,
+              "SELECT id FROM debug_logs WHERE digest = ? AND received_ms >= ? "
+              "ORDER BY received_ms LIMIT 1"}});
     }
 
     // Returns the id of an equal row received since the arrival's window began, if any.
@@ -170,6 +177,7 @@ struct SqliteStore::Writer {
         s.bind(5, std::string_view(joined_lines(row.implausible_reasons)));
         bind_members(s, 6, row.payload, SUBMISSION_MEMBERS);
         bind_members(s, 6 + submission_member_count(), row.figures, FIGURE_COLUMNS);
+        bind_owner(s, 6 + submission_member_count() + figure_column_count(), row.arrival);
         return run_insert(s, row.arrival);
     }
 
@@ -186,6 +194,7 @@ struct SqliteStore::Writer {
         s.bind(2, std::optional<std::int64_t>(row.arrival.received_ms));
         s.bind(3, std::string_view(row.arrival.digest));
         bind_members(s, 4, row.payload, DEBUG_LOG_MEMBERS);
+        bind_owner(s, 4 + debug_log_member_count(), row.arrival);
         return run_insert(s, row.arrival);
     }
 
@@ -316,6 +325,66 @@ WHERE session_keyed = 1
   AND session_id = (SELECT session_id FROM submissions WHERE id = ?1 AND session_keyed = 1)
 ORDER BY received_ms DESC, id LIMIT ?2)sql";
 
+// The models of a kind (?1) from the ?2th on, at most ?3: by name on the primary key, by count on
+// model_counts_by_count.
+constexpr const char* MODELS_BY_NAME =
+    "SELECT kind, name, n FROM model_counts WHERE kind = ?1 ORDER BY name LIMIT ?3 OFFSET ?2";
+constexpr const char* MODELS_BY_COUNT =
+    "SELECT kind, name, n FROM model_counts WHERE kind = ?1 ORDER BY n DESC, name "
+    "LIMIT ?3 OFFSET ?2";
+// Models of every kind whose name holds the pattern ?1, at most ?2: a scan of the models alone.
+constexpr const char* FIND_MODELS =
+    "SELECT kind, name, n FROM model_counts WHERE name LIKE ?1 ESCAPE '\\' "
+    "ORDER BY n DESC, kind, name LIMIT ?2";
+
+// The newest plausible results of a filter, walking one index backwards: ?1 the model, ?2 the
+// limit, ?3 and ?4 the cooler.
+const std::string LATEST_RESULTS = "SELECT " + listed_result_columns() +
+                                   " FROM submissions WHERE implausible = 0 "
+                                   "ORDER BY received_ms DESC, id DESC LIMIT ?2";
+const std::string LATEST_OF_CPU = "SELECT " + listed_result_columns() +
+                                  " FROM submissions WHERE cpu_model = ?1 AND implausible = 0 "
+                                  "AND test_type IN ('cpu', 'both') "
+                                  "ORDER BY received_ms DESC, id DESC LIMIT ?2";
+const std::string LATEST_OF_GPU =
+    "SELECT " + listed_result_columns() +
+    " FROM submissions WHERE coalesce(gpu_group, gpu_model) = ?1 AND implausible = 0 "
+    "AND test_type IN ('gpu', 'both') ORDER BY received_ms DESC, id DESC LIMIT ?2";
+const std::string LATEST_OF_LAPTOP =
+    "SELECT " + listed_result_columns() +
+    " FROM submissions WHERE laptop_model = ?1 AND implausible = 0 AND device_type = 'laptop' "
+    "ORDER BY received_ms DESC, id DESC LIMIT ?2";
+const std::string LATEST_OF_COOLER =
+    "SELECT " + listed_result_columns() +
+    " FROM submissions WHERE cpu_model = ?1 AND coalesce(cooling_type, '') = ?3 "
+    "AND coalesce(cooling_model, '') = ?4 AND implausible = 0 AND test_type IN ('cpu', 'both') "
+    "AND NOT (device_type = 'laptop' AND laptop_model IS NOT NULL) "
+    "ORDER BY received_ms DESC, id DESC LIMIT ?2";
+
+ModelCount model_count_of(const Statement& row) {
+    return {kind_in(kModelKindTexts, row.text(0)).value_or(ModelKind::Cpu), row.text(1),
+            row.optional_integer(2).value_or(0)};
+}
+
+ListedResult listed_result_of(const Statement& row) {
+    ListedResult out{{row.text(0),
+                      row.optional_integer(1).value_or(0),
+                      row.text(2),
+                      row.optional_text(3),
+                      row.optional_text(4),
+                      row.optional_number(5),
+                      {}},
+                     std::nullopt,
+                     std::nullopt,
+                     std::nullopt};
+    read_members(row, 6, out.run.figures, FIGURE_COLUMNS);
+    const int next = 6 + figure_column_count();
+    out.cpu_model = row.optional_text(next);
+    out.gpu_model = row.optional_text(next + 1);
+    out.laptop_model = row.optional_text(next + 2);
+    return out;
+}
+
 // Binds the cohort's parameters 1-5 and returns the next free position.
 int bind_cohort(Statement& s, const CohortKey& key) {
     s.bind(1, std::string_view(key.part));
@@ -365,22 +434,40 @@ std::optional<StoreFailure> each_row(Statement& s, Take take) {
 struct SqliteStore::Reader {
     Database db{nullptr, &sqlite3_close};
     Statement submission, debug_log, count_submissions, count_debug_logs, ping, cohort_values,
-        cohort_stored_bins, cohort_bins, cooler_ranking, session_runs;
+        cohort_stored_bins, cohort_bins, cooler_ranking, session_runs, submission_owner,
+        debug_log_owner, delete_submission, delete_debug_log, kinds, models_by_name,
+        models_by_count, model_results, find_models, latest, latest_of_cpu, latest_of_gpu,
+        latest_of_laptop, latest_of_cooler;
 
     std::optional<StoreFailure> prepare_statements() {
         return prepare_all(
-            db.get(), {{&submission, "SELECT id, received_ms, implausible_reasons, " +
-                                         submission_columns() + " FROM submissions WHERE id = ?"},
-                       {&debug_log, "SELECT id, received_ms, " + debug_log_columns() +
-                                        " FROM debug_logs WHERE id = ?"},
-                       {&count_submissions, "SELECT count(*) FROM submissions"},
-                       {&cohort_values, COHORT_VALUE_COUNTS},
-                       {&cohort_stored_bins, COHORT_STORED_BINS},
-                       {&cohort_bins, COHORT_BINS},
-                       {&cooler_ranking, COOLER_RANKING},
-                       {&session_runs, SESSION_RUNS},
-                       {&count_debug_logs, "SELECT count(*) FROM debug_logs"},
-                       {&ping, "SELECT 1 FROM schema_version LIMIT 1"}});
+            db.get(),
+            {{&submission, "SELECT id, received_ms, implausible_reasons, " + submission_columns() +
+                               " FROM submissions WHERE id = ?"},
+             {&debug_log,
+              "SELECT id, received_ms, " + debug_log_columns() + " FROM debug_logs WHERE id = ?"},
+             {&count_submissions, "SELECT count(*) FROM submissions"},
+             {&cohort_values, COHORT_VALUE_COUNTS},
+             {&cohort_stored_bins, COHORT_STORED_BINS},
+             {&cohort_bins, COHORT_BINS},
+             {&cooler_ranking, COOLER_RANKING},
+             {&session_runs, SESSION_RUNS},
+             {&count_debug_logs, "SELECT count(*) FROM debug_logs"},
+             {&ping, "SELECT 1 FROM schema_version LIMIT 1"},
+             {&submission_owner, "SELECT coalesce(owner_hash, '') FROM submissions WHERE id = ?"},
+             {&debug_log_owner, "SELECT coalesce(owner_hash, '') FROM debug_logs WHERE id = ?"},
+             {&delete_submission, "DELETE FROM submissions WHERE id = ? AND owner_hash = ?"},
+             {&delete_debug_log, "DELETE FROM debug_logs WHERE id = ? AND owner_hash = ?"},
+             {&kinds, "SELECT kind, n FROM kind_counts"},
+             {&models_by_name, MODELS_BY_NAME},
+             {&models_by_count, MODELS_BY_COUNT},
+             {&model_results, "SELECT n FROM model_counts WHERE kind = ?1 AND name = ?2"},
+             {&find_models, FIND_MODELS},
+             {&latest, LATEST_RESULTS},
+             {&latest_of_cpu, LATEST_OF_CPU},
+             {&latest_of_gpu, LATEST_OF_GPU},
+             {&latest_of_laptop, LATEST_OF_LAPTOP},
+             {&latest_of_cooler, LATEST_OF_COOLER}});
     }
 };
 
@@ -565,6 +652,56 @@ std::variant<Result, StoreFailure> SqliteStore::with_reader(Read read) {
     return result;
 }
 
+std::variant<OwnerHash, NotFound, StoreFailure> SqliteStore::owner_hash(Upload kind,
+                                                                        const std::string& id) {
+    auto read = with_reader<std::optional<OwnerHash>>(
+        [&](Reader& reader) -> std::variant<std::optional<OwnerHash>, StoreFailure> {
+            Statement& s =
+                (kind == Upload::Result ? reader.submission_owner : reader.debug_log_owner).reset();
+            s.bind(1, std::string_view(id));
+            auto row = s.step();
+            std::optional<OwnerHash> found;
+            if (auto* problem = std::get_if<StoreFailure>(&row)) {
+                s.reset();
+                return *problem;
+            }
+            if (std::get<bool>(row)) {
+                found = OwnerHash{s.text(0)};
+            }
+            s.reset();
+            return found;
+        });
+    if (auto* problem = std::get_if<StoreFailure>(&read)) {
+        return *problem;
+    }
+    if (auto& found = std::get<std::optional<OwnerHash>>(read)) {
+        return *found;
+    }
+    return NotFound{};
+}
+
+std::variant<Deleted, NotFound, StoreFailure> SqliteStore::delete_upload(
+    Upload kind, const std::string& id, const std::string& owner_hash) {
+    auto done = with_reader<bool>([&](Reader& reader) -> std::variant<bool, StoreFailure> {
+        Statement& s =
+            (kind == Upload::Result ? reader.delete_submission : reader.delete_debug_log).reset();
+        s.bind(1, std::string_view(id));
+        s.bind(2, std::string_view(owner_hash));
+        auto stepped = s.step();
+        const bool gone = sqlite3_changes(reader.db.get()) > 0;
+        s.reset();
+        if (auto* problem = std::get_if<StoreFailure>(&stepped)) {
+            return *problem;
+        }
+        return gone;
+    });
+    if (auto* problem = std::get_if<StoreFailure>(&done)) {
+        return *problem;
+    }
+    return std::get<bool>(done) ? std::variant<Deleted, NotFound, StoreFailure>(Deleted{})
+                                : NotFound{};
+}
+
 std::variant<CohortCounts, StoreFailure> SqliteStore::cohort_counts(const CohortKey& key,
                                                                     Metric metric, double value,
                                                                     double bin_width) {
@@ -632,6 +769,104 @@ std::variant<std::vector<SessionRun>, StoreFailure> SqliteStore::same_machine_ru
             }
             return out;
         });
+}
+
+std::variant<std::map<ModelKind, std::int64_t>, StoreFailure> SqliteStore::kind_counts() {
+    using Counts = std::map<ModelKind, std::int64_t>;
+    return with_reader<Counts>([](Reader& reader) -> std::variant<Counts, StoreFailure> {
+        Counts out;
+        auto problem = each_row(reader.kinds.reset(), [&](const Statement& row) {
+            if (auto kind = kind_in(kModelKindTexts, row.text(0))) {
+                out[*kind] = row.optional_integer(1).value_or(0);
+            }
+        });
+        if (problem) {
+            return *problem;
+        }
+        return out;
+    });
+}
+
+std::variant<std::vector<ModelCount>, StoreFailure> SqliteStore::models(ModelKind kind,
+                                                                        ModelOrder order,
+                                                                        std::int64_t offset,
+                                                                        std::int64_t limit) {
+    using Models = std::vector<ModelCount>;
+    return with_reader<Models>([&](Reader& reader) -> std::variant<Models, StoreFailure> {
+        Statement& s =
+            (order == ModelOrder::Name ? reader.models_by_name : reader.models_by_count).reset();
+        s.bind(1, text_of(kind));
+        s.bind(2, std::optional<std::int64_t>(offset));
+        s.bind(3, std::optional<std::int64_t>(limit));
+        Models out;
+        if (auto problem =
+                each_row(s, [&](const Statement& row) { out.push_back(model_count_of(row)); })) {
+            return *problem;
+        }
+        return out;
+    });
+}
+
+std::variant<std::int64_t, StoreFailure> SqliteStore::model_results(ModelKind kind,
+                                                                    const std::string& name) {
+    return with_reader<std::int64_t>(
+        [&](Reader& reader) -> std::variant<std::int64_t, StoreFailure> {
+            Statement& s = reader.model_results.reset();
+            s.bind(1, text_of(kind));
+            s.bind(2, std::string_view(name));
+            std::int64_t out = 0;
+            if (auto problem = each_row(
+                    s, [&](const Statement& row) { out = row.optional_integer(0).value_or(0); })) {
+                return *problem;
+            }
+            return out;
+        });
+}
+
+std::variant<std::vector<ModelCount>, StoreFailure> SqliteStore::find_models(
+    const std::string& text, std::int64_t limit) {
+    using Models = std::vector<ModelCount>;
+    return with_reader<Models>([&](Reader& reader) -> std::variant<Models, StoreFailure> {
+        Statement& s = reader.find_models.reset();
+        s.bind(1, std::string_view(like_anywhere(text)));
+        s.bind(2, std::optional<std::int64_t>(limit));
+        Models out;
+        if (auto problem =
+                each_row(s, [&](const Statement& row) { out.push_back(model_count_of(row)); })) {
+            return *problem;
+        }
+        return out;
+    });
+}
+
+std::variant<std::vector<ListedResult>, StoreFailure> SqliteStore::latest_results(
+    const ResultFilter& filter, std::int64_t limit) {
+    using Listed = std::vector<ListedResult>;
+    return with_reader<Listed>([&](Reader& reader) -> std::variant<Listed, StoreFailure> {
+        Statement* s = &reader.latest;
+        if (filter.cooler) {
+            s = &reader.latest_of_cooler;
+        } else if (filter.kind) {
+            s = *filter.kind == ModelKind::Cpu   ? &reader.latest_of_cpu
+                : *filter.kind == ModelKind::Gpu ? &reader.latest_of_gpu
+                                                 : &reader.latest_of_laptop;
+        }
+        s->reset();
+        if (filter.kind || filter.cooler) {
+            s->bind(1, std::string_view(filter.name));
+        }
+        s->bind(2, std::optional<std::int64_t>(limit));
+        if (filter.cooler) {
+            s->bind(3, std::string_view(filter.cooler->first));
+            s->bind(4, std::string_view(filter.cooler->second));
+        }
+        Listed out;
+        if (auto problem =
+                each_row(*s, [&](const Statement& row) { out.push_back(listed_result_of(row)); })) {
+            return *problem;
+        }
+        return out;
+    });
 }
 
 std::variant<CountDrift, StoreFailure> SqliteStore::count_drift() {

@@ -1,0 +1,109 @@
+#include "server/http/compression.h"
+
+#include <boost/beast/zlib/deflate_stream.hpp>
+#include <boost/crc.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace calorimon::server {
+namespace {
+
+namespace zlib = boost::beast::zlib;
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Whether a coding's parameters ("q=0.5") leave it acceptable: any q but zero.
+bool acceptable(std::string_view parameters) {
+    const std::string p = lower(trimmed(parameters));
+    if (p.rfind("q=", 0) != 0) {
+        return true;
+    }
+    const std::string_view q = trimmed(std::string_view(p).substr(2));
+    return q.find_first_not_of("0.") != std::string_view::npos;
+}
+
+void put_le32(std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out += static_cast<char>((value >> shift) & 0xff);
+    }
+}
+
+bool has_header(const Response& response, std::string_view name) {
+    return std::any_of(response.headers.begin(), response.headers.end(),
+                       [&](const auto& header) { return lower(header.first) == name; });
+}
+
+}  // namespace
+
+bool accepts_gzip(std::string_view accept_encoding) {
+    std::size_t start = 0;
+    while (start <= accept_encoding.size()) {
+        const std::size_t end = std::min(accept_encoding.find(',', start), accept_encoding.size());
+        const std::string_view item = accept_encoding.substr(start, end - start);
+        start = end + 1;
+        const std::size_t semicolon = std::min(item.find(';'), item.size());
+        const std::string coding = lower(trimmed(item.substr(0, semicolon)));
+        if ((coding == "gzip" || coding == "x-gzip" || coding == "*") &&
+            acceptable(item.substr(std::min(semicolon + 1, item.size())))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool compressible_type(std::string_view content_type) {
+    const std::string type = lower(trimmed(content_type.substr(0, content_type.find(';'))));
+    return type.rfind("text/", 0) == 0 || type == "application/json" || type == "image/svg+xml";
+}
+
+std::string gzip(std::string_view bytes) {
+    // magic, deflate, no flags, no time, no extra flags, unknown system
+    std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    zlib::deflate_stream deflate;
+    deflate.reset(6, 15, 8, zlib::Strategy::normal);
+    const std::size_t header = out.size();
+    out.resize(header + deflate.upper_bound(bytes.size()));
+    zlib::z_params zs;
+    zs.next_in = bytes.data();
+    zs.avail_in = bytes.size();
+    zs.next_out = out.data() + header;
+    zs.avail_out = out.size() - header;
+    boost::beast::error_code ec;
+    deflate.write(zs, zlib::Flush::finish, ec);  // one step: the output holds the upper bound
+    out.resize(header + zs.total_out);
+    boost::crc_32_type crc;
+    crc.process_bytes(bytes.data(), bytes.size());
+    put_le32(out, crc.checksum());
+    put_le32(out, static_cast<std::uint32_t>(bytes.size()));
+    return out;
+}
+
+void compress_if_worth(Response& response, std::string_view accept_encoding) {
+    const std::size_t size = response.body.size();
+    if (size < COMPRESS_FROM || size > COMPRESS_UP_TO ||
+        !compressible_type(response.content_type) || has_header(response, "content-encoding")) {
+        return;
+    }
+    response.headers.emplace_back("Vary", "Accept-Encoding");
+    if (accepts_gzip(accept_encoding)) {
+        response.body = gzip(response.body);
+        response.headers.emplace_back("Content-Encoding", "gzip");
+    }
+}
+
+}  // namespace calorimon::server

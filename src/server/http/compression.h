@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "server/http/message.h"
+
+namespace calorimon::server {
+
+// Smaller answers are sent as they are: a gzip header and trailer would outweigh what is saved.
+inline constexpr std::size_t COMPRESS_FROM = 1024;
+// Larger answers are sent as they are, so that compressing one never holds a network thread long.
+inline constexpr std::size_t COMPRESS_UP_TO = 4 * 1024 * 1024;
+
+// Whether an Accept-Encoding value takes gzip: "gzip" or "*" listed without a q of 0.
+bool accepts_gzip(std::string_view accept_encoding);
+
+// Whether answers of the content type are text worth compressing (text/*, JSON, SVG).
+bool compressible_type(std::string_view content_type);
+
+// Returns the bytes in the gzip format (RFC 1952): deflate at the default level, then the CRC-32
+// and size of the original.
+std::string gzip(std::string_view bytes);
+
+// Compresses a compressible answer of COMPRESS_FROM to COMPRESS_UP_TO bytes with gzip when the
+// client takes it (Content-Encoding: gzip), and names Accept-Encoding in Vary for every answer of
+// such a type and size, compressed or not; leaves an answer that has a Content-Encoding alone.
+void compress_if_worth(Response& response, std::string_view accept_encoding);
+
+}  // namespace calorimon::server
