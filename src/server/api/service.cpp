@@ -22,9 +22,9 @@
 #include "server/domain/validation.h"
 #include "server/http/form.h"
 #include "server/http/request_rules.h"
-#include "server/pages/page_texts.h"
 #include "server/pages/badge.h"
 #include "server/pages/page_text.h"
+#include "server/pages/page_texts.h"
 #include "server/pages/pages.h"
 #include "server/pages/side_by_side.h"
 
@@ -165,9 +165,9 @@ KeptAnswer page_of(Upload kind) {
 }
 
 Response no_such_upload(Upload kind, const PageLanguage& language) {
-    return html_response(
-        404, not_found_page(kind == Upload::Result ? &PageTexts::no_result : &PageTexts::no_debug_log,
-                            language));
+    return html_response(404, not_found_page(kind == Upload::Result ? &PageTexts::no_result
+                                                                    : &PageTexts::no_debug_log,
+                                             language));
 }
 
 std::string delete_action(Upload kind, const std::string& id, const PageLanguage& language) {
@@ -403,8 +403,10 @@ Admission Service::admit(const RequestHead& head) {
     Admission admission;
     auto found = router_.match(head.method, head.path);
     if (std::holds_alternative<NoRoute>(found)) {
-        admission.early = is_api_path(head.path) ? error_response(404, "no such path")
-                                                 : html_response(404, not_found_page(NO_PAGE, page_choice(head).language));
+        admission.early =
+            is_api_path(head.path)
+                ? error_response(404, "no such path")
+                : html_response(404, not_found_page(NO_PAGE, page_choice(head).language));
         return admission;
     }
     if (auto* wrong = std::get_if<MethodNotAllowed>(&found)) {
@@ -676,7 +678,8 @@ void Service::compare_page(const Request& request, Respond done) const {
     const PageTexts& t = page_texts(choice.language.lang);
     auto ids = compared_ids(request.params.at("ids"), t);
     if (auto* refused = std::get_if<std::string>(&ids)) {
-        return done(html_response(400, trouble_page(t.not_a_comparison, *refused, choice.language)));
+        return done(
+            html_response(400, trouble_page(t.not_a_comparison, *refused, choice.language)));
     }
     std::string key;
     for (const std::string& id : std::get<std::vector<std::string>>(ids)) {
@@ -711,10 +714,10 @@ Response Service::make_compare_page(const std::vector<std::string>& ids,
         }
         const PageTexts& t = page_texts(language.lang);
         return html_response(
-            404, not_found_page(fill_numbered(unknown.size() == 1 ? t.no_result_with_id
-                                                                  : t.no_result_with_ids,
-                                              {named}),
-                                language));
+            404, not_found_page(
+                     fill_numbered(unknown.size() == 1 ? t.no_result_with_id : t.no_result_with_ids,
+                                   {named}),
+                     language));
     }
     return html_response(200, server::compare_page(results, language));
 }
@@ -751,10 +754,10 @@ Response Service::make_cpu_page(const std::string& model, const PageLanguage& la
     if (auto* problem = std::get_if<StoreFailure>(&latest)) {
         return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
-    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board),
-                                                  std::get<std::int64_t>(results),
-                                                  std::get<std::vector<ListedResult>>(latest),
-                                                  language));
+    return html_response(
+        200,
+        server::cooler_page(model, std::get<CoolerBoard>(board), std::get<std::int64_t>(results),
+                            std::get<std::vector<ListedResult>>(latest), language));
 }
 
 Response Service::make_model_page(ModelKind kind, const std::string& model,
@@ -770,9 +773,9 @@ Response Service::make_model_page(ModelKind kind, const std::string& model,
     if (auto* problem = std::get_if<StoreFailure>(&latest)) {
         return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
-    return html_response(200, server::model_page(kind, model, std::get<std::int64_t>(results),
-                                                 std::get<std::vector<ListedResult>>(latest),
-                                                 language));
+    return html_response(200,
+                         server::model_page(kind, model, std::get<std::int64_t>(results),
+                                            std::get<std::vector<ListedResult>>(latest), language));
 }
 
 void Service::home(const Request& request, Respond done) const {
@@ -780,8 +783,7 @@ void Service::home(const Request& request, Respond done) const {
     done = varying(std::move(done), choice);
     serve(
         KeptAnswer::HomePage, "", done,
-        [this, language = choice.language] { return make_home_page(language); },
-        choice.language);
+        [this, language = choice.language] { return make_home_page(language); }, choice.language);
 }
 
 Response Service::make_home_page(const PageLanguage& language) const {
@@ -857,14 +859,13 @@ void Service::search(const Request& request, Respond done) const {
         choice.language);
 }
 
-Response Service::make_search_page(const std::string& text,
-                                   const PageLanguage& language) const {
+Response Service::make_search_page(const std::string& text, const PageLanguage& language) const {
     auto found = store_.find_models(text, SEARCH_HITS);
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
         return read_failed(KeptAnswer::SearchPage, *problem, language);
     }
-    return html_response(
-        200, search_page(text, std::get<std::vector<ModelCount>>(found), language));
+    return html_response(200,
+                         search_page(text, std::get<std::vector<ModelCount>>(found), language));
 }
 
 void Service::badge(const Request& request, Respond done) const {
@@ -973,9 +974,9 @@ Response Service::delete_owned(Upload kind, const std::string& id, const std::st
     const DeleteSubject subject = subject_of(kind);
     if (!token_matches(token, hash)) {
         const PageTexts& t = page_texts(language.lang);
-        return delete_page_response(
-            403, delete_page(subject, delete_action(kind, id, language),
-                             std::string(t.*subject.wrong_token), language));
+        return delete_page_response(403,
+                                    delete_page(subject, delete_action(kind, id, language),
+                                                std::string(t.*subject.wrong_token), language));
     }
     auto deleted = store_.delete_upload(kind, id, hash);
     if (std::holds_alternative<NotFound>(deleted)) {

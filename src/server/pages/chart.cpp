@@ -300,8 +300,8 @@ void draw_panel(const PanelLayout& panel, const LoadRecord& record, const TimeAx
         if (has_value(series)) {
             add_path(chart.svg, "series " + std::string(channel.css_class),
                      line_path(bucket_means(series, axis), axis, scale));
-            chart.series.push_back(series_figures(std::string(t.*channel.label), channel.css_class,
-                                                  panel, series, t));
+            chart.series.push_back(
+                series_figures(std::string(t.*channel.label), channel.css_class, panel, series, t));
         }
     }
 }
@@ -445,8 +445,8 @@ std::optional<RecordChart> draw_overlay_chart(const std::vector<OverlayLine>& li
     draw_time_labels(time_axis(0, 1.0, seconds), bottom, chart.svg);
     chart.svg =
         svg_open(bottom + AXIS_HEIGHT,
-                 fill_numbered(t.chart_overlay_aria,
-                               {std::to_string(drawn.size()), duration_text(std::llround(seconds), t)})) +
+                 fill_numbered(t.chart_overlay_aria, {std::to_string(drawn.size()),
+                                                      duration_text(std::llround(seconds), t)})) +
         chart.svg + "</svg>\n";
     return chart;
 }

@@ -47,10 +47,11 @@ HistogramDrawing draw_histogram(const std::vector<HistogramBin>& bins, double bi
             PLOT_HEIGHT * static_cast<double>(bin.count) / static_cast<double>(most);
         const double width = std::max(1.0, bin_width * scale - 1.0);
         const double x = LEFT + (bin.start - low) * scale;
-        out.bars.push_back({number(x), number(BASELINE - height), number(width), number(height),
-                            number(x + width / 2.0), bin.count,
-                            value >= bin.start && value < bin.start + bin_width,
-                            fill_numbered(t.range_to, {degrees(bin.start), degrees(bin.start + bin_width)})});
+        out.bars.push_back(
+            {number(x), number(BASELINE - height), number(width), number(height),
+             number(x + width / 2.0), bin.count,
+             value >= bin.start && value < bin.start + bin_width,
+             fill_numbered(t.range_to, {degrees(bin.start), degrees(bin.start + bin_width)})});
     }
     out.marker_x = number(LEFT + (value - low) * scale);
     out.low_label = degrees(low);

@@ -215,12 +215,19 @@ constexpr PageTexts german() {
     t.every_gpu_model = "Alle GPU-Modelle";
     t.every_laptop_model = "Alle Laptop-Modelle";
     t.compare_with_previous = "Diesen Lauf mit dem vorigen vergleichen";
-    t.cpu_results_note = "{1} dieser CPU aus Tests, die sie belastet haben, Laptops eingeschlossen.";
+    t.cpu_results_note =
+        "{1} dieser CPU aus Tests, die sie belastet haben, Laptops eingeschlossen.";
     t.no_cpu_result_yet = "Noch kein plausibles Ergebnis dieser CPU.";
-    t.board_note_gpu = "{1} dieses GPU-Modells aus Tests, die die GPU belastet haben. Jedes Ergebnis verweist auf seine Seite, wo es mit ähnlichen Ergebnissen verglichen wird.";
-    t.board_note_laptop = "{1} dieses Laptop-Modells, gleich was der Test belastet hat. Jedes Ergebnis verweist auf seine Seite, wo es mit ähnlichen Ergebnissen verglichen wird.";
+    t.board_note_gpu =
+        "{1} dieses GPU-Modells aus Tests, die die GPU belastet haben. Jedes Ergebnis verweist auf "
+        "seine Seite, wo es mit ähnlichen Ergebnissen verglichen wird.";
+    t.board_note_laptop =
+        "{1} dieses Laptop-Modells, gleich was der Test belastet hat. Jedes Ergebnis verweist auf "
+        "seine Seite, wo es mit ähnlichen Ergebnissen verglichen wird.";
     t.no_model_result_yet = "Noch kein plausibles Ergebnis dieses Modells.";
-    t.model_description = "Ergebnisse von {1}, gesendet vom Werkzeug calorimon: wie weit es unter Last über die Raumtemperatur steigt.";
+    t.model_description =
+        "Ergebnisse von {1}, gesendet vom Werkzeug calorimon: wie weit es unter Last über die "
+        "Raumtemperatur steigt.";
     t.laptop_title = "Laptop {1}";
     t.plausible_one = "{1} plausibles Ergebnis";
     t.plausible_many = "{1} plausible Ergebnisse";
@@ -246,7 +253,8 @@ constexpr PageTexts german() {
     t.list_empty_laptop = "Noch kein Laptop-Modell hat Ergebnisse.";
     t.list_about_cpu = "Alle CPU-Modelle mit Ergebnissen vom Werkzeug calorimon, und wie viele.";
     t.list_about_gpu = "Alle GPU-Modelle mit Ergebnissen vom Werkzeug calorimon, und wie viele.";
-    t.list_about_laptop = "Alle Laptop-Modelle mit Ergebnissen vom Werkzeug calorimon, und wie viele.";
+    t.list_about_laptop =
+        "Alle Laptop-Modelle mit Ergebnissen vom Werkzeug calorimon, und wie viele.";
     t.no_model_cpu = "Von diesem CPU-Modell wurde noch kein plausibles Ergebnis gesendet.";
     t.no_model_gpu = "Von diesem GPU-Modell wurde noch kein plausibles Ergebnis gesendet.";
     t.no_model_laptop = "Von diesem Laptop-Modell wurde noch kein plausibles Ergebnis gesendet.";
@@ -264,45 +272,65 @@ constexpr PageTexts german() {
     t.page_number = "Seite {1}";
     t.list_page_title = "{1}, Seite {2}";
     t.home_title = "Thermische Ergebnisse von CPUs, GPUs und Laptops";
-    t.home_description = "Wie weit CPUs, GPUs und Laptops unter Last über die Raumtemperatur steigen, aus Ergebnissen des Werkzeugs calorimon, Modell für Modell verglichen.";
+    t.home_description =
+        "Wie weit CPUs, GPUs und Laptops unter Last über die Raumtemperatur steigen, aus "
+        "Ergebnissen des Werkzeugs calorimon, Modell für Modell verglichen.";
     t.home_heading = "Wie heiß wird es unter Last?";
-    t.home_intro = "Calorimon ist ein Kommandozeilenwerkzeug, das CPU oder GPU eines Rechners eine Weile belastet und misst, wie weit ihre Temperatur über die des Raums steigt. Diese Seite bewahrt die gesendeten Ergebnisse und vergleicht jedes mit Ergebnissen desselben Modells und Kühlers.";
+    t.home_intro =
+        "Calorimon ist ein Kommandozeilenwerkzeug, das CPU oder GPU eines Rechners eine Weile "
+        "belastet und misst, wie weit ihre Temperatur über die des Raums steigt. Diese Seite "
+        "bewahrt die gesendeten Ergebnisse und vergleicht jedes mit Ergebnissen desselben Modells "
+        "und Kühlers.";
     t.results_so_far = "Bisherige Ergebnisse";
     t.latest_results = "Letzte Ergebnisse";
     t.no_result_yet = "Es wurde noch kein Ergebnis gesendet.";
     t.search_title = "Modelle suchen";
     t.search_result_title = "Suche: {1}";
-    t.search_description = "Finden Sie die CPU-, GPU- und Laptop-Modelle mit Ergebnissen vom Werkzeug calorimon.";
+    t.search_description =
+        "Finden Sie die CPU-, GPU- und Laptop-Modelle mit Ergebnissen vom Werkzeug calorimon.";
     t.search_label = "CPU-, GPU- und Laptop-Modelle suchen";
     t.search_button = "Suchen";
-    t.search_found = "{1} Modelle, deren Name „{2}“ enthält, die mit den meisten Ergebnissen zuerst.";
-    t.search_found_capped = "{1} Modelle, deren Name „{2}“ enthält (die ersten {1}; versuchen Sie einen längeren Text), die mit den meisten Ergebnissen zuerst.";
+    t.search_found =
+        "{1} Modelle, deren Name „{2}“ enthält, die mit den meisten Ergebnissen zuerst.";
+    t.search_found_capped =
+        "{1} Modelle, deren Name „{2}“ enthält (die ersten {1}; versuchen Sie einen längeren "
+        "Text), die mit den meisten Ergebnissen zuerst.";
     t.search_none = "Kein Modellname enthält „{1}“.";
     t.nav_home = "Startseite";
     t.nav_search = "Suche";
     t.no_page = "Unter dieser Adresse gibt es keine Seite.";
     t.no_list_page = "Die Liste hat keine solche Seite.";
     t.not_a_comparison = "Kein Vergleich";
-    t.compare_count_refused = "Ein Vergleich nimmt zwei bis vier Ergebnisse: ihre IDs nach /compare/, durch Schrägstriche getrennt.";
+    t.compare_count_refused =
+        "Ein Vergleich nimmt zwei bis vier Ergebnisse: ihre IDs nach /compare/, durch "
+        "Schrägstriche getrennt.";
     t.compare_segment_not_id = "Abschnitt {1} der Adresse ist keine Ergebnis-ID.";
-    t.compare_named_twice = "Ergebnis {1} ist zweimal genannt: vergleichen Sie jedes Ergebnis nur einmal.";
+    t.compare_named_twice =
+        "Ergebnis {1} ist zweimal genannt: vergleichen Sie jedes Ergebnis nur einmal.";
     t.no_result_with_id = "Kein Ergebnis hat die ID {1}.";
     t.no_result_with_ids = "Kein Ergebnis hat die IDs {1}.";
-    t.chart_overlay_aria = "Temperaturen von {1} Läufen über die Zeit, jeder ab seinem Beginn; der längste {2}";
+    t.chart_overlay_aria =
+        "Temperaturen von {1} Läufen über die Zeit, jeder ab seinem Beginn; der längste {2}";
     t.overlay_cpu_line = "Ergebnis {1}: CPU-Temperatur";
     t.overlay_gpu_line = "Ergebnis {1}: GPU-Temperatur";
     t.overlay_key = "{1}: {2} bis {3}, Mittel {4}";
     t.compare_meta = "{1} Ergebnisse · jede Differenz bezieht sich auf Ergebnis 1";
     t.compare_heading = "{1} Ergebnisse nebeneinander";
-    t.compare_description = "Temperaturen, Anstiege über den Raum, Leistung und °C pro Watt von {1} calorimon-Ergebnissen nebeneinander, mit ihren Differenzen.";
-    t.compare_explain = "Eine Spalte je Ergebnis. Eine niedrigere Temperatur, ein geringerer Anstieg über den Raum oder weniger °C pro Watt bedeuten kühleren Betrieb; der niedrigste Wert einer Zeile ist mit {1} markiert.";
+    t.compare_description =
+        "Temperaturen, Anstiege über den Raum, Leistung und °C pro Watt von {1} "
+        "calorimon-Ergebnissen nebeneinander, mit ihren Differenzen.";
+    t.compare_explain =
+        "Eine Spalte je Ergebnis. Eine niedrigere Temperatur, ein geringerer Anstieg über den Raum "
+        "oder weniger °C pro Watt bedeuten kühleren Betrieb; der niedrigste Wert einer Zeile ist "
+        "mit {1} markiert.";
     t.compare_lowest = "niedrigster";
     t.compare_result_n = "Ergebnis {1}";
     t.compare_sent = "{1}, gesendet am {2}";
     t.compare_figures = "Zahlen";
     t.compare_result = "Ergebnis";
     t.compare_curves = "Temperatur während jedes Laufs";
-    t.compare_curves_caption = "Jeder Lauf ab seinem Beginn, auf einer Skala; eine Linie je Ergebnis.";
+    t.compare_curves_caption =
+        "Jeder Lauf ab seinem Beginn, auf einer Skala; eine Linie je Ergebnis.";
     t.side_not_loaded = "nicht belastet";
     t.side_steady = "stabil";
     t.side_unsteady = "noch steigend";
@@ -314,21 +342,36 @@ constexpr PageTexts german() {
     t.side_rise = "{1}-Anstieg über den Raum";
     t.side_power = "{1}-Leistung";
     t.side_resistance = "{1} °C pro Watt";
-    t.side_caution_readings = "Die {1}-Temperaturen wurden nicht gleich erfasst ({2}): ein Plateau und eine Einzelmessung am Ende der Last unterscheiden sich schon von selbst, also vorsichtig vergleichen.";
-    t.side_caution_tests = "Die Tests unterscheiden sich ({1}): ein allein belastetes Bauteil läuft kühler als eines, das sich das Gehäuse mit einem anderen unter Last teilt.";
+    t.side_caution_readings =
+        "Die {1}-Temperaturen wurden nicht gleich erfasst ({2}): ein Plateau und eine "
+        "Einzelmessung am Ende der Last unterscheiden sich schon von selbst, also vorsichtig "
+        "vergleichen.";
+    t.side_caution_tests =
+        "Die Tests unterscheiden sich ({1}): ein allein belastetes Bauteil läuft kühler als eines, "
+        "das sich das Gehäuse mit einem anderen unter Last teilt.";
     t.delete_result_title = "Dieses Ergebnis löschen";
     t.delete_debug_title = "Dieses Debug-Protokoll löschen";
     t.delete_result_description = "Hier löscht der Besitzer eines Ergebnisses es endgültig.";
     t.delete_debug_description = "Hier löscht der Besitzer eines Debug-Protokolls es endgültig.";
-    t.delete_result_permanent = "Löschen ist endgültig: das Ergebnis und seine Seite verschwinden sofort und lassen sich nicht wiederherstellen.";
-    t.delete_debug_permanent = "Löschen ist endgültig: das Debug-Protokoll und seine Seite verschwinden sofort und lassen sich nicht wiederherstellen.";
+    t.delete_result_permanent =
+        "Löschen ist endgültig: das Ergebnis und seine Seite verschwinden sofort und lassen sich "
+        "nicht wiederherstellen.";
+    t.delete_debug_permanent =
+        "Löschen ist endgültig: das Debug-Protokoll und seine Seite verschwinden sofort und lassen "
+        "sich nicht wiederherstellen.";
     t.delete_no_longer_counts = "Es zählt in keinem Vergleich und keiner Rangliste mehr.";
     t.delete_token_label = "Lösch-Token";
     t.delete_button = "Endgültig löschen";
-    t.delete_result_token_note = "Das Werkzeug calorimon hat das Lösch-Token beim Senden des Ergebnisses ausgegeben; nur wer es hat, kann es löschen.";
-    t.delete_debug_token_note = "Das Werkzeug calorimon hat das Lösch-Token beim Senden des Debug-Protokolls ausgegeben; nur wer es hat, kann es löschen.";
-    t.delete_result_wrong_token = "Das ist nicht das Lösch-Token dieses Ergebnisses; nichts wurde gelöscht.";
-    t.delete_debug_wrong_token = "Das ist nicht das Lösch-Token dieses Debug-Protokolls; nichts wurde gelöscht.";
+    t.delete_result_token_note =
+        "Das Werkzeug calorimon hat das Lösch-Token beim Senden des Ergebnisses ausgegeben; nur "
+        "wer es hat, kann es löschen.";
+    t.delete_debug_token_note =
+        "Das Werkzeug calorimon hat das Lösch-Token beim Senden des Debug-Protokolls ausgegeben; "
+        "nur wer es hat, kann es löschen.";
+    t.delete_result_wrong_token =
+        "Das ist nicht das Lösch-Token dieses Ergebnisses; nichts wurde gelöscht.";
+    t.delete_debug_wrong_token =
+        "Das ist nicht das Lösch-Token dieses Debug-Protokolls; nichts wurde gelöscht.";
     t.deleted_title = "Gelöscht";
     t.deleted_result = "Das Ergebnis wurde endgültig gelöscht.";
     t.deleted_debug = "Das Debug-Protokoll wurde endgültig gelöscht.";

@@ -204,10 +204,16 @@ constexpr PageTexts english() {
     t.compare_with_previous = "Compare this run with the one before it";
     t.cpu_results_note = "{1} of this CPU from tests that loaded it, laptops among them.";
     t.no_cpu_result_yet = "No plausible result of this CPU yet.";
-    t.board_note_gpu = "{1} of this GPU model from tests that loaded the GPU. Each result links to its page, where it is compared with like results.";
-    t.board_note_laptop = "{1} of this laptop model, whatever the test loaded. Each result links to its page, where it is compared with like results.";
+    t.board_note_gpu =
+        "{1} of this GPU model from tests that loaded the GPU. Each result links to its page, "
+        "where it is compared with like results.";
+    t.board_note_laptop =
+        "{1} of this laptop model, whatever the test loaded. Each result links to its page, where "
+        "it is compared with like results.";
     t.no_model_result_yet = "No plausible result of this model yet.";
-    t.model_description = "Results of the {1} sent by the calorimon tool: how far it rises above room temperature under load.";
+    t.model_description =
+        "Results of the {1} sent by the calorimon tool: how far it rises above room temperature "
+        "under load.";
     t.laptop_title = "Laptop {1}";
     t.plausible_one = "{1} plausible result";
     t.plausible_many = "{1} plausible results";
@@ -233,7 +239,8 @@ constexpr PageTexts english() {
     t.list_empty_laptop = "No laptop model has results yet.";
     t.list_about_cpu = "Every CPU model with results sent by the calorimon tool, and how many.";
     t.list_about_gpu = "Every GPU model with results sent by the calorimon tool, and how many.";
-    t.list_about_laptop = "Every laptop model with results sent by the calorimon tool, and how many.";
+    t.list_about_laptop =
+        "Every laptop model with results sent by the calorimon tool, and how many.";
     t.no_model_cpu = "No plausible result of this CPU model has been sent yet.";
     t.no_model_gpu = "No plausible result of this GPU model has been sent yet.";
     t.no_model_laptop = "No plausible result of this laptop model has been sent yet.";
@@ -251,38 +258,51 @@ constexpr PageTexts english() {
     t.page_number = "Page {1}";
     t.list_page_title = "{1}, page {2}";
     t.home_title = "Thermal results of CPUs, GPUs and laptops";
-    t.home_description = "How far CPUs, GPUs and laptops rise above room temperature under load, from results sent by the calorimon tool, compared model by model.";
+    t.home_description =
+        "How far CPUs, GPUs and laptops rise above room temperature under load, from results sent "
+        "by the calorimon tool, compared model by model.";
     t.home_heading = "How hot does it run under load?";
-    t.home_intro = "Calorimon is a command-line tool that loads a machine's CPU or GPU for a while and measures how far its temperature rises above the room. This site keeps the results people send and compares each with results of the same model and cooler.";
+    t.home_intro =
+        "Calorimon is a command-line tool that loads a machine's CPU or GPU for a while and "
+        "measures how far its temperature rises above the room. This site keeps the results people "
+        "send and compares each with results of the same model and cooler.";
     t.results_so_far = "Results so far";
     t.latest_results = "Latest results";
     t.no_result_yet = "No result has been sent yet.";
     t.search_title = "Search models";
     t.search_result_title = "Search: {1}";
-    t.search_description = "Find the CPU, GPU and laptop models with results sent by the calorimon tool.";
+    t.search_description =
+        "Find the CPU, GPU and laptop models with results sent by the calorimon tool.";
     t.search_label = "Search CPU, GPU and laptop models";
     t.search_button = "Search";
     t.search_found = "{1} models whose name holds “{2}”, most results first.";
-    t.search_found_capped = "{1} models whose name holds “{2}” (the first {1}; try a longer text), most results first.";
+    t.search_found_capped =
+        "{1} models whose name holds “{2}” (the first {1}; try a longer text), most results first.";
     t.search_none = "No model's name holds “{1}”.";
     t.nav_home = "Home";
     t.nav_search = "Search";
     t.no_page = "There is no page at this address.";
     t.no_list_page = "The list has no such page.";
     t.not_a_comparison = "Not a comparison";
-    t.compare_count_refused = "A comparison takes two to four results: their ids after /compare/, separated by slashes.";
+    t.compare_count_refused =
+        "A comparison takes two to four results: their ids after /compare/, separated by slashes.";
     t.compare_segment_not_id = "Segment {1} of the address is not a result id.";
     t.compare_named_twice = "Result {1} is named twice: compare each result once.";
     t.no_result_with_id = "No result has the id {1}.";
     t.no_result_with_ids = "No result has the ids {1}.";
-    t.chart_overlay_aria = "Temperatures of {1} runs over time, each from its start; the longest {2}";
+    t.chart_overlay_aria =
+        "Temperatures of {1} runs over time, each from its start; the longest {2}";
     t.overlay_cpu_line = "Result {1}: CPU temperature";
     t.overlay_gpu_line = "Result {1}: GPU temperature";
     t.overlay_key = "{1}: {2} to {3}, mean {4}";
     t.compare_meta = "{1} results · each difference is to result 1";
     t.compare_heading = "{1} results side by side";
-    t.compare_description = "Temperatures, rises over the room, power and °C per watt of {1} calorimon results side by side, with their differences.";
-    t.compare_explain = "One column per result. A lower temperature, rise over the room or °C per watt means cooler running; the lowest of a row is marked {1}.";
+    t.compare_description =
+        "Temperatures, rises over the room, power and °C per watt of {1} calorimon results side by "
+        "side, with their differences.";
+    t.compare_explain =
+        "One column per result. A lower temperature, rise over the room or °C per watt means "
+        "cooler running; the lowest of a row is marked {1}.";
     t.compare_lowest = "lowest";
     t.compare_result_n = "Result {1}";
     t.compare_sent = "{1}, sent {2}";
@@ -301,21 +321,35 @@ constexpr PageTexts english() {
     t.side_rise = "{1} rise over room";
     t.side_power = "{1} power";
     t.side_resistance = "{1} °C per watt";
-    t.side_caution_readings = "The {1} temperatures were not taken alike ({2}): a plateau and a single reading at the end of the load differ by themselves, so compare them with care.";
-    t.side_caution_tests = "The tests differ ({1}): a part loaded alone runs cooler than one sharing the case with another under load.";
+    t.side_caution_readings =
+        "The {1} temperatures were not taken alike ({2}): a plateau and a single reading at the "
+        "end of the load differ by themselves, so compare them with care.";
+    t.side_caution_tests =
+        "The tests differ ({1}): a part loaded alone runs cooler than one sharing the case with "
+        "another under load.";
     t.delete_result_title = "Delete this result";
     t.delete_debug_title = "Delete this debug log";
     t.delete_result_description = "Where the owner of a result deletes it for good.";
     t.delete_debug_description = "Where the owner of a debug log deletes it for good.";
-    t.delete_result_permanent = "Deleting is permanent: the result and its page are gone at once and cannot be brought back.";
-    t.delete_debug_permanent = "Deleting is permanent: the debug log and its page are gone at once and cannot be brought back.";
+    t.delete_result_permanent =
+        "Deleting is permanent: the result and its page are gone at once and cannot be brought "
+        "back.";
+    t.delete_debug_permanent =
+        "Deleting is permanent: the debug log and its page are gone at once and cannot be brought "
+        "back.";
     t.delete_no_longer_counts = "It no longer counts in any comparison or leaderboard.";
     t.delete_token_label = "Delete token";
     t.delete_button = "Delete permanently";
-    t.delete_result_token_note = "The calorimon tool printed the delete token when it sent the result; only whoever holds it can delete it.";
-    t.delete_debug_token_note = "The calorimon tool printed the delete token when it sent the debug log; only whoever holds it can delete it.";
-    t.delete_result_wrong_token = "That is not the delete token of this result; nothing was deleted.";
-    t.delete_debug_wrong_token = "That is not the delete token of this debug log; nothing was deleted.";
+    t.delete_result_token_note =
+        "The calorimon tool printed the delete token when it sent the result; only whoever holds "
+        "it can delete it.";
+    t.delete_debug_token_note =
+        "The calorimon tool printed the delete token when it sent the debug log; only whoever "
+        "holds it can delete it.";
+    t.delete_result_wrong_token =
+        "That is not the delete token of this result; nothing was deleted.";
+    t.delete_debug_wrong_token =
+        "That is not the delete token of this debug log; nothing was deleted.";
     t.deleted_title = "Deleted";
     t.deleted_result = "The result was deleted for good.";
     t.deleted_debug = "The debug log was deleted for good.";

@@ -218,10 +218,16 @@ constexpr PageTexts spanish() {
     t.compare_with_previous = "Comparar esta ejecución con la anterior";
     t.cpu_results_note = "{1} de este CPU, de pruebas que lo cargaron, portátiles incluidos.";
     t.no_cpu_result_yet = "Aún no hay ningún resultado plausible de este CPU.";
-    t.board_note_gpu = "{1} de este modelo de GPU, de pruebas que cargaron la GPU. Cada resultado enlaza a su página, donde se compara con resultados similares.";
-    t.board_note_laptop = "{1} de este modelo de portátil, cargara lo que cargara la prueba. Cada resultado enlaza a su página, donde se compara con resultados similares.";
+    t.board_note_gpu =
+        "{1} de este modelo de GPU, de pruebas que cargaron la GPU. Cada resultado enlaza a su "
+        "página, donde se compara con resultados similares.";
+    t.board_note_laptop =
+        "{1} de este modelo de portátil, cargara lo que cargara la prueba. Cada resultado enlaza a "
+        "su página, donde se compara con resultados similares.";
     t.no_model_result_yet = "Aún no hay ningún resultado plausible de este modelo.";
-    t.model_description = "Resultados de {1} enviados por la herramienta calorimon: cuánto sube por encima de la temperatura ambiente bajo carga.";
+    t.model_description =
+        "Resultados de {1} enviados por la herramienta calorimon: cuánto sube por encima de la "
+        "temperatura ambiente bajo carga.";
     t.laptop_title = "Portátil {1}";
     t.plausible_one = "{1} resultado plausible";
     t.plausible_many = "{1} resultados plausibles";
@@ -245,12 +251,17 @@ constexpr PageTexts spanish() {
     t.list_empty_cpu = "Ningún modelo de CPU tiene resultados todavía.";
     t.list_empty_gpu = "Ningún modelo de GPU tiene resultados todavía.";
     t.list_empty_laptop = "Ningún modelo de portátil tiene resultados todavía.";
-    t.list_about_cpu = "Todos los modelos de CPU con resultados enviados por la herramienta calorimon, y cuántos.";
-    t.list_about_gpu = "Todos los modelos de GPU con resultados enviados por la herramienta calorimon, y cuántos.";
-    t.list_about_laptop = "Todos los modelos de portátil con resultados enviados por la herramienta calorimon, y cuántos.";
+    t.list_about_cpu =
+        "Todos los modelos de CPU con resultados enviados por la herramienta calorimon, y cuántos.";
+    t.list_about_gpu =
+        "Todos los modelos de GPU con resultados enviados por la herramienta calorimon, y cuántos.";
+    t.list_about_laptop =
+        "Todos los modelos de portátil con resultados enviados por la herramienta calorimon, y "
+        "cuántos.";
     t.no_model_cpu = "Aún no se ha enviado ningún resultado plausible de este modelo de CPU.";
     t.no_model_gpu = "Aún no se ha enviado ningún resultado plausible de este modelo de GPU.";
-    t.no_model_laptop = "Aún no se ha enviado ningún resultado plausible de este modelo de portátil.";
+    t.no_model_laptop =
+        "Aún no se ha enviado ningún resultado plausible de este modelo de portátil.";
     t.order_by_name = "por nombre";
     t.order_by_count = "primero los de más resultados";
     t.sort_sentence = "Ordenar por {1} o por {2}.";
@@ -265,45 +276,66 @@ constexpr PageTexts spanish() {
     t.page_number = "Página {1}";
     t.list_page_title = "{1}, página {2}";
     t.home_title = "Resultados térmicos de CPU, GPU y portátiles";
-    t.home_description = "Cuánto suben CPU, GPU y portátiles por encima de la temperatura ambiente bajo carga, según los resultados enviados por la herramienta calorimon, comparados modelo a modelo.";
+    t.home_description =
+        "Cuánto suben CPU, GPU y portátiles por encima de la temperatura ambiente bajo carga, "
+        "según los resultados enviados por la herramienta calorimon, comparados modelo a modelo.";
     t.home_heading = "¿Cuánto se calienta bajo carga?";
-    t.home_intro = "Calorimon es una herramienta de línea de órdenes que carga la CPU o la GPU de una máquina durante un rato y mide cuánto sube su temperatura por encima de la de la sala. Este sitio guarda los resultados enviados y compara cada uno con los del mismo modelo y refrigerador.";
+    t.home_intro =
+        "Calorimon es una herramienta de línea de órdenes que carga la CPU o la GPU de una máquina "
+        "durante un rato y mide cuánto sube su temperatura por encima de la de la sala. Este sitio "
+        "guarda los resultados enviados y compara cada uno con los del mismo modelo y "
+        "refrigerador.";
     t.results_so_far = "Resultados hasta ahora";
     t.latest_results = "Últimos resultados";
     t.no_result_yet = "Aún no se ha enviado ningún resultado.";
     t.search_title = "Buscar modelos";
     t.search_result_title = "Búsqueda: {1}";
-    t.search_description = "Encuentre los modelos de CPU, GPU y portátil con resultados enviados por la herramienta calorimon.";
+    t.search_description =
+        "Encuentre los modelos de CPU, GPU y portátil con resultados enviados por la herramienta "
+        "calorimon.";
     t.search_label = "Buscar modelos de CPU, GPU y portátil";
     t.search_button = "Buscar";
     t.search_found = "{1} modelos cuyo nombre contiene «{2}», primero los de más resultados.";
-    t.search_found_capped = "{1} modelos cuyo nombre contiene «{2}» (los {1} primeros; pruebe un texto más largo), primero los de más resultados.";
+    t.search_found_capped =
+        "{1} modelos cuyo nombre contiene «{2}» (los {1} primeros; pruebe un texto más largo), "
+        "primero los de más resultados.";
     t.search_none = "Ningún nombre de modelo contiene «{1}».";
     t.nav_home = "Inicio";
     t.nav_search = "Búsqueda";
     t.no_page = "No hay ninguna página en esta dirección.";
     t.no_list_page = "La lista no tiene esa página.";
     t.not_a_comparison = "No es una comparación";
-    t.compare_count_refused = "Una comparación toma de dos a cuatro resultados: sus identificadores tras /compare/, separados por barras.";
-    t.compare_segment_not_id = "El segmento {1} de la dirección no es un identificador de resultado.";
-    t.compare_named_twice = "El resultado {1} aparece dos veces: compare cada resultado una sola vez.";
+    t.compare_count_refused =
+        "Una comparación toma de dos a cuatro resultados: sus identificadores tras /compare/, "
+        "separados por barras.";
+    t.compare_segment_not_id =
+        "El segmento {1} de la dirección no es un identificador de resultado.";
+    t.compare_named_twice =
+        "El resultado {1} aparece dos veces: compare cada resultado una sola vez.";
     t.no_result_with_id = "Ningún resultado tiene el identificador {1}.";
     t.no_result_with_ids = "Ningún resultado tiene los identificadores {1}.";
-    t.chart_overlay_aria = "Temperaturas de {1} ejecuciones a lo largo del tiempo, cada una desde su inicio; la más larga {2}";
+    t.chart_overlay_aria =
+        "Temperaturas de {1} ejecuciones a lo largo del tiempo, cada una desde su inicio; la más "
+        "larga {2}";
     t.overlay_cpu_line = "Resultado {1}: temperatura de la CPU";
     t.overlay_gpu_line = "Resultado {1}: temperatura de la GPU";
     t.overlay_key = "{1}: {2} a {3}, media {4}";
     t.compare_meta = "{1} resultados · cada diferencia es respecto al resultado 1";
     t.compare_heading = "{1} resultados lado a lado";
-    t.compare_description = "Temperaturas, subidas sobre la sala, potencia y °C por vatio de {1} resultados de calorimon lado a lado, con sus diferencias.";
-    t.compare_explain = "Una columna por resultado. Una temperatura, subida sobre la sala o °C por vatio menores significan un funcionamiento más fresco; el menor de cada fila se marca {1}.";
+    t.compare_description =
+        "Temperaturas, subidas sobre la sala, potencia y °C por vatio de {1} resultados de "
+        "calorimon lado a lado, con sus diferencias.";
+    t.compare_explain =
+        "Una columna por resultado. Una temperatura, subida sobre la sala o °C por vatio menores "
+        "significan un funcionamiento más fresco; el menor de cada fila se marca {1}.";
     t.compare_lowest = "la menor";
     t.compare_result_n = "Resultado {1}";
     t.compare_sent = "{1}, enviado el {2}";
     t.compare_figures = "Cifras";
     t.compare_result = "Resultado";
     t.compare_curves = "Temperatura durante cada ejecución";
-    t.compare_curves_caption = "Cada ejecución desde su inicio, en una misma escala; una línea por resultado.";
+    t.compare_curves_caption =
+        "Cada ejecución desde su inicio, en una misma escala; una línea por resultado.";
     t.side_not_loaded = "sin carga";
     t.side_steady = "estable";
     t.side_unsteady = "aún subiendo";
@@ -315,21 +347,36 @@ constexpr PageTexts spanish() {
     t.side_rise = "Subida de {1} sobre la sala";
     t.side_power = "Potencia de {1}";
     t.side_resistance = "°C por vatio de {1}";
-    t.side_caution_readings = "Las temperaturas de {1} no se tomaron igual ({2}): una meseta y una lectura única al final de la carga difieren por sí mismas, así que compárelas con cuidado.";
-    t.side_caution_tests = "Las pruebas difieren ({1}): una pieza cargada sola se calienta menos que una que comparte la caja con otra bajo carga.";
+    t.side_caution_readings =
+        "Las temperaturas de {1} no se tomaron igual ({2}): una meseta y una lectura única al "
+        "final de la carga difieren por sí mismas, así que compárelas con cuidado.";
+    t.side_caution_tests =
+        "Las pruebas difieren ({1}): una pieza cargada sola se calienta menos que una que comparte "
+        "la caja con otra bajo carga.";
     t.delete_result_title = "Eliminar este resultado";
     t.delete_debug_title = "Eliminar este registro de depuración";
     t.delete_result_description = "Donde el propietario de un resultado lo elimina para siempre.";
-    t.delete_debug_description = "Donde el propietario de un registro de depuración lo elimina para siempre.";
-    t.delete_result_permanent = "Eliminar es permanente: el resultado y su página desaparecen al instante y no se pueden recuperar.";
-    t.delete_debug_permanent = "Eliminar es permanente: el registro de depuración y su página desaparecen al instante y no se pueden recuperar.";
+    t.delete_debug_description =
+        "Donde el propietario de un registro de depuración lo elimina para siempre.";
+    t.delete_result_permanent =
+        "Eliminar es permanente: el resultado y su página desaparecen al instante y no se pueden "
+        "recuperar.";
+    t.delete_debug_permanent =
+        "Eliminar es permanente: el registro de depuración y su página desaparecen al instante y "
+        "no se pueden recuperar.";
     t.delete_no_longer_counts = "Deja de contar en cualquier comparación o clasificación.";
     t.delete_token_label = "Token de eliminación";
     t.delete_button = "Eliminar para siempre";
-    t.delete_result_token_note = "La herramienta calorimon mostró el token de eliminación al enviar el resultado; solo quien lo tenga puede eliminarlo.";
-    t.delete_debug_token_note = "La herramienta calorimon mostró el token de eliminación al enviar el registro de depuración; solo quien lo tenga puede eliminarlo.";
-    t.delete_result_wrong_token = "Ese no es el token de eliminación de este resultado; no se eliminó nada.";
-    t.delete_debug_wrong_token = "Ese no es el token de eliminación de este registro de depuración; no se eliminó nada.";
+    t.delete_result_token_note =
+        "La herramienta calorimon mostró el token de eliminación al enviar el resultado; solo "
+        "quien lo tenga puede eliminarlo.";
+    t.delete_debug_token_note =
+        "La herramienta calorimon mostró el token de eliminación al enviar el registro de "
+        "depuración; solo quien lo tenga puede eliminarlo.";
+    t.delete_result_wrong_token =
+        "Ese no es el token de eliminación de este resultado; no se eliminó nada.";
+    t.delete_debug_wrong_token =
+        "Ese no es el token de eliminación de este registro de depuración; no se eliminó nada.";
     t.deleted_title = "Eliminado";
     t.deleted_result = "El resultado se eliminó para siempre.";
     t.deleted_debug = "El registro de depuración se eliminó para siempre.";

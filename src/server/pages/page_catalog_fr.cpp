@@ -221,10 +221,16 @@ constexpr PageTexts french() {
     t.compare_with_previous = "Comparer cette exécution à la précédente";
     t.cpu_results_note = "{1} de ce CPU, issus de tests qui l'ont chargé, portables compris.";
     t.no_cpu_result_yet = "Aucun résultat plausible pour ce CPU pour l'instant.";
-    t.board_note_gpu = "{1} de ce modèle de GPU, issus de tests qui ont chargé le GPU. Chaque résultat mène à sa page, où il est comparé à des résultats semblables.";
-    t.board_note_laptop = "{1} de ce modèle de portable, quel que soit le composant chargé. Chaque résultat mène à sa page, où il est comparé à des résultats semblables.";
+    t.board_note_gpu =
+        "{1} de ce modèle de GPU, issus de tests qui ont chargé le GPU. Chaque résultat mène à sa "
+        "page, où il est comparé à des résultats semblables.";
+    t.board_note_laptop =
+        "{1} de ce modèle de portable, quel que soit le composant chargé. Chaque résultat mène à "
+        "sa page, où il est comparé à des résultats semblables.";
     t.no_model_result_yet = "Aucun résultat plausible pour ce modèle pour l'instant.";
-    t.model_description = "Résultats du {1} envoyés par l'outil calorimon : de combien il dépasse la température ambiante sous charge.";
+    t.model_description =
+        "Résultats du {1} envoyés par l'outil calorimon : de combien il dépasse la température "
+        "ambiante sous charge.";
     t.laptop_title = "Portable {1}";
     t.plausible_one = "{1} résultat plausible";
     t.plausible_many = "{1} résultats plausibles";
@@ -248,9 +254,13 @@ constexpr PageTexts french() {
     t.list_empty_cpu = "Aucun modèle de CPU n'a encore de résultats.";
     t.list_empty_gpu = "Aucun modèle de GPU n'a encore de résultats.";
     t.list_empty_laptop = "Aucun modèle de portable n'a encore de résultats.";
-    t.list_about_cpu = "Tous les modèles de CPU ayant des résultats envoyés par l'outil calorimon, et combien.";
-    t.list_about_gpu = "Tous les modèles de GPU ayant des résultats envoyés par l'outil calorimon, et combien.";
-    t.list_about_laptop = "Tous les modèles de portable ayant des résultats envoyés par l'outil calorimon, et combien.";
+    t.list_about_cpu =
+        "Tous les modèles de CPU ayant des résultats envoyés par l'outil calorimon, et combien.";
+    t.list_about_gpu =
+        "Tous les modèles de GPU ayant des résultats envoyés par l'outil calorimon, et combien.";
+    t.list_about_laptop =
+        "Tous les modèles de portable ayant des résultats envoyés par l'outil calorimon, et "
+        "combien.";
     t.no_model_cpu = "Aucun résultat plausible de ce modèle de CPU n'a encore été envoyé.";
     t.no_model_gpu = "Aucun résultat plausible de ce modèle de GPU n'a encore été envoyé.";
     t.no_model_laptop = "Aucun résultat plausible de ce modèle de portable n'a encore été envoyé.";
@@ -268,45 +278,65 @@ constexpr PageTexts french() {
     t.page_number = "Page {1}";
     t.list_page_title = "{1}, page {2}";
     t.home_title = "Résultats thermiques de CPU, GPU et portables";
-    t.home_description = "De combien CPU, GPU et portables dépassent la température ambiante sous charge, d'après les résultats envoyés par l'outil calorimon, comparés modèle par modèle.";
+    t.home_description =
+        "De combien CPU, GPU et portables dépassent la température ambiante sous charge, d'après "
+        "les résultats envoyés par l'outil calorimon, comparés modèle par modèle.";
     t.home_heading = "Jusqu'où chauffe-t-il sous charge ?";
-    t.home_intro = "Calorimon est un outil en ligne de commande qui charge le CPU ou le GPU d'une machine un moment et mesure de combien sa température dépasse celle de la pièce. Ce site garde les résultats envoyés et compare chacun à ceux du même modèle et du même refroidissement.";
+    t.home_intro =
+        "Calorimon est un outil en ligne de commande qui charge le CPU ou le GPU d'une machine un "
+        "moment et mesure de combien sa température dépasse celle de la pièce. Ce site garde les "
+        "résultats envoyés et compare chacun à ceux du même modèle et du même refroidissement.";
     t.results_so_far = "Résultats à ce jour";
     t.latest_results = "Derniers résultats";
     t.no_result_yet = "Aucun résultat n'a encore été envoyé.";
     t.search_title = "Chercher des modèles";
     t.search_result_title = "Recherche : {1}";
-    t.search_description = "Trouvez les modèles de CPU, de GPU et de portable ayant des résultats envoyés par l'outil calorimon.";
+    t.search_description =
+        "Trouvez les modèles de CPU, de GPU et de portable ayant des résultats envoyés par l'outil "
+        "calorimon.";
     t.search_label = "Chercher des modèles de CPU, de GPU et de portable";
     t.search_button = "Chercher";
     t.search_found = "{1} modèles dont le nom contient « {2} », les plus testés d'abord.";
-    t.search_found_capped = "{1} modèles dont le nom contient « {2} » (les {1} premiers ; essayez un texte plus long), les plus testés d'abord.";
+    t.search_found_capped =
+        "{1} modèles dont le nom contient « {2} » (les {1} premiers ; essayez un texte plus long), "
+        "les plus testés d'abord.";
     t.search_none = "Aucun nom de modèle ne contient « {1} ».";
     t.nav_home = "Accueil";
     t.nav_search = "Recherche";
     t.no_page = "Il n'y a aucune page à cette adresse.";
     t.no_list_page = "La liste n'a pas cette page.";
     t.not_a_comparison = "Pas une comparaison";
-    t.compare_count_refused = "Une comparaison prend de deux à quatre résultats : leurs identifiants après /compare/, séparés par des barres obliques.";
+    t.compare_count_refused =
+        "Une comparaison prend de deux à quatre résultats : leurs identifiants après /compare/, "
+        "séparés par des barres obliques.";
     t.compare_segment_not_id = "Le segment {1} de l'adresse n'est pas un identifiant de résultat.";
-    t.compare_named_twice = "Le résultat {1} est nommé deux fois : comparez chaque résultat une seule fois.";
+    t.compare_named_twice =
+        "Le résultat {1} est nommé deux fois : comparez chaque résultat une seule fois.";
     t.no_result_with_id = "Aucun résultat n'a l'identifiant {1}.";
     t.no_result_with_ids = "Aucun résultat n'a les identifiants {1}.";
-    t.chart_overlay_aria = "Températures de {1} exécutions au fil du temps, chacune depuis son début ; la plus longue {2}";
+    t.chart_overlay_aria =
+        "Températures de {1} exécutions au fil du temps, chacune depuis son début ; la plus longue "
+        "{2}";
     t.overlay_cpu_line = "Résultat {1} : température du CPU";
     t.overlay_gpu_line = "Résultat {1} : température du GPU";
     t.overlay_key = "{1} : {2} à {3}, moyenne {4}";
     t.compare_meta = "{1} résultats · chaque écart est par rapport au résultat 1";
     t.compare_heading = "{1} résultats côte à côte";
-    t.compare_description = "Températures, élévations au-dessus de la pièce, puissance et °C par watt de {1} résultats calorimon côte à côte, avec leurs écarts.";
-    t.compare_explain = "Une colonne par résultat. Une température, une élévation au-dessus de la pièce ou des °C par watt plus bas signifient un fonctionnement plus frais ; la plus basse valeur d'une ligne est marquée {1}.";
+    t.compare_description =
+        "Températures, élévations au-dessus de la pièce, puissance et °C par watt de {1} résultats "
+        "calorimon côte à côte, avec leurs écarts.";
+    t.compare_explain =
+        "Une colonne par résultat. Une température, une élévation au-dessus de la pièce ou des °C "
+        "par watt plus bas signifient un fonctionnement plus frais ; la plus basse valeur d'une "
+        "ligne est marquée {1}.";
     t.compare_lowest = "la plus basse";
     t.compare_result_n = "Résultat {1}";
     t.compare_sent = "{1}, envoyé le {2}";
     t.compare_figures = "Chiffres";
     t.compare_result = "Résultat";
     t.compare_curves = "Température pendant chaque exécution";
-    t.compare_curves_caption = "Chaque exécution depuis son début, sur une même échelle ; une courbe par résultat.";
+    t.compare_curves_caption =
+        "Chaque exécution depuis son début, sur une même échelle ; une courbe par résultat.";
     t.side_not_loaded = "non chargé";
     t.side_steady = "stable";
     t.side_unsteady = "encore en hausse";
@@ -318,21 +348,36 @@ constexpr PageTexts french() {
     t.side_rise = "Élévation du {1} au-dessus de la pièce";
     t.side_power = "Puissance du {1}";
     t.side_resistance = "°C par watt du {1}";
-    t.side_caution_readings = "Les températures du {1} n'ont pas été prises de la même façon ({2}) : un plateau et une lecture unique en fin de charge diffèrent d'eux-mêmes, comparez-les donc avec prudence.";
-    t.side_caution_tests = "Les tests diffèrent ({1}) : un composant chargé seul chauffe moins qu'un composant qui partage le boîtier avec un autre sous charge.";
+    t.side_caution_readings =
+        "Les températures du {1} n'ont pas été prises de la même façon ({2}) : un plateau et une "
+        "lecture unique en fin de charge diffèrent d'eux-mêmes, comparez-les donc avec prudence.";
+    t.side_caution_tests =
+        "Les tests diffèrent ({1}) : un composant chargé seul chauffe moins qu'un composant qui "
+        "partage le boîtier avec un autre sous charge.";
     t.delete_result_title = "Supprimer ce résultat";
     t.delete_debug_title = "Supprimer ce journal de débogage";
     t.delete_result_description = "Où le propriétaire d'un résultat le supprime définitivement.";
-    t.delete_debug_description = "Où le propriétaire d'un journal de débogage le supprime définitivement.";
-    t.delete_result_permanent = "La suppression est définitive : le résultat et sa page disparaissent aussitôt et ne peuvent pas être rétablis.";
-    t.delete_debug_permanent = "La suppression est définitive : le journal de débogage et sa page disparaissent aussitôt et ne peuvent pas être rétablis.";
+    t.delete_debug_description =
+        "Où le propriétaire d'un journal de débogage le supprime définitivement.";
+    t.delete_result_permanent =
+        "La suppression est définitive : le résultat et sa page disparaissent aussitôt et ne "
+        "peuvent pas être rétablis.";
+    t.delete_debug_permanent =
+        "La suppression est définitive : le journal de débogage et sa page disparaissent aussitôt "
+        "et ne peuvent pas être rétablis.";
     t.delete_no_longer_counts = "Il ne compte plus dans aucune comparaison ni aucun classement.";
     t.delete_token_label = "Jeton de suppression";
     t.delete_button = "Supprimer définitivement";
-    t.delete_result_token_note = "L'outil calorimon a affiché le jeton de suppression en envoyant le résultat ; seul qui le détient peut le supprimer.";
-    t.delete_debug_token_note = "L'outil calorimon a affiché le jeton de suppression en envoyant le journal de débogage ; seul qui le détient peut le supprimer.";
-    t.delete_result_wrong_token = "Ce n'est pas le jeton de suppression de ce résultat ; rien n'a été supprimé.";
-    t.delete_debug_wrong_token = "Ce n'est pas le jeton de suppression de ce journal de débogage ; rien n'a été supprimé.";
+    t.delete_result_token_note =
+        "L'outil calorimon a affiché le jeton de suppression en envoyant le résultat ; seul qui le "
+        "détient peut le supprimer.";
+    t.delete_debug_token_note =
+        "L'outil calorimon a affiché le jeton de suppression en envoyant le journal de débogage ; "
+        "seul qui le détient peut le supprimer.";
+    t.delete_result_wrong_token =
+        "Ce n'est pas le jeton de suppression de ce résultat ; rien n'a été supprimé.";
+    t.delete_debug_wrong_token =
+        "Ce n'est pas le jeton de suppression de ce journal de débogage ; rien n'a été supprimé.";
     t.deleted_title = "Supprimé";
     t.deleted_result = "Le résultat a été supprimé définitivement.";
     t.deleted_debug = "Le journal de débogage a été supprimé définitivement.";

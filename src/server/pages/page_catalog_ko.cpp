@@ -201,10 +201,15 @@ constexpr PageTexts korean() {
     t.compare_with_previous = "이 실행을 이전 실행과 비교";
     t.cpu_results_note = "이 CPU를 부하한 테스트의 {1}(노트북 포함).";
     t.no_cpu_result_yet = "아직 이 CPU의 타당한 결과가 없습니다.";
-    t.board_note_gpu = "GPU를 부하한 테스트에서 나온 이 GPU 모델의 {1}. 각 결과는 비슷한 결과와 비교되는 자기 페이지로 연결됩니다.";
-    t.board_note_laptop = "테스트가 무엇을 부하했든 이 노트북 모델의 {1}. 각 결과는 비슷한 결과와 비교되는 자기 페이지로 연결됩니다.";
+    t.board_note_gpu =
+        "GPU를 부하한 테스트에서 나온 이 GPU 모델의 {1}. 각 결과는 비슷한 결과와 비교되는 자기 "
+        "페이지로 연결됩니다.";
+    t.board_note_laptop =
+        "테스트가 무엇을 부하했든 이 노트북 모델의 {1}. 각 결과는 비슷한 결과와 비교되는 자기 "
+        "페이지로 연결됩니다.";
     t.no_model_result_yet = "아직 이 모델의 타당한 결과가 없습니다.";
-    t.model_description = "calorimon 도구가 보낸 {1}의 결과: 부하 시 실내 온도보다 얼마나 올라가는지.";
+    t.model_description =
+        "calorimon 도구가 보낸 {1}의 결과: 부하 시 실내 온도보다 얼마나 올라가는지.";
     t.laptop_title = "노트북 {1}";
     t.plausible_one = "타당한 결과 {1}개";
     t.plausible_many = "타당한 결과 {1}개";
@@ -248,9 +253,14 @@ constexpr PageTexts korean() {
     t.page_number = "{1}페이지";
     t.list_page_title = "{1}, {2}페이지";
     t.home_title = "CPU, GPU, 노트북의 발열 결과";
-    t.home_description = "calorimon 도구가 보낸 결과로 본, 부하 시 CPU·GPU·노트북이 실내 온도보다 얼마나 올라가는지 모델별 비교.";
+    t.home_description =
+        "calorimon 도구가 보낸 결과로 본, 부하 시 CPU·GPU·노트북이 실내 온도보다 얼마나 올라가는지 "
+        "모델별 비교.";
     t.home_heading = "부하 시 얼마나 뜨거워질까?";
-    t.home_intro = "Calorimon은 컴퓨터의 CPU나 GPU에 한동안 부하를 걸고 온도가 실내보다 얼마나 올라가는지 재는 명령줄 도구입니다. 이 사이트는 보내온 결과를 보관하고 각각을 같은 모델·쿨러의 결과와 비교합니다.";
+    t.home_intro =
+        "Calorimon은 컴퓨터의 CPU나 GPU에 한동안 부하를 걸고 온도가 실내보다 얼마나 올라가는지 "
+        "재는 명령줄 도구입니다. 이 사이트는 보내온 결과를 보관하고 각각을 같은 모델·쿨러의 결과와 "
+        "비교합니다.";
     t.results_so_far = "지금까지의 결과";
     t.latest_results = "최근 결과";
     t.no_result_yet = "아직 전송된 결과가 없습니다.";
@@ -260,14 +270,17 @@ constexpr PageTexts korean() {
     t.search_label = "CPU·GPU·노트북 모델 검색";
     t.search_button = "검색";
     t.search_found = "이름에 “{2}”가 들어간 모델 {1}개, 결과가 많은 순.";
-    t.search_found_capped = "이름에 “{2}”가 들어간 모델 {1}개(처음 {1}개만; 더 긴 텍스트로 검색해 보세요), 결과가 많은 순.";
+    t.search_found_capped =
+        "이름에 “{2}”가 들어간 모델 {1}개(처음 {1}개만; 더 긴 텍스트로 검색해 보세요), 결과가 많은 "
+        "순.";
     t.search_none = "이름에 “{1}”가 들어간 모델이 없습니다.";
     t.nav_home = "홈";
     t.nav_search = "검색";
     t.no_page = "이 주소에는 페이지가 없습니다.";
     t.no_list_page = "목록에 그런 페이지가 없습니다.";
     t.not_a_comparison = "비교가 아닙니다";
-    t.compare_count_refused = "비교에는 결과 2~4개가 필요합니다: /compare/ 뒤에 슬래시로 구분한 ID.";
+    t.compare_count_refused =
+        "비교에는 결과 2~4개가 필요합니다: /compare/ 뒤에 슬래시로 구분한 ID.";
     t.compare_segment_not_id = "주소의 {1}번째 부분은 결과 ID가 아닙니다.";
     t.compare_named_twice = "결과 {1}이(가) 두 번 지정되었습니다: 각 결과는 한 번만 비교하세요.";
     t.no_result_with_id = "ID가 {1}인 결과가 없습니다.";
@@ -278,8 +291,11 @@ constexpr PageTexts korean() {
     t.overlay_key = "{1}: {2}~{3}, 평균 {4}";
     t.compare_meta = "결과 {1}개 · 모든 차이는 결과 1 기준";
     t.compare_heading = "결과 {1}개 나란히 보기";
-    t.compare_description = "calorimon 결과 {1}개의 온도, 실내 대비 상승, 전력, 와트당 °C를 차이와 함께 나란히.";
-    t.compare_explain = "결과마다 열 하나. 온도, 실내 대비 상승, 와트당 °C가 낮을수록 더 시원하게 동작한다는 뜻이며, 각 행의 최저값에는 {1} 표시가 붙습니다.";
+    t.compare_description =
+        "calorimon 결과 {1}개의 온도, 실내 대비 상승, 전력, 와트당 °C를 차이와 함께 나란히.";
+    t.compare_explain =
+        "결과마다 열 하나. 온도, 실내 대비 상승, 와트당 °C가 낮을수록 더 시원하게 동작한다는 "
+        "뜻이며, 각 행의 최저값에는 {1} 표시가 붙습니다.";
     t.compare_lowest = "최저";
     t.compare_result_n = "결과 {1}";
     t.compare_sent = "{1}, {2} 전송";
@@ -298,21 +314,32 @@ constexpr PageTexts korean() {
     t.side_rise = "{1} 실내 대비 상승";
     t.side_power = "{1} 전력";
     t.side_resistance = "{1} 와트당 °C";
-    t.side_caution_readings = "{1} 온도는 같은 방식으로 측정되지 않았습니다({2}). 안정 구간과 부하 끝의 단일 측정은 그 자체로 다르므로 주의해서 비교하세요.";
-    t.side_caution_tests = "테스트가 서로 다릅니다({1}). 혼자 부하된 부품은 부하된 다른 부품과 케이스를 함께 쓰는 부품보다 시원하게 동작합니다.";
+    t.side_caution_readings =
+        "{1} 온도는 같은 방식으로 측정되지 않았습니다({2}). 안정 구간과 부하 끝의 단일 측정은 그 "
+        "자체로 다르므로 주의해서 비교하세요.";
+    t.side_caution_tests =
+        "테스트가 서로 다릅니다({1}). 혼자 부하된 부품은 부하된 다른 부품과 케이스를 함께 쓰는 "
+        "부품보다 시원하게 동작합니다.";
     t.delete_result_title = "이 결과 삭제";
     t.delete_debug_title = "이 디버그 로그 삭제";
     t.delete_result_description = "결과의 소유자가 결과를 영구히 삭제하는 곳.";
     t.delete_debug_description = "디버그 로그의 소유자가 로그를 영구히 삭제하는 곳.";
-    t.delete_result_permanent = "삭제는 영구적입니다. 결과와 그 페이지는 즉시 사라지며 되돌릴 수 없습니다.";
-    t.delete_debug_permanent = "삭제는 영구적입니다. 디버그 로그와 그 페이지는 즉시 사라지며 되돌릴 수 없습니다.";
+    t.delete_result_permanent =
+        "삭제는 영구적입니다. 결과와 그 페이지는 즉시 사라지며 되돌릴 수 없습니다.";
+    t.delete_debug_permanent =
+        "삭제는 영구적입니다. 디버그 로그와 그 페이지는 즉시 사라지며 되돌릴 수 없습니다.";
     t.delete_no_longer_counts = "더 이상 어떤 비교나 순위에도 포함되지 않습니다.";
     t.delete_token_label = "삭제 토큰";
     t.delete_button = "영구 삭제";
-    t.delete_result_token_note = "calorimon 도구가 결과를 보낼 때 삭제 토큰을 출력했습니다. 토큰을 가진 사람만 삭제할 수 있습니다.";
-    t.delete_debug_token_note = "calorimon 도구가 디버그 로그를 보낼 때 삭제 토큰을 출력했습니다. 토큰을 가진 사람만 삭제할 수 있습니다.";
+    t.delete_result_token_note =
+        "calorimon 도구가 결과를 보낼 때 삭제 토큰을 출력했습니다. 토큰을 가진 사람만 삭제할 수 "
+        "있습니다.";
+    t.delete_debug_token_note =
+        "calorimon 도구가 디버그 로그를 보낼 때 삭제 토큰을 출력했습니다. 토큰을 가진 사람만 "
+        "삭제할 수 있습니다.";
     t.delete_result_wrong_token = "이 결과의 삭제 토큰이 아닙니다. 아무것도 삭제되지 않았습니다.";
-    t.delete_debug_wrong_token = "이 디버그 로그의 삭제 토큰이 아닙니다. 아무것도 삭제되지 않았습니다.";
+    t.delete_debug_wrong_token =
+        "이 디버그 로그의 삭제 토큰이 아닙니다. 아무것도 삭제되지 않았습니다.";
     t.deleted_title = "삭제됨";
     t.deleted_result = "결과가 영구히 삭제되었습니다.";
     t.deleted_debug = "디버그 로그가 영구히 삭제되었습니다.";

@@ -214,10 +214,16 @@ constexpr PageTexts portuguese() {
     t.compare_with_previous = "Comparar esta execução com a anterior";
     t.cpu_results_note = "{1} deste CPU, de testes que o carregaram, portáteis incluídos.";
     t.no_cpu_result_yet = "Ainda não há nenhum resultado plausível deste CPU.";
-    t.board_note_gpu = "{1} deste modelo de GPU, de testes que carregaram a GPU. Cada resultado leva à sua página, onde é comparado com resultados semelhantes.";
-    t.board_note_laptop = "{1} deste modelo de portátil, fosse qual fosse a carga do teste. Cada resultado leva à sua página, onde é comparado com resultados semelhantes.";
+    t.board_note_gpu =
+        "{1} deste modelo de GPU, de testes que carregaram a GPU. Cada resultado leva à sua "
+        "página, onde é comparado com resultados semelhantes.";
+    t.board_note_laptop =
+        "{1} deste modelo de portátil, fosse qual fosse a carga do teste. Cada resultado leva à "
+        "sua página, onde é comparado com resultados semelhantes.";
     t.no_model_result_yet = "Ainda não há nenhum resultado plausível deste modelo.";
-    t.model_description = "Resultados de {1} enviados pela ferramenta calorimon: quanto sobe acima da temperatura ambiente sob carga.";
+    t.model_description =
+        "Resultados de {1} enviados pela ferramenta calorimon: quanto sobe acima da temperatura "
+        "ambiente sob carga.";
     t.laptop_title = "Portátil {1}";
     t.plausible_one = "{1} resultado plausível";
     t.plausible_many = "{1} resultados plausíveis";
@@ -241,12 +247,17 @@ constexpr PageTexts portuguese() {
     t.list_empty_cpu = "Nenhum modelo de CPU tem resultados ainda.";
     t.list_empty_gpu = "Nenhum modelo de GPU tem resultados ainda.";
     t.list_empty_laptop = "Nenhum modelo de portátil tem resultados ainda.";
-    t.list_about_cpu = "Todos os modelos de CPU com resultados enviados pela ferramenta calorimon, e quantos.";
-    t.list_about_gpu = "Todos os modelos de GPU com resultados enviados pela ferramenta calorimon, e quantos.";
-    t.list_about_laptop = "Todos os modelos de portátil com resultados enviados pela ferramenta calorimon, e quantos.";
+    t.list_about_cpu =
+        "Todos os modelos de CPU com resultados enviados pela ferramenta calorimon, e quantos.";
+    t.list_about_gpu =
+        "Todos os modelos de GPU com resultados enviados pela ferramenta calorimon, e quantos.";
+    t.list_about_laptop =
+        "Todos os modelos de portátil com resultados enviados pela ferramenta calorimon, e "
+        "quantos.";
     t.no_model_cpu = "Ainda não foi enviado nenhum resultado plausível deste modelo de CPU.";
     t.no_model_gpu = "Ainda não foi enviado nenhum resultado plausível deste modelo de GPU.";
-    t.no_model_laptop = "Ainda não foi enviado nenhum resultado plausível deste modelo de portátil.";
+    t.no_model_laptop =
+        "Ainda não foi enviado nenhum resultado plausível deste modelo de portátil.";
     t.order_by_name = "por nome";
     t.order_by_count = "primeiro os com mais resultados";
     t.sort_sentence = "Ordenar por {1} ou por {2}.";
@@ -261,45 +272,64 @@ constexpr PageTexts portuguese() {
     t.page_number = "Página {1}";
     t.list_page_title = "{1}, página {2}";
     t.home_title = "Resultados térmicos de CPUs, GPUs e portáteis";
-    t.home_description = "Quanto CPUs, GPUs e portáteis sobem acima da temperatura ambiente sob carga, pelos resultados enviados pela ferramenta calorimon, comparados modelo a modelo.";
+    t.home_description =
+        "Quanto CPUs, GPUs e portáteis sobem acima da temperatura ambiente sob carga, pelos "
+        "resultados enviados pela ferramenta calorimon, comparados modelo a modelo.";
     t.home_heading = "Quanto aquece sob carga?";
-    t.home_intro = "Calorimon é uma ferramenta de linha de comando que carrega a CPU ou a GPU de uma máquina por algum tempo e mede quanto a temperatura sobe acima da ambiente. Este site guarda os resultados enviados e compara cada um com os do mesmo modelo e cooler.";
+    t.home_intro =
+        "Calorimon é uma ferramenta de linha de comando que carrega a CPU ou a GPU de uma máquina "
+        "por algum tempo e mede quanto a temperatura sobe acima da ambiente. Este site guarda os "
+        "resultados enviados e compara cada um com os do mesmo modelo e cooler.";
     t.results_so_far = "Resultados até agora";
     t.latest_results = "Últimos resultados";
     t.no_result_yet = "Ainda não foi enviado nenhum resultado.";
     t.search_title = "Pesquisar modelos";
     t.search_result_title = "Pesquisa: {1}";
-    t.search_description = "Encontre os modelos de CPU, GPU e portátil com resultados enviados pela ferramenta calorimon.";
+    t.search_description =
+        "Encontre os modelos de CPU, GPU e portátil com resultados enviados pela ferramenta "
+        "calorimon.";
     t.search_label = "Pesquisar modelos de CPU, GPU e portátil";
     t.search_button = "Pesquisar";
     t.search_found = "{1} modelos cujo nome contém “{2}”, primeiro os com mais resultados.";
-    t.search_found_capped = "{1} modelos cujo nome contém “{2}” (os {1} primeiros; tente um texto mais longo), primeiro os com mais resultados.";
+    t.search_found_capped =
+        "{1} modelos cujo nome contém “{2}” (os {1} primeiros; tente um texto mais longo), "
+        "primeiro os com mais resultados.";
     t.search_none = "Nenhum nome de modelo contém “{1}”.";
     t.nav_home = "Início";
     t.nav_search = "Pesquisa";
     t.no_page = "Não há nenhuma página neste endereço.";
     t.no_list_page = "A lista não tem essa página.";
     t.not_a_comparison = "Não é uma comparação";
-    t.compare_count_refused = "Uma comparação leva de dois a quatro resultados: os seus identificadores após /compare/, separados por barras.";
+    t.compare_count_refused =
+        "Uma comparação leva de dois a quatro resultados: os seus identificadores após /compare/, "
+        "separados por barras.";
     t.compare_segment_not_id = "O segmento {1} do endereço não é um identificador de resultado.";
-    t.compare_named_twice = "O resultado {1} aparece duas vezes: compare cada resultado uma só vez.";
+    t.compare_named_twice =
+        "O resultado {1} aparece duas vezes: compare cada resultado uma só vez.";
     t.no_result_with_id = "Nenhum resultado tem o identificador {1}.";
     t.no_result_with_ids = "Nenhum resultado tem os identificadores {1}.";
-    t.chart_overlay_aria = "Temperaturas de {1} execuções ao longo do tempo, cada uma desde o início; a mais longa {2}";
+    t.chart_overlay_aria =
+        "Temperaturas de {1} execuções ao longo do tempo, cada uma desde o início; a mais longa "
+        "{2}";
     t.overlay_cpu_line = "Resultado {1}: temperatura da CPU";
     t.overlay_gpu_line = "Resultado {1}: temperatura da GPU";
     t.overlay_key = "{1}: {2} a {3}, média {4}";
     t.compare_meta = "{1} resultados · cada diferença é em relação ao resultado 1";
     t.compare_heading = "{1} resultados lado a lado";
-    t.compare_description = "Temperaturas, subidas acima do ambiente, potência e °C por watt de {1} resultados do calorimon lado a lado, com as suas diferenças.";
-    t.compare_explain = "Uma coluna por resultado. Uma temperatura, subida acima do ambiente ou °C por watt menores significam funcionamento mais fresco; o menor de cada linha é marcado {1}.";
+    t.compare_description =
+        "Temperaturas, subidas acima do ambiente, potência e °C por watt de {1} resultados do "
+        "calorimon lado a lado, com as suas diferenças.";
+    t.compare_explain =
+        "Uma coluna por resultado. Uma temperatura, subida acima do ambiente ou °C por watt "
+        "menores significam funcionamento mais fresco; o menor de cada linha é marcado {1}.";
     t.compare_lowest = "a menor";
     t.compare_result_n = "Resultado {1}";
     t.compare_sent = "{1}, enviado em {2}";
     t.compare_figures = "Valores";
     t.compare_result = "Resultado";
     t.compare_curves = "Temperatura durante cada execução";
-    t.compare_curves_caption = "Cada execução desde o início, numa mesma escala; uma linha por resultado.";
+    t.compare_curves_caption =
+        "Cada execução desde o início, numa mesma escala; uma linha por resultado.";
     t.side_not_loaded = "sem carga";
     t.side_steady = "estável";
     t.side_unsteady = "ainda a subir";
@@ -311,21 +341,35 @@ constexpr PageTexts portuguese() {
     t.side_rise = "Subida de {1} acima do ambiente";
     t.side_power = "Potência de {1}";
     t.side_resistance = "°C por watt de {1}";
-    t.side_caution_readings = "As temperaturas de {1} não foram medidas da mesma forma ({2}): um patamar e uma leitura única no fim da carga diferem por si só, por isso compare-as com cuidado.";
-    t.side_caution_tests = "Os testes diferem ({1}): uma peça carregada sozinha aquece menos do que uma que partilha a caixa com outra sob carga.";
+    t.side_caution_readings =
+        "As temperaturas de {1} não foram medidas da mesma forma ({2}): um patamar e uma leitura "
+        "única no fim da carga diferem por si só, por isso compare-as com cuidado.";
+    t.side_caution_tests =
+        "Os testes diferem ({1}): uma peça carregada sozinha aquece menos do que uma que partilha "
+        "a caixa com outra sob carga.";
     t.delete_result_title = "Eliminar este resultado";
     t.delete_debug_title = "Eliminar este registo de depuração";
     t.delete_result_description = "Onde o dono de um resultado o elimina de vez.";
     t.delete_debug_description = "Onde o dono de um registo de depuração o elimina de vez.";
-    t.delete_result_permanent = "Eliminar é permanente: o resultado e a sua página desaparecem de imediato e não podem ser recuperados.";
-    t.delete_debug_permanent = "Eliminar é permanente: o registo de depuração e a sua página desaparecem de imediato e não podem ser recuperados.";
+    t.delete_result_permanent =
+        "Eliminar é permanente: o resultado e a sua página desaparecem de imediato e não podem ser "
+        "recuperados.";
+    t.delete_debug_permanent =
+        "Eliminar é permanente: o registo de depuração e a sua página desaparecem de imediato e "
+        "não podem ser recuperados.";
     t.delete_no_longer_counts = "Deixa de contar em qualquer comparação ou classificação.";
     t.delete_token_label = "Token de eliminação";
     t.delete_button = "Eliminar de vez";
-    t.delete_result_token_note = "A ferramenta calorimon mostrou o token de eliminação ao enviar o resultado; só quem o tiver o pode eliminar.";
-    t.delete_debug_token_note = "A ferramenta calorimon mostrou o token de eliminação ao enviar o registo de depuração; só quem o tiver o pode eliminar.";
-    t.delete_result_wrong_token = "Esse não é o token de eliminação deste resultado; nada foi eliminado.";
-    t.delete_debug_wrong_token = "Esse não é o token de eliminação deste registo de depuração; nada foi eliminado.";
+    t.delete_result_token_note =
+        "A ferramenta calorimon mostrou o token de eliminação ao enviar o resultado; só quem o "
+        "tiver o pode eliminar.";
+    t.delete_debug_token_note =
+        "A ferramenta calorimon mostrou o token de eliminação ao enviar o registo de depuração; só "
+        "quem o tiver o pode eliminar.";
+    t.delete_result_wrong_token =
+        "Esse não é o token de eliminação deste resultado; nada foi eliminado.";
+    t.delete_debug_wrong_token =
+        "Esse não é o token de eliminação deste registo de depuração; nada foi eliminado.";
     t.deleted_title = "Eliminado";
     t.deleted_result = "O resultado foi eliminado de vez.";
     t.deleted_debug = "O registo de depuração foi eliminado de vez.";

@@ -213,10 +213,16 @@ constexpr PageTexts turkish() {
     t.compare_with_previous = "Bu çalıştırmayı öncekiyle karşılaştır";
     t.cpu_results_note = "Bu CPU'yu yükleyen testlerden {1}, dizüstüler dahil.";
     t.no_cpu_result_yet = "Bu CPU için henüz makul bir sonuç yok.";
-    t.board_note_gpu = "GPU'yu yükleyen testlerden bu GPU modelinin {1}. Her sonuç, benzer sonuçlarla karşılaştırıldığı sayfasına bağlanır.";
-    t.board_note_laptop = "Test neyi yüklemiş olursa olsun bu dizüstü modelinin {1}. Her sonuç, benzer sonuçlarla karşılaştırıldığı sayfasına bağlanır.";
+    t.board_note_gpu =
+        "GPU'yu yükleyen testlerden bu GPU modelinin {1}. Her sonuç, benzer sonuçlarla "
+        "karşılaştırıldığı sayfasına bağlanır.";
+    t.board_note_laptop =
+        "Test neyi yüklemiş olursa olsun bu dizüstü modelinin {1}. Her sonuç, benzer sonuçlarla "
+        "karşılaştırıldığı sayfasına bağlanır.";
     t.no_model_result_yet = "Bu model için henüz makul bir sonuç yok.";
-    t.model_description = "calorimon aracının gönderdiği {1} sonuçları: yük altında oda sıcaklığının ne kadar üstüne çıktığı.";
+    t.model_description =
+        "calorimon aracının gönderdiği {1} sonuçları: yük altında oda sıcaklığının ne kadar üstüne "
+        "çıktığı.";
     t.laptop_title = "Dizüstü {1}";
     t.plausible_one = "{1} makul sonuç";
     t.plausible_many = "{1} makul sonuç";
@@ -240,9 +246,12 @@ constexpr PageTexts turkish() {
     t.list_empty_cpu = "Henüz hiçbir CPU modelinin sonucu yok.";
     t.list_empty_gpu = "Henüz hiçbir GPU modelinin sonucu yok.";
     t.list_empty_laptop = "Henüz hiçbir dizüstü modelinin sonucu yok.";
-    t.list_about_cpu = "calorimon aracının gönderdiği sonuçları olan tüm CPU modelleri ve sayıları.";
-    t.list_about_gpu = "calorimon aracının gönderdiği sonuçları olan tüm GPU modelleri ve sayıları.";
-    t.list_about_laptop = "calorimon aracının gönderdiği sonuçları olan tüm dizüstü modelleri ve sayıları.";
+    t.list_about_cpu =
+        "calorimon aracının gönderdiği sonuçları olan tüm CPU modelleri ve sayıları.";
+    t.list_about_gpu =
+        "calorimon aracının gönderdiği sonuçları olan tüm GPU modelleri ve sayıları.";
+    t.list_about_laptop =
+        "calorimon aracının gönderdiği sonuçları olan tüm dizüstü modelleri ve sayıları.";
     t.no_model_cpu = "Bu CPU modelinin henüz makul bir sonucu gönderilmedi.";
     t.no_model_gpu = "Bu GPU modelinin henüz makul bir sonucu gönderilmedi.";
     t.no_model_laptop = "Bu dizüstü modelinin henüz makul bir sonucu gönderilmedi.";
@@ -260,45 +269,62 @@ constexpr PageTexts turkish() {
     t.page_number = "Sayfa {1}";
     t.list_page_title = "{1}, sayfa {2}";
     t.home_title = "CPU, GPU ve dizüstülerin ısıl sonuçları";
-    t.home_description = "CPU, GPU ve dizüstülerin yük altında oda sıcaklığının ne kadar üstüne çıktığı; calorimon aracının gönderdiği sonuçlarla, model model karşılaştırmalı.";
+    t.home_description =
+        "CPU, GPU ve dizüstülerin yük altında oda sıcaklığının ne kadar üstüne çıktığı; calorimon "
+        "aracının gönderdiği sonuçlarla, model model karşılaştırmalı.";
     t.home_heading = "Yük altında ne kadar ısınıyor?";
-    t.home_intro = "Calorimon, bir makinenin CPU'sunu veya GPU'sunu bir süre yükleyip sıcaklığının oda sıcaklığının ne kadar üstüne çıktığını ölçen bir komut satırı aracıdır. Bu site gönderilen sonuçları saklar ve her birini aynı model ve soğutucunun sonuçlarıyla karşılaştırır.";
+    t.home_intro =
+        "Calorimon, bir makinenin CPU'sunu veya GPU'sunu bir süre yükleyip sıcaklığının oda "
+        "sıcaklığının ne kadar üstüne çıktığını ölçen bir komut satırı aracıdır. Bu site "
+        "gönderilen sonuçları saklar ve her birini aynı model ve soğutucunun sonuçlarıyla "
+        "karşılaştırır.";
     t.results_so_far = "Şimdiye kadarki sonuçlar";
     t.latest_results = "Son sonuçlar";
     t.no_result_yet = "Henüz hiç sonuç gönderilmedi.";
     t.search_title = "Model ara";
     t.search_result_title = "Arama: {1}";
-    t.search_description = "calorimon aracının gönderdiği sonuçları olan CPU, GPU ve dizüstü modellerini bulun.";
+    t.search_description =
+        "calorimon aracının gönderdiği sonuçları olan CPU, GPU ve dizüstü modellerini bulun.";
     t.search_label = "CPU, GPU ve dizüstü modellerinde ara";
     t.search_button = "Ara";
     t.search_found = "Adında “{2}” geçen {1} model, en çok sonucu olan önce.";
-    t.search_found_capped = "Adında “{2}” geçen {1} model (ilk {1}; daha uzun bir metin deneyin), en çok sonucu olan önce.";
+    t.search_found_capped =
+        "Adında “{2}” geçen {1} model (ilk {1}; daha uzun bir metin deneyin), en çok sonucu olan "
+        "önce.";
     t.search_none = "Hiçbir model adında “{1}” geçmiyor.";
     t.nav_home = "Ana sayfa";
     t.nav_search = "Arama";
     t.no_page = "Bu adreste sayfa yok.";
     t.no_list_page = "Listede böyle bir sayfa yok.";
     t.not_a_comparison = "Karşılaştırma değil";
-    t.compare_count_refused = "Bir karşılaştırma iki ila dört sonuç alır: /compare/ ardından eğik çizgiyle ayrılmış kimlikleri.";
+    t.compare_count_refused =
+        "Bir karşılaştırma iki ila dört sonuç alır: /compare/ ardından eğik çizgiyle ayrılmış "
+        "kimlikleri.";
     t.compare_segment_not_id = "Adresin {1}. bölümü bir sonuç kimliği değil.";
     t.compare_named_twice = "{1} sonucu iki kez yazılmış: her sonucu bir kez karşılaştırın.";
     t.no_result_with_id = "{1} kimlikli bir sonuç yok.";
     t.no_result_with_ids = "{1} kimlikli sonuçlar yok.";
-    t.chart_overlay_aria = "{1} çalıştırmanın zamana göre sıcaklıkları, her biri başlangıcından; en uzunu {2}";
+    t.chart_overlay_aria =
+        "{1} çalıştırmanın zamana göre sıcaklıkları, her biri başlangıcından; en uzunu {2}";
     t.overlay_cpu_line = "Sonuç {1}: CPU sıcaklığı";
     t.overlay_gpu_line = "Sonuç {1}: GPU sıcaklığı";
     t.overlay_key = "{1}: {2} ile {3} arası, ortalama {4}";
     t.compare_meta = "{1} sonuç · her fark sonuç 1'e göredir";
     t.compare_heading = "Yan yana {1} sonuç";
-    t.compare_description = "{1} calorimon sonucunun sıcaklıkları, oda üstü artışları, gücü ve watt başına °C değerleri yan yana, farklarıyla.";
-    t.compare_explain = "Her sonuç için bir sütun. Daha düşük sıcaklık, oda üstü artış veya watt başına °C daha serin çalışma demektir; bir satırın en düşüğü {1} olarak işaretlenir.";
+    t.compare_description =
+        "{1} calorimon sonucunun sıcaklıkları, oda üstü artışları, gücü ve watt başına °C "
+        "değerleri yan yana, farklarıyla.";
+    t.compare_explain =
+        "Her sonuç için bir sütun. Daha düşük sıcaklık, oda üstü artış veya watt başına °C daha "
+        "serin çalışma demektir; bir satırın en düşüğü {1} olarak işaretlenir.";
     t.compare_lowest = "en düşük";
     t.compare_result_n = "Sonuç {1}";
     t.compare_sent = "{1}, gönderildi: {2}";
     t.compare_figures = "Değerler";
     t.compare_result = "Sonuç";
     t.compare_curves = "Her çalıştırma sırasında sıcaklık";
-    t.compare_curves_caption = "Her çalıştırma başlangıcından, tek ölçekte; her sonuç için bir çizgi.";
+    t.compare_curves_caption =
+        "Her çalıştırma başlangıcından, tek ölçekte; her sonuç için bir çizgi.";
     t.side_not_loaded = "yüklenmedi";
     t.side_steady = "sabit";
     t.side_unsteady = "hâlâ yükseliyor";
@@ -310,21 +336,33 @@ constexpr PageTexts turkish() {
     t.side_rise = "{1} oda üstü artışı";
     t.side_power = "{1} gücü";
     t.side_resistance = "{1} watt başına °C";
-    t.side_caution_readings = "{1} sıcaklıkları aynı şekilde alınmadı ({2}): plato ile yük sonundaki tek okuma kendiliğinden farklıdır, bu yüzden dikkatle karşılaştırın.";
-    t.side_caution_tests = "Testler farklı ({1}): tek başına yüklenen bir parça, kasayı yük altındaki başka bir parçayla paylaşandan daha serin çalışır.";
+    t.side_caution_readings =
+        "{1} sıcaklıkları aynı şekilde alınmadı ({2}): plato ile yük sonundaki tek okuma "
+        "kendiliğinden farklıdır, bu yüzden dikkatle karşılaştırın.";
+    t.side_caution_tests =
+        "Testler farklı ({1}): tek başına yüklenen bir parça, kasayı yük altındaki başka bir "
+        "parçayla paylaşandan daha serin çalışır.";
     t.delete_result_title = "Bu sonucu sil";
     t.delete_debug_title = "Bu hata ayıklama günlüğünü sil";
     t.delete_result_description = "Bir sonucun sahibinin onu kalıcı olarak sildiği yer.";
-    t.delete_debug_description = "Bir hata ayıklama günlüğünün sahibinin onu kalıcı olarak sildiği yer.";
-    t.delete_result_permanent = "Silme kalıcıdır: sonuç ve sayfası hemen kaybolur ve geri getirilemez.";
-    t.delete_debug_permanent = "Silme kalıcıdır: hata ayıklama günlüğü ve sayfası hemen kaybolur ve geri getirilemez.";
+    t.delete_debug_description =
+        "Bir hata ayıklama günlüğünün sahibinin onu kalıcı olarak sildiği yer.";
+    t.delete_result_permanent =
+        "Silme kalıcıdır: sonuç ve sayfası hemen kaybolur ve geri getirilemez.";
+    t.delete_debug_permanent =
+        "Silme kalıcıdır: hata ayıklama günlüğü ve sayfası hemen kaybolur ve geri getirilemez.";
     t.delete_no_longer_counts = "Artık hiçbir karşılaştırmada veya sıralamada sayılmaz.";
     t.delete_token_label = "Silme belirteci";
     t.delete_button = "Kalıcı olarak sil";
-    t.delete_result_token_note = "calorimon aracı sonucu gönderirken silme belirtecini yazdırdı; onu yalnızca belirtece sahip olan silebilir.";
-    t.delete_debug_token_note = "calorimon aracı hata ayıklama günlüğünü gönderirken silme belirtecini yazdırdı; onu yalnızca belirtece sahip olan silebilir.";
+    t.delete_result_token_note =
+        "calorimon aracı sonucu gönderirken silme belirtecini yazdırdı; onu yalnızca belirtece "
+        "sahip olan silebilir.";
+    t.delete_debug_token_note =
+        "calorimon aracı hata ayıklama günlüğünü gönderirken silme belirtecini yazdırdı; onu "
+        "yalnızca belirtece sahip olan silebilir.";
     t.delete_result_wrong_token = "Bu, bu sonucun silme belirteci değil; hiçbir şey silinmedi.";
-    t.delete_debug_wrong_token = "Bu, bu hata ayıklama günlüğünün silme belirteci değil; hiçbir şey silinmedi.";
+    t.delete_debug_wrong_token =
+        "Bu, bu hata ayıklama günlüğünün silme belirteci değil; hiçbir şey silinmedi.";
     t.deleted_title = "Silindi";
     t.deleted_result = "Sonuç kalıcı olarak silindi.";
     t.deleted_debug = "Hata ayıklama günlüğü kalıcı olarak silindi.";

@@ -259,8 +259,7 @@ mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& curre
         const RunFigures figures = run_figures(run);
         mu::data r;
         r.set("current", run.id == current);
-        r.set("href",
-              page_link(result_href(run.id), language));
+        r.set("href", page_link(result_href(run.id), language));
         r.set("date", in_line(second_text(run.received_ms), t));
         r.set("this_run", fill_numbered(t.this_run, {in_line(second_text(run.received_ms), t)}));
         r.set("test", test_words(shown(run.test_type), t));
@@ -448,16 +447,16 @@ mu::data side_rows(const SideBySide& table, const PageTexts& t) {
 struct KindWords {
     ModelKind kind;
     const char* slug;
-    PageText one;            // "CPU", in a table's cell
-    PageText many;           // "CPUs", as a heading or link
-    PageText most_tested;    // the home page's heading of the most-tested models
-    PageText none_yet;       // the home page's words for no results of the kind
-    PageText every_model;    // the link to the kind's list
-    PageText list_note;      // what the kind's list holds, "{1}" its order
-    PageText list_empty;     // the list's words for no models
-    PageText list_about;     // the list's description
-    PageText not_found;      // the board's words for a model without results
-    PageText board_note;     // what the board lists, "{1}" the count of results
+    PageText one;          // "CPU", in a table's cell
+    PageText many;         // "CPUs", as a heading or link
+    PageText most_tested;  // the home page's heading of the most-tested models
+    PageText none_yet;     // the home page's words for no results of the kind
+    PageText every_model;  // the link to the kind's list
+    PageText list_note;    // what the kind's list holds, "{1}" its order
+    PageText list_empty;   // the list's words for no models
+    PageText list_about;   // the list's description
+    PageText not_found;    // the board's words for a model without results
+    PageText board_note;   // what the board lists, "{1}" the count of results
     std::string_view list;
     std::string_view board;
 };
@@ -472,10 +471,10 @@ constexpr KindWords KINDS[] = {
      &PageTexts::list_note_gpu, &PageTexts::list_empty_gpu, &PageTexts::list_about_gpu,
      &PageTexts::no_model_gpu, &PageTexts::board_note_gpu, GPU_LIST_PATH, GPU_PAGE_PATH},
     {ModelKind::Laptop, "laptop", &PageTexts::kind_laptop, &PageTexts::kind_laptops,
-     &PageTexts::most_tested_laptops, &PageTexts::no_results_laptop,
-     &PageTexts::every_laptop_model, &PageTexts::list_note_laptop, &PageTexts::list_empty_laptop,
-     &PageTexts::list_about_laptop, &PageTexts::no_model_laptop, &PageTexts::board_note_laptop,
-     LAPTOP_LIST_PATH, LAPTOP_PAGE_PATH},
+     &PageTexts::most_tested_laptops, &PageTexts::no_results_laptop, &PageTexts::every_laptop_model,
+     &PageTexts::list_note_laptop, &PageTexts::list_empty_laptop, &PageTexts::list_about_laptop,
+     &PageTexts::no_model_laptop, &PageTexts::board_note_laptop, LAPTOP_LIST_PATH,
+     LAPTOP_PAGE_PATH},
 };
 
 const KindWords& words_of(ModelKind kind) {
@@ -500,8 +499,8 @@ mu::data model_rows(const std::vector<ModelCount>& models, const PageLanguage& l
         row.set("name", shown(model.name));
         row.set("href", page_link(model_href(model.kind, model.name), language));
         row.set("results", std::to_string(model.results));
-        row.set("results_text", count_words(model.results, &PageTexts::results_one,
-                                            &PageTexts::results_many, t));
+        row.set("results_text",
+                count_words(model.results, &PageTexts::results_one, &PageTexts::results_many, t));
         rows.push_back(row);
     }
     return rows;
@@ -516,10 +515,10 @@ void set_overlay(mu::data& d, const std::vector<StoredSubmission>& results, cons
             continue;
         }
         const bool gpu = main_part(p) == "gpu";
-        lines.push_back({&*p.record, gpu ? &LoadRecord::gpuTemp : &LoadRecord::cpuTemp,
-                         fill_numbered(gpu ? t.overlay_gpu_line : t.overlay_cpu_line,
-                                       {std::to_string(i + 1)}),
-                         "run-" + std::to_string(i + 1)});
+        lines.push_back(
+            {&*p.record, gpu ? &LoadRecord::gpuTemp : &LoadRecord::cpuTemp,
+             fill_numbered(gpu ? t.overlay_gpu_line : t.overlay_cpu_line, {std::to_string(i + 1)}),
+             "run-" + std::to_string(i + 1)});
     }
     const std::optional<RecordChart> chart = draw_overlay_chart(lines, t);
     d.set("has_chart", chart.has_value());
@@ -535,8 +534,8 @@ void set_overlay(mu::data& d, const std::vector<StoredSubmission>& results, cons
         row.set("min", series.min);
         row.set("avg", series.avg);
         row.set("max", series.max);
-        row.set("span", fill_numbered(t.overlay_key, {series.label, series.min, series.max,
-                                                        series.avg}));
+        row.set("span",
+                fill_numbered(t.overlay_key, {series.label, series.min, series.max, series.avg}));
         legend.push_back(row);
     }
     d.set("legend", legend);
@@ -642,9 +641,9 @@ std::string compare_page(const std::vector<StoredSubmission>& results,
     d.set("count", count);
     d.set("meta", fill_numbered(t.compare_meta, {count}));
     d.set("heading", fill_numbered(t.compare_heading, {count}));
-    d.set("explain", fill_numbered(t.compare_explain, {"<strong class=\"best-mark\">" +
-                                                           html_escaped(t.compare_lowest) +
-                                                           "</strong>"}));
+    d.set("explain",
+          fill_numbered(t.compare_explain, {"<strong class=\"best-mark\">" +
+                                            html_escaped(t.compare_lowest) + "</strong>"}));
     mu::data columns = mu::data::type::list;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const SubmissionPayload& p = results[i].payload;
@@ -654,10 +653,10 @@ std::string compare_page(const std::vector<StoredSubmission>& results,
         c.set("n", n);
         c.set("result_n", fill_numbered(t.compare_result_n, {n}));
         c.set("href", page_link(result_href(results[i].id), language));
-        c.set("sent", fill_numbered(t.compare_sent,
-                                    {shown_or(gpu ? p.gpuModel : p.cpuModel,
-                                              gpu ? t.unknown_gpu : t.unknown_cpu),
-                                     in_line(date_text(results[i].received_ms), t)}));
+        c.set("sent",
+              fill_numbered(t.compare_sent, {shown_or(gpu ? p.gpuModel : p.cpuModel,
+                                                      gpu ? t.unknown_gpu : t.unknown_cpu),
+                                             in_line(date_text(results[i].received_ms), t)}));
         columns.push_back(c);
     }
     d.set("columns", columns);
@@ -735,16 +734,14 @@ std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board,
     mu::data d = page_data(language);
     d.set("heading", fill_numbered(t.coolers_title, {model}));
     d.set("results_note",
-          fill_numbered(t.cpu_results_note,
-                        {count_words(results, &PageTexts::plausible_one,
-                                     &PageTexts::plausible_many, t)}));
+          fill_numbered(t.cpu_results_note, {count_words(results, &PageTexts::plausible_one,
+                                                         &PageTexts::plausible_many, t)}));
     d.set("latest", results_table(latest, ModelKind::Cpu, t.no_cpu_result_yet, language));
     d.set("list_href", page_link(std::string(CPU_LIST_PATH), language));
     mu::data tables = mu::data::type::list;
-    tables.push_back(board_table(t.board_resistance, "resistance",
-                                 fill_numbered(t.board_resistance_note, {minimum}),
-                                 board.by_resistance, Metric::Resistance, board.by_rise, board,
-                                 language));
+    tables.push_back(board_table(
+        t.board_resistance, "resistance", fill_numbered(t.board_resistance_note, {minimum}),
+        board.by_resistance, Metric::Resistance, board.by_rise, board, language));
     tables.push_back(board_table(t.board_rise, "rise", fill_numbered(t.board_rise_note, {minimum}),
                                  board.by_rise, Metric::Rise, board.by_resistance, board,
                                  language));
@@ -837,9 +834,8 @@ std::string home_page(const HomeView& view, const PageLanguage& language) {
         k.set("every_model", std::string(t.*words.every_model));
         k.set("list_href", page_link(std::string(words.list), language));
         const auto counted = view.results.find(words.kind);
-        k.set("results_text",
-              count_words(counted == view.results.end() ? 0 : counted->second,
-                          &PageTexts::results_one, &PageTexts::results_many, t));
+        k.set("results_text", count_words(counted == view.results.end() ? 0 : counted->second,
+                                          &PageTexts::results_one, &PageTexts::results_many, t));
         const auto top = view.most_tested.find(words.kind);
         const bool has_top = top != view.most_tested.end() && !top->second.empty();
         k.set("has_top", has_top);
@@ -880,9 +876,9 @@ std::string model_list_page(const ModelListView& view, const PageLanguage& langu
     d.set("has_next", view.more);
     d.set("next_href", page_link(model_list_href(view.kind, view.order, view.page + 1), language));
     const std::string title =
-        view.page > 1
-            ? fill_numbered(t.list_page_title, {std::string(t.*words.many), std::to_string(view.page)})
-            : std::string(t.*words.many);
+        view.page > 1 ? fill_numbered(t.list_page_title,
+                                      {std::string(t.*words.many), std::to_string(view.page)})
+                      : std::string(t.*words.many);
     return page(title, render("models", d), std::string(t.*words.list_about), language);
 }
 
@@ -921,9 +917,9 @@ std::string model_page(ModelKind kind, const std::string& name, std::int64_t res
     const std::string title =
         kind == ModelKind::Laptop ? fill_numbered(t.laptop_title, {shown(name)}) : shown(name);
     d.set("title", title);
-    d.set("note", fill_numbered(t.*words.board_note,
-                                {count_words(results, &PageTexts::plausible_one,
-                                             &PageTexts::plausible_many, t)}));
+    d.set("note",
+          fill_numbered(t.*words.board_note, {count_words(results, &PageTexts::plausible_one,
+                                                          &PageTexts::plausible_many, t)}));
     d.set("every_model", std::string(t.*words.every_model));
     d.set("list_href", page_link(std::string(words.list), language));
     d.set("latest", results_table(latest, kind, t.no_model_result_yet, language));

@@ -76,16 +76,20 @@ struct DeleteSubject {
 };
 
 // The subjects of the two delete pages: a result, and a debug log.
-inline constexpr DeleteSubject RESULT_DELETE_SUBJECT = {
-    &PageTexts::delete_result_title,      &PageTexts::delete_result_description,
-    &PageTexts::delete_result_permanent,  &PageTexts::delete_result_token_note,
-    &PageTexts::delete_result_wrong_token, &PageTexts::deleted_result,
-    true};
-inline constexpr DeleteSubject DEBUG_LOG_DELETE_SUBJECT = {
-    &PageTexts::delete_debug_title,      &PageTexts::delete_debug_description,
-    &PageTexts::delete_debug_permanent,  &PageTexts::delete_debug_token_note,
-    &PageTexts::delete_debug_wrong_token, &PageTexts::deleted_debug,
-    false};
+inline constexpr DeleteSubject RESULT_DELETE_SUBJECT = {&PageTexts::delete_result_title,
+                                                        &PageTexts::delete_result_description,
+                                                        &PageTexts::delete_result_permanent,
+                                                        &PageTexts::delete_result_token_note,
+                                                        &PageTexts::delete_result_wrong_token,
+                                                        &PageTexts::deleted_result,
+                                                        true};
+inline constexpr DeleteSubject DEBUG_LOG_DELETE_SUBJECT = {&PageTexts::delete_debug_title,
+                                                           &PageTexts::delete_debug_description,
+                                                           &PageTexts::delete_debug_permanent,
+                                                           &PageTexts::delete_debug_token_note,
+                                                           &PageTexts::delete_debug_wrong_token,
+                                                           &PageTexts::deleted_debug,
+                                                           false};
 
 // Returns the page with the form that deletes an upload with its token, posting to `action`;
 // `refused` says above the form why the last try failed (empty: nothing to say).

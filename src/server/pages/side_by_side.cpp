@@ -119,7 +119,8 @@ void add_machine_rows(const std::vector<StoredSubmission>& results, const PageTe
     table.rows.push_back(text_row(std::string(t.test_cpu), "cpu", std::move(cpu)));
     table.rows.push_back(text_row(std::string(t.test_gpu), "gpu", std::move(gpu)));
     if (any_laptop) {
-        table.rows.push_back(text_row(std::string(t.fact_laptop_model), "laptop", std::move(laptop)));
+        table.rows.push_back(
+            text_row(std::string(t.fact_laptop_model), "laptop", std::move(laptop)));
     }
     table.rows.push_back(text_row(std::string(t.column_cooling), "cooling", std::move(cooler)));
     table.rows.push_back(text_row(std::string(t.column_test), "test", std::move(test)));

@@ -261,7 +261,8 @@ std::vector<PageToMeasure> post_every_kind(int port) {
                      {"id=\"latest\"", "<td data-label=\"Temperature\">"},
                      false});
     pages.push_back({"search", "/search?q=ryzen", {"<td data-label=\"Kind\">CPU</td>"}, false});
-    pages.push_back({"not-found", "/gpus/No%20such%20GPU", {"<h1>Not found</h1>"}, false, "ltr", 404});
+    pages.push_back(
+        {"not-found", "/gpus/No%20such%20GPU", {"<h1>Not found</h1>"}, false, "ltr", 404});
     const Reply logged = post_json(port, "/api/debug-logs", to_json(sample_debug_log()));
     EXPECT_EQ(logged.status, 201) << logged.body;
     pages.push_back({"debug-log",

@@ -519,7 +519,7 @@ TEST_F(PageLanguages, ArabicRunsRightToLeftAndFrenchWritesDecimalCommas) {
     // its links to other pages keep the language named in its address
     EXPECT_NE(arabic.body.find("/results/" + rows_.at(1).id + "?lang=ar\""), std::string::npos);
     EXPECT_NE(arabic.body.find("/cpus/Fixture%20CPU%209000?lang=ar\""), std::string::npos);
-    EXPECT_EQ(arabic.header("vary"), "");
+    EXPECT_EQ(arabic.header("vary"), "Accept-Encoding");  // chosen by its address
 
     const PageTexts& fr = page_texts(Lang::Fr);
     const std::string room = temperature_text(target.payload.ambientTemp, fr);
@@ -553,11 +553,13 @@ TEST_F(PageLanguages, AcceptLanguageChoosesWhenTheAddressNamesNone) {
         ASSERT_EQ(page.status, 200) << c.query << c.header;
         EXPECT_NE(page.body.find(html_open(c.code, c.dir)), std::string::npos)
             << c.query << " " << c.header;
-        EXPECT_EQ(page.header("vary"), c.varies ? "Accept-Language" : "") << c.query << c.header;
+        EXPECT_EQ(page.header("vary"),
+                  c.varies ? "Accept-Language, Accept-Encoding" : "Accept-Encoding")
+            << c.query << c.header;
     }
     // the API answers stay as they are, whatever the header
     const Reply json = get_with("/api/compare/" + rows_.at(7).id, "fr");
-    EXPECT_EQ(json.header("vary"), "");
+    EXPECT_EQ(json.header("vary"), "Accept-Encoding");
     EXPECT_EQ(json.body, get("/api/compare/" + rows_.at(7).id).body);
 }
 
@@ -587,7 +589,7 @@ TEST_F(PageLanguages, EveryPageKindSpeaksTheLanguage) {
     EXPECT_NE(missing.body.find(std::string(ko.no_result)), std::string::npos);
     const Reply bad = get_with("/results/%3Cscript%3E", "tr");
     EXPECT_NE(bad.body.find(html_open("tr", "ltr")), std::string::npos);
-    EXPECT_EQ(bad.header("vary"), "Accept-Language");
+    EXPECT_EQ(bad.header("vary"), "Accept-Language, Accept-Encoding");
     const std::string board = get("/cpus/Fixture%20CPU%209000?lang=pt").body;
     EXPECT_NE(board.find(fill_numbered(page_texts(Lang::Pt).coolers_title, {MODEL})),
               std::string::npos);

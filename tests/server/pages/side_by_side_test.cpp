@@ -43,8 +43,8 @@ std::vector<std::string> slugs(const SideBySide& table) {
 }
 
 TEST(SideBySide, GivesEachDifferenceToTheFirstResultAndMarksTheLowest) {
-    const SideBySide table =
-        side_by_side({result("a", 81.0, 21.5), result("b", 78.5, 22.0), result("c", 84.1, 20.0)}, EN);
+    const SideBySide table = side_by_side(
+        {result("a", 81.0, 21.5), result("b", 78.5, 22.0), result("c", 84.1, 20.0)}, EN);
     EXPECT_EQ(slugs(table),
               (std::vector<std::string>{"cpu", "gpu", "cooling", "test", "room", "cpu-reading",
                                         "cpu-temp", "cpu-rise", "cpu-power", "cpu-resistance"}));
