@@ -4,7 +4,7 @@
 //                    [--chromium /usr/bin/chromium] NAME=URL...
 //
 // Prints one JSON line per page and width: the document's scroll width, the window's inner width
-// and height, the bottom of the #headline element (null without one), the boxes that scroll
+// and height, the direction its text runs ("ltr" or "rtl"), the bottom of the #headline element (null without one), the boxes that scroll
 // sideways inside the page (a table wider than its column), the console's errors and
 // warnings (policy violations among them), the requests that failed (the browser's own favicon
 // request and the page's own answer left out: its status is the line's `status`), and the path of a full-page screenshot saved as DIR/NAME-WIDTH.png. A page
@@ -119,6 +119,7 @@ async function measure(browser, page, width, options) {
           clientWidth: document.documentElement.clientWidth,
           innerWidth: window.innerWidth,
           innerHeight: window.innerHeight,
+          dir: getComputedStyle(document.documentElement).direction,
           headlineBottom: headline ? headline.getBoundingClientRect().bottom : null,
           // Boxes that scroll sideways inside the page: a table or log cut at the screen's edge.
           scrollingBoxes: [...document.body.querySelectorAll("*")]

@@ -49,11 +49,17 @@ bool display_set(const Environment& env) {
 
 }  // namespace
 
-void open_results_page(std::string_view link, const Messages& messages, const Platform& platform,
-                       const Environment& env) {
+std::string link_in_language(std::string_view link, Lang lang) {
+    const char* joint = link.find('?') == std::string_view::npos ? "?lang=" : "&lang=";
+    return std::string(link) + joint + std::string(lang_code(lang));
+}
+
+void open_results_page(std::string_view link, Lang lang, const Messages& messages,
+                       const Platform& platform, const Environment& env) {
     Console& console = platform.console;
     const std::string arrow = console.paint(Stream::Out, kArrow, styles::dim);
-    if (display_set(env) && platform.commands.start_detached({"xdg-open", std::string(link)})) {
+    if (display_set(env) &&
+        platform.commands.start_detached({"xdg-open", link_in_language(link, lang)})) {
         console.out("  " + arrow + " " + std::string(messages.opening_browser) + "\n");
         return;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/i18n/language.h"
 #include "cli/i18n/messages.h"
 #include "common/platform/environment.h"
 #include "common/platform/platform.h"
@@ -20,10 +21,14 @@ void closing_countdown(const Messages& messages, const Platform& platform);
 // a failure to start it is ignored.
 void open_results_page(std::string_view link, const Messages& messages, const Platform& platform);
 
-// Starts `xdg-open link` when a display is set (DISPLAY or WAYLAND_DISPLAY, not empty) and prints
-// the "Opening results in your browser..." line once it started; otherwise prints a line asking
-// to open the link in a browser.
-void open_results_page(std::string_view link, const Messages& messages, const Platform& platform,
-                       const Environment& env);
+// Returns the page link asking for the page in the language: "…/results/abc?lang=fr" ("&lang=fr"
+// when the link has a query already).
+std::string link_in_language(std::string_view link, Lang lang);
+
+// Starts `xdg-open` with the link in the tool's language when a display is set (DISPLAY or
+// WAYLAND_DISPLAY, not empty) and prints the "Opening results in your browser..." line once it
+// started; otherwise prints a line asking to open the link in a browser.
+void open_results_page(std::string_view link, Lang lang, const Messages& messages,
+                       const Platform& platform, const Environment& env);
 
 }  // namespace calorimon

@@ -130,7 +130,8 @@ void submit(const Cli& cli, const SubmissionPayload& payload, const Messages& me
     const Delivery delivery =
         world.deliver(world.http, world.platform.console, messages, cli.api_url, payload);
     if (delivery.link) {
-        open_results_page(*delivery.link, messages, world.platform, world.env);
+        open_results_page(*delivery.link, select_language(cli.lang, world.env), messages,
+                          world.platform, world.env);
     } else if (delivery.worth_keeping) {
         keep_unsent(to_json(payload), cli.api_url, messages, world);
     }

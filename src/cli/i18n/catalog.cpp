@@ -6,11 +6,24 @@ namespace calorimon {
 
 const Messages& messages_for(Lang lang) {
     switch (lang) {
-#define CALORIMON_LANGUAGE_CASE(value, code, record) \
-    case Lang::value:                                \
-        return record;
-        CALORIMON_LANGUAGES(CALORIMON_LANGUAGE_CASE)
-#undef CALORIMON_LANGUAGE_CASE
+        case Lang::En:
+            return kEnglish;
+        case Lang::Fr:
+            return kFrench;
+        case Lang::Es:
+            return kSpanish;
+        case Lang::De:
+            return kGerman;
+        case Lang::Pt:
+            return kPortuguese;
+        case Lang::Tr:
+            return kTurkish;
+        case Lang::Ru:
+            return kRussian;
+        case Lang::Ko:
+            return kKorean;
+        case Lang::Ar:
+            return kArabic;
     }
     return kEnglish;
 }

@@ -1,18 +1,11 @@
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "cli/i18n/language.h"
 #include "common/util/text.h"
 
 namespace calorimon {
 namespace {
-
-constexpr std::pair<Lang, std::string_view> kCodes[] = {
-#define CALORIMON_LANGUAGE_CODE(value, code, record) {Lang::value, code},
-    CALORIMON_LANGUAGES(CALORIMON_LANGUAGE_CODE)
-#undef CALORIMON_LANGUAGE_CODE
-};
 
 // The locale variables consulted after LANGUAGE, in order.
 constexpr std::array<const char*, 3> kLocaleVariables{"LC_ALL", "LC_MESSAGES", "LANG"};
@@ -71,27 +64,13 @@ std::optional<std::string> ascii_lower_case(std::string_view text) {
 
 }  // namespace
 
-std::string_view lang_code(Lang lang) {
-    for (const auto& [known, code] : kCodes) {
-        if (known == lang) {
-            return code;
-        }
-    }
-    return "en";
-}
-
 std::optional<Lang> named_language(std::string_view candidate) {
     // Lower-casing neither makes nor removes "_" or "-", so the cut can come first.
     const auto primary = ascii_lower_case(candidate.substr(0, candidate.find_first_of("_-")));
     if (!primary || primary->size() != 2) {
         return std::nullopt;
     }
-    for (const auto& [lang, code] : kCodes) {
-        if (code == *primary) {
-            return lang;
-        }
-    }
-    return std::nullopt;
+    return exact_language(*primary);
 }
 
 Lang language_code(std::string_view candidate) {

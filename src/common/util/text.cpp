@@ -205,6 +205,23 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
     }
 }
 
+std::string fill_numbered(std::string_view text, std::initializer_list<std::string_view> values) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool placeholder = text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '1' &&
+                                 text[i + 1] <= '9' && text[i + 2] == '}';
+        const auto number = placeholder ? static_cast<std::size_t>(text[i + 1] - '1') : 0;
+        if (placeholder && number < values.size()) {
+            out.append(*(values.begin() + number));
+            i += 3;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 std::string fill_first(std::string_view text, std::string_view value) {
     const std::size_t hit = text.find("{}");
     if (hit == std::string_view::npos) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ std::string fill_first(std::string_view text, std::string_view value);
 inline std::string fill_all(std::string_view text, std::string_view value) {
     return replace_all(text, "{}", value);
 }
+
+// Returns the catalog text with each "{1}" to "{9}" replaced by the value of that number (the
+// first value is {1}), so that a language may put the values in its own order; a number without
+// a value, and every other text, stays as it is. Values are not searched again.
+std::string fill_numbered(std::string_view text, std::initializer_list<std::string_view> values);
 
 // Returns the lines of the text split at "\n", each without a "\r" before its "\n".
 std::vector<std::string_view> split_lines(std::string_view text);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "common/protocol/document_reader.h"
+#include "common/protocol/languages.h"
 #include "common/protocol/paths.h"
 #include "common/util/encoding.h"
 #include "common/util/sha256.h"
@@ -23,6 +24,7 @@
 #include "server/http/request_rules.h"
 #include "server/pages/badge.h"
 #include "server/pages/page_text.h"
+#include "server/pages/page_texts.h"
 #include "server/pages/pages.h"
 #include "server/pages/side_by_side.h"
 
@@ -111,7 +113,11 @@ bool may_hold(std::string_view key, Upload kind, const std::string& id) {
         if (key.substr(0, prefix.size()) != prefix) {
             continue;
         }
-        return key.substr(prefix.size()) == id || (kind == Upload::Result && !rule.one_upload);
+        std::string_view name = key.substr(prefix.size());
+        if (rule.page) {  // a page's key names its language before its name
+            name.remove_prefix(std::min(name.find(':') + 1, name.size()));
+        }
+        return name == id || (kind == Upload::Result && !rule.one_upload);
     }
     return false;
 }
@@ -150,8 +156,7 @@ Response delete_page_response(int status, std::string body) {
 }
 
 DeleteSubject subject_of(Upload kind) {
-    return kind == Upload::Result ? DeleteSubject{"result", true}
-                                  : DeleteSubject{"debug log", false};
+    return kind == Upload::Result ? RESULT_DELETE_SUBJECT : DEBUG_LOG_DELETE_SUBJECT;
 }
 
 // The page kind a delete of the upload answers like, for its failures.
@@ -159,14 +164,16 @@ KeptAnswer page_of(Upload kind) {
     return kind == Upload::Result ? KeptAnswer::ResultPage : KeptAnswer::DebugPage;
 }
 
-Response no_such_upload(Upload kind) {
-    return html_response(404, not_found_page(kind == Upload::Result ? "No result has this id."
-                                                                    : "No debug log has this id."));
+Response no_such_upload(Upload kind, const PageLanguage& language) {
+    return html_response(404, not_found_page(kind == Upload::Result ? &PageTexts::no_result
+                                                                    : &PageTexts::no_debug_log,
+                                             language));
 }
 
-std::string delete_action(Upload kind, const std::string& id) {
-    return fill_first(kind == Upload::Result ? RESULT_DELETE_PATH : DEBUG_DELETE_PATH,
-                      percent_encode_segment(id));
+std::string delete_action(Upload kind, const std::string& id, const PageLanguage& language) {
+    return page_link(fill_first(kind == Upload::Result ? RESULT_DELETE_PATH : DEBUG_DELETE_PATH,
+                                percent_encode_segment(id)),
+                     language);
 }
 
 // Returns the id a route's {id} segment spells (%XX decoded), or nothing when it is none.
@@ -180,7 +187,8 @@ std::optional<std::string> id_param(const Request& request) {
 
 // Returns the ids of a compare page's address (its {ids*}, %XX decoded, in order), or why they
 // cannot be compared.
-std::variant<std::vector<std::string>, std::string> compared_ids(std::string_view rest) {
+std::variant<std::vector<std::string>, std::string> compared_ids(std::string_view rest,
+                                                                 const PageTexts& t) {
     std::vector<std::string_view> segments;
     for (std::size_t start = 0; !rest.empty() && start <= rest.size();) {
         const std::size_t end = std::min(rest.find('/', start), rest.size());
@@ -188,18 +196,16 @@ std::variant<std::vector<std::string>, std::string> compared_ids(std::string_vie
         start = end + 1;
     }
     if (segments.size() < FEWEST_COMPARED || segments.size() > MOST_COMPARED) {
-        return "A comparison takes two to four results: their ids after /compare/, separated "
-               "by slashes.";
+        return std::string(t.compare_count_refused);
     }
     std::vector<std::string> ids;
     for (const std::string_view segment : segments) {
         auto id = percent_decode(segment);
         if (!id || !looks_like_id(*id)) {
-            return "Segment " + std::to_string(ids.size() + 1) +
-                   " of the address is not a result id.";
+            return fill_numbered(t.compare_segment_not_id, {std::to_string(ids.size() + 1)});
         }
         if (std::find(ids.begin(), ids.end(), *id) != ids.end()) {
-            return "Result " + *id + " is named twice: compare each result once.";
+            return fill_numbered(t.compare_named_twice, {*id});
         }
         ids.push_back(std::move(*id));
     }
@@ -207,17 +213,33 @@ std::variant<std::vector<std::string>, std::string> compared_ids(std::string_vie
 }
 
 // Returns the answer to a request that found the store's reads queue full.
-Response busy_response(bool page) {
+Response busy_response(bool page, const PageLanguage& language) {
     return with_retry_after(
-        page ? html_response(503, trouble_page("Busy",
-                                               "The service is busy just now; try again "
-                                               "in a moment."))
+        page ? html_response(
+                   503, trouble_page(&PageTexts::busy_heading, &PageTexts::busy_message, language))
              : error_response(503, "the service is busy, retry later"),
         BUSY_RETRY_SECONDS);
 }
 
+// Returns `done` adding "Vary: Accept-Language" to the answer when the header chose its language.
+Respond varying(Respond done, const PageChoice& choice) {
+    if (!choice.from_header) {
+        return done;
+    }
+    return [done = std::move(done)](Response answer) {
+        answer.headers.emplace_back("Vary", "Accept-Language");
+        done(std::move(answer));
+    };
+}
+
+// The part of a kept page's key that names its language: "fr" or, when its address named the
+// language (its links name it too), "fr?".
+std::string language_key(const PageLanguage& language) {
+    return std::string(lang_code(language.lang)) + (language.in_address ? "?" : "");
+}
+
 // What the not-found page says of a path no route has.
-constexpr std::string_view NO_PAGE = "There is no page at this address.";
+constexpr PageText NO_PAGE = &PageTexts::no_page;
 
 // Whether the path is one of the API's, answered in JSON even when not found.
 bool is_api_path(std::string_view path) {
@@ -278,6 +300,15 @@ Response asset_response(std::string content_type, std::string_view body,
 }
 
 }  // namespace
+
+PageChoice page_choice(const RequestHead& head) {
+    if (const auto named = query_value(head.query, "lang")) {
+        if (const auto lang = exact_language(*named)) {
+            return {{*lang, true}, false};
+        }
+    }
+    return {{accepted_language(head.accept_language).value_or(Lang::En), false}, true};
+}
 
 Response error_response(int status, std::string_view message) {
     return json_response(status, error_json(message));
@@ -372,8 +403,10 @@ Admission Service::admit(const RequestHead& head) {
     Admission admission;
     auto found = router_.match(head.method, head.path);
     if (std::holds_alternative<NoRoute>(found)) {
-        admission.early = is_api_path(head.path) ? error_response(404, "no such path")
-                                                 : html_response(404, not_found_page(NO_PAGE));
+        admission.early =
+            is_api_path(head.path)
+                ? error_response(404, "no such path")
+                : html_response(404, not_found_page(NO_PAGE, page_choice(head).language));
         return admission;
     }
     if (auto* wrong = std::get_if<MethodNotAllowed>(&found)) {
@@ -480,9 +513,10 @@ void Service::post_debug_log(const Request& request, Respond done) const {
 }
 
 void Service::serve(KeptAnswer kind, const std::string& name, const Respond& done,
-                    std::function<Response()> make) const {
+                    std::function<Response()> make, const PageLanguage& language) const {
     const KeptRule& rule = rule_of(kind);
-    std::string key = rule.prefix + name;
+    std::string key =
+        rule.page ? rule.prefix + language_key(language) + ":" + name : rule.prefix + name;
     if (auto kept = cache_.find(key)) {
         return done(answer_of(kind, std::move(*kept)));
     }
@@ -496,11 +530,12 @@ void Service::serve(KeptAnswer kind, const std::string& name, const Respond& don
             done(std::move(answer));
         });
     if (!queued) {
-        done(busy_response(rule.page));
+        done(busy_response(rule.page, language));
     }
 }
 
-Response Service::read_failed(KeptAnswer kind, const StoreFailure& problem) const {
+Response Service::read_failed(KeptAnswer kind, const StoreFailure& problem,
+                              const PageLanguage& language) const {
     log_line("store: " + problem.message + "\n");
     watch_.note_read(problem);
     if (!rule_of(kind).page) {
@@ -508,14 +543,12 @@ Response Service::read_failed(KeptAnswer kind, const StoreFailure& problem) cons
     }
     if (problem.unavailable) {
         return with_retry_after(
-            html_response(503, trouble_page("Try again shortly",
-                                            "The results database cannot be reached just now; "
-                                            "try again in a few seconds.")),
+            html_response(503, trouble_page(&PageTexts::unavailable_heading,
+                                            &PageTexts::unavailable_message, language)),
             UNAVAILABLE_RETRY_SECONDS);
     }
-    return html_response(500, trouble_page("Something went wrong",
-                                           "This page cannot be made just now; the fault is "
-                                           "ours and has been logged."));
+    return html_response(
+        500, trouble_page(&PageTexts::failed_heading, &PageTexts::failed_message, language));
 }
 
 void Service::get_result(const Request& request, Respond done) const {
@@ -557,32 +590,38 @@ Response Service::find_debug_log(const std::string& id) const {
 }
 
 void Service::result_page(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const auto id = id_param(request);
     if (!id) {
-        return done(html_response(404, not_found_page("No result has this id.")));
+        return done(html_response(404, not_found_page(&PageTexts::no_result, choice.language)));
     }
-    serve(KeptAnswer::ResultPage, *id, done, [this, id = *id] { return make_result_page(id); });
+    serve(
+        KeptAnswer::ResultPage, *id, done,
+        [this, id = *id, language = choice.language] { return make_result_page(id, language); },
+        choice.language);
 }
 
-Response Service::make_result_page(const std::string& id) const {
+Response Service::make_result_page(const std::string& id, const PageLanguage& language) const {
     auto found = store_.find_submission(id);
     if (std::holds_alternative<NotFound>(found)) {
-        return html_response(404, not_found_page("No result has this id."));
+        return html_response(404, not_found_page(&PageTexts::no_result, language));
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return read_failed(KeptAnswer::ResultPage, *problem);
+        return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
     const StoredSubmission& result = std::get<StoredSubmission>(found);
     auto comparison = server::compare(store_, result);
     if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
-        return read_failed(KeptAnswer::ResultPage, *problem);
+        return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
     auto runs = store_.same_machine_runs(id, SAME_MACHINE_RUNS);
     if (auto* problem = std::get_if<StoreFailure>(&runs)) {
-        return read_failed(KeptAnswer::ResultPage, *problem);
+        return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
-    return html_response(200, server::result_page(result, std::get<Comparison>(comparison),
-                                                  std::get<std::vector<SessionRun>>(runs)));
+    return html_response(200,
+                         server::result_page(result, std::get<Comparison>(comparison),
+                                             std::get<std::vector<SessionRun>>(runs), language));
 }
 
 void Service::compare(const Request& request, Respond done) const {
@@ -610,46 +649,57 @@ Response Service::make_comparison(const std::string& id) const {
 }
 
 void Service::debug_page(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const auto id = id_param(request);
     if (!id) {
-        return done(html_response(404, not_found_page("No debug log has this id.")));
+        return done(html_response(404, not_found_page(&PageTexts::no_debug_log, choice.language)));
     }
-    serve(KeptAnswer::DebugPage, *id, done, [this, id = *id] { return make_debug_page(id); });
+    serve(
+        KeptAnswer::DebugPage, *id, done,
+        [this, id = *id, language = choice.language] { return make_debug_page(id, language); },
+        choice.language);
 }
 
-Response Service::make_debug_page(const std::string& id) const {
+Response Service::make_debug_page(const std::string& id, const PageLanguage& language) const {
     auto found = store_.find_debug_log(id);
     if (std::holds_alternative<NotFound>(found)) {
-        return html_response(404, not_found_page("No debug log has this id."));
+        return html_response(404, not_found_page(&PageTexts::no_debug_log, language));
     }
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return read_failed(KeptAnswer::DebugPage, *problem);
+        return read_failed(KeptAnswer::DebugPage, *problem, language);
     }
-    return html_response(200, server::debug_page(std::get<StoredDebugLog>(found)));
+    return html_response(200, server::debug_page(std::get<StoredDebugLog>(found), language));
 }
 
 void Service::compare_page(const Request& request, Respond done) const {
-    auto ids = compared_ids(request.params.at("ids"));
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
+    const PageTexts& t = page_texts(choice.language.lang);
+    auto ids = compared_ids(request.params.at("ids"), t);
     if (auto* refused = std::get_if<std::string>(&ids)) {
-        return done(html_response(400, trouble_page("Not a comparison", *refused)));
+        return done(
+            html_response(400, trouble_page(t.not_a_comparison, *refused, choice.language)));
     }
     std::string key;
     for (const std::string& id : std::get<std::vector<std::string>>(ids)) {
         key += (key.empty() ? "" : "/") + id;
     }
-    serve(KeptAnswer::ComparePage, key, done,
-          [this, ids = std::get<std::vector<std::string>>(std::move(ids))] {
-              return make_compare_page(ids);
-          });
+    serve(
+        KeptAnswer::ComparePage, key, done,
+        [this, ids = std::get<std::vector<std::string>>(std::move(ids)),
+         language = choice.language] { return make_compare_page(ids, language); },
+        choice.language);
 }
 
-Response Service::make_compare_page(const std::vector<std::string>& ids) const {
+Response Service::make_compare_page(const std::vector<std::string>& ids,
+                                    const PageLanguage& language) const {
     std::vector<StoredSubmission> results;
     std::vector<std::string> unknown;
     for (const std::string& id : ids) {
         auto found = store_.find_submission(id);
         if (auto* problem = std::get_if<StoreFailure>(&found)) {
-            return read_failed(KeptAnswer::ComparePage, *problem);
+            return read_failed(KeptAnswer::ComparePage, *problem, language);
         }
         if (std::holds_alternative<NotFound>(found)) {
             unknown.push_back(id);
@@ -662,105 +712,127 @@ Response Service::make_compare_page(const std::vector<std::string>& ids) const {
         for (const std::string& id : unknown) {
             named += (named.empty() ? "" : ", ") + id;
         }
-        return html_response(404, not_found_page((unknown.size() == 1 ? "No result has the id "
-                                                                      : "No result has the ids ") +
-                                                 named + "."));
+        const PageTexts& t = page_texts(language.lang);
+        return html_response(
+            404, not_found_page(
+                     fill_numbered(unknown.size() == 1 ? t.no_result_with_id : t.no_result_with_ids,
+                                   {named}),
+                     language));
     }
-    return html_response(200, server::compare_page(results));
+    return html_response(200, server::compare_page(results, language));
 }
 
 void Service::model_board(const Request& request, ModelKind kind, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const auto model = percent_decode(request.params.at("model"));
     if (!model) {
-        return done(html_response(404, model_not_found_page(kind)));
+        return done(html_response(404, model_not_found_page(kind, choice.language)));
     }
-    serve(KeptAnswer::ModelPage, std::string(text_of(kind)) + ":" + *model, done,
-          [this, kind, model = *model] {
-              return kind == ModelKind::Cpu ? make_cpu_page(model) : make_model_page(kind, model);
-          });
+    serve(
+        KeptAnswer::ModelPage, std::string(text_of(kind)) + ":" + *model, done,
+        [this, kind, model = *model, language = choice.language] {
+            return kind == ModelKind::Cpu ? make_cpu_page(model, language)
+                                          : make_model_page(kind, model, language);
+        },
+        choice.language);
 }
 
-Response Service::make_cpu_page(const std::string& model) const {
+Response Service::make_cpu_page(const std::string& model, const PageLanguage& language) const {
     auto results = store_.model_results(ModelKind::Cpu, model);
     if (auto* problem = std::get_if<StoreFailure>(&results)) {
-        return read_failed(KeptAnswer::ModelPage, *problem);
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
     if (std::get<std::int64_t>(results) == 0) {
-        return html_response(404, model_not_found_page(ModelKind::Cpu));
+        return html_response(404, model_not_found_page(ModelKind::Cpu, language));
     }
     auto board = cooler_board(store_, model);
     if (auto* problem = std::get_if<StoreFailure>(&board)) {
-        return read_failed(KeptAnswer::ModelPage, *problem);
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
     auto latest = store_.latest_results({ModelKind::Cpu, model, std::nullopt}, BOARD_LATEST);
     if (auto* problem = std::get_if<StoreFailure>(&latest)) {
-        return read_failed(KeptAnswer::ModelPage, *problem);
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
-    return html_response(200, server::cooler_page(model, std::get<CoolerBoard>(board),
-                                                  std::get<std::int64_t>(results),
-                                                  std::get<std::vector<ListedResult>>(latest)));
+    return html_response(
+        200,
+        server::cooler_page(model, std::get<CoolerBoard>(board), std::get<std::int64_t>(results),
+                            std::get<std::vector<ListedResult>>(latest), language));
 }
 
-Response Service::make_model_page(ModelKind kind, const std::string& model) const {
+Response Service::make_model_page(ModelKind kind, const std::string& model,
+                                  const PageLanguage& language) const {
     auto results = store_.model_results(kind, model);
     if (auto* problem = std::get_if<StoreFailure>(&results)) {
-        return read_failed(KeptAnswer::ModelPage, *problem);
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
     if (std::get<std::int64_t>(results) == 0) {
-        return html_response(404, model_not_found_page(kind));
+        return html_response(404, model_not_found_page(kind, language));
     }
     auto latest = store_.latest_results({kind, model, std::nullopt}, BOARD_LATEST);
     if (auto* problem = std::get_if<StoreFailure>(&latest)) {
-        return read_failed(KeptAnswer::ModelPage, *problem);
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
-    return html_response(200, server::model_page(kind, model, std::get<std::int64_t>(results),
-                                                 std::get<std::vector<ListedResult>>(latest)));
+    return html_response(200,
+                         server::model_page(kind, model, std::get<std::int64_t>(results),
+                                            std::get<std::vector<ListedResult>>(latest), language));
 }
 
-void Service::home(const Request&, Respond done) const {
-    serve(KeptAnswer::HomePage, "", done, [this] { return make_home_page(); });
+void Service::home(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
+    serve(
+        KeptAnswer::HomePage, "", done,
+        [this, language = choice.language] { return make_home_page(language); }, choice.language);
 }
 
-Response Service::make_home_page() const {
+Response Service::make_home_page(const PageLanguage& language) const {
     HomeView view;
     auto counts = store_.kind_counts();
     if (auto* problem = std::get_if<StoreFailure>(&counts)) {
-        return read_failed(KeptAnswer::HomePage, *problem);
+        return read_failed(KeptAnswer::HomePage, *problem, language);
     }
     view.results = std::get<std::map<ModelKind, std::int64_t>>(std::move(counts));
     for (ModelKind kind : {ModelKind::Cpu, ModelKind::Gpu, ModelKind::Laptop}) {
         auto top = store_.models(kind, ModelOrder::Count, 0, HOME_MOST_TESTED);
         if (auto* problem = std::get_if<StoreFailure>(&top)) {
-            return read_failed(KeptAnswer::HomePage, *problem);
+            return read_failed(KeptAnswer::HomePage, *problem, language);
         }
         view.most_tested[kind] = std::get<std::vector<ModelCount>>(std::move(top));
     }
     auto latest = store_.latest_results({}, HOME_LATEST);
     if (auto* problem = std::get_if<StoreFailure>(&latest)) {
-        return read_failed(KeptAnswer::HomePage, *problem);
+        return read_failed(KeptAnswer::HomePage, *problem, language);
     }
     view.latest = std::get<std::vector<ListedResult>>(std::move(latest));
-    return html_response(200, home_page(view));
+    return html_response(200, home_page(view, language));
 }
 
 void Service::model_list(const Request& request, ModelKind kind, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const ModelOrder order = order_param(request);
     const auto page = page_param(request);
     if (!page) {
-        return done(html_response(404, not_found_page("The list has no such page.")));
+        return done(html_response(404, not_found_page(&PageTexts::no_list_page, choice.language)));
     }
     const std::string key = std::string(text_of(kind)) +
                             (order == ModelOrder::Name ? ":name:" : ":count:") +
                             std::to_string(*page);
-    serve(KeptAnswer::ListPage, key, done,
-          [this, kind, order, page = *page] { return make_list_page(kind, order, page); });
+    serve(
+        KeptAnswer::ListPage, key, done,
+        [this, kind, order, page = *page, language = choice.language] {
+            return make_list_page(kind, order, page, language);
+        },
+        choice.language);
 }
 
-Response Service::make_list_page(ModelKind kind, ModelOrder order, std::int64_t page) const {
+Response Service::make_list_page(ModelKind kind, ModelOrder order, std::int64_t page,
+                                 const PageLanguage& language) const {
     // one more than a page, to know whether a next page has any
     auto models = store_.models(kind, order, (page - 1) * MODELS_PER_PAGE, MODELS_PER_PAGE + 1);
     if (auto* problem = std::get_if<StoreFailure>(&models)) {
-        return read_failed(KeptAnswer::ListPage, *problem);
+        return read_failed(KeptAnswer::ListPage, *problem, language);
     }
     ModelListView view{kind, order, page, std::get<std::vector<ModelCount>>(std::move(models)),
                        false};
@@ -769,25 +841,31 @@ Response Service::make_list_page(ModelKind kind, ModelOrder order, std::int64_t 
         view.more = true;
     }
     if (view.models.empty() && page > 1) {
-        return html_response(404, not_found_page("The list has no such page."));
+        return html_response(404, not_found_page(&PageTexts::no_list_page, language));
     }
-    return html_response(200, model_list_page(view));
+    return html_response(200, model_list_page(view, language));
 }
 
 void Service::search(const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     std::string text = search_text(request);
     if (text.empty()) {
-        return done(html_response(200, search_page("", std::nullopt)));
+        return done(html_response(200, search_page("", std::nullopt, choice.language)));
     }
-    serve(KeptAnswer::SearchPage, text, done, [this, text] { return make_search_page(text); });
+    serve(
+        KeptAnswer::SearchPage, text, done,
+        [this, text, language = choice.language] { return make_search_page(text, language); },
+        choice.language);
 }
 
-Response Service::make_search_page(const std::string& text) const {
+Response Service::make_search_page(const std::string& text, const PageLanguage& language) const {
     auto found = store_.find_models(text, SEARCH_HITS);
     if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return read_failed(KeptAnswer::SearchPage, *problem);
+        return read_failed(KeptAnswer::SearchPage, *problem, language);
     }
-    return html_response(200, search_page(text, std::get<std::vector<ModelCount>>(found)));
+    return html_response(200,
+                         search_page(text, std::get<std::vector<ModelCount>>(found), language));
 }
 
 void Service::badge(const Request& request, Respond done) const {
@@ -815,9 +893,10 @@ Response Service::make_badge(const std::string& id) const {
                      badge_svg(badge_text(result, std::get<Comparison>(comparison))));
 }
 
-void Service::run_page(const Respond& done, std::function<Response()> make) const {
+void Service::run_page(const Respond& done, std::function<Response()> make,
+                       const PageLanguage& language) const {
     if (!pool_.post([done, make = std::move(make)] { done(make()); })) {
-        done(busy_response(true));
+        done(busy_response(true, language));
     }
 }
 
@@ -838,62 +917,77 @@ void Service::delete_debug_log(const Request& request, Respond done) const {
 }
 
 void Service::delete_form(Upload kind, const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const auto id = id_param(request);
     if (!id) {
-        return done(no_such_upload(kind));
+        return done(no_such_upload(kind, choice.language));
     }
-    run_page(done, [this, kind, id = *id] { return make_delete_form(kind, id); });
+    run_page(
+        done,
+        [this, kind, id = *id, language = choice.language] {
+            return make_delete_form(kind, id, language);
+        },
+        choice.language);
 }
 
-Response Service::make_delete_form(Upload kind, const std::string& id) const {
+Response Service::make_delete_form(Upload kind, const std::string& id,
+                                   const PageLanguage& language) const {
     auto owner = store_.owner_hash(kind, id);
     if (std::holds_alternative<NotFound>(owner)) {
-        return no_such_upload(kind);
+        return no_such_upload(kind, language);
     }
     if (auto* problem = std::get_if<StoreFailure>(&owner)) {
-        return read_failed(page_of(kind), *problem);
+        return read_failed(page_of(kind), *problem, language);
     }
-    return delete_page_response(200, delete_page(subject_of(kind), delete_action(kind, id), ""));
+    return delete_page_response(
+        200, delete_page(subject_of(kind), delete_action(kind, id, language), "", language));
 }
 
 void Service::delete_with_token(Upload kind, const Request& request, Respond done) const {
+    const PageChoice choice = page_choice(request.head);
+    done = varying(std::move(done), choice);
     const auto id = id_param(request);
     if (!id) {
-        return done(no_such_upload(kind));
+        return done(no_such_upload(kind, choice.language));
     }
     // pasted tokens often bring a blank or a line break along
     std::string token(trim(form_field(request.body, "token").value_or("")));
-    run_page(done, [this, kind, id = *id, token = std::move(token)] {
-        return delete_owned(kind, id, token);
-    });
+    run_page(
+        done,
+        [this, kind, id = *id, token = std::move(token), language = choice.language] {
+            return delete_owned(kind, id, token, language);
+        },
+        choice.language);
 }
 
-Response Service::delete_owned(Upload kind, const std::string& id, const std::string& token) const {
+Response Service::delete_owned(Upload kind, const std::string& id, const std::string& token,
+                               const PageLanguage& language) const {
     auto owner = store_.owner_hash(kind, id);
     if (std::holds_alternative<NotFound>(owner)) {
-        return no_such_upload(kind);
+        return no_such_upload(kind, language);
     }
     if (auto* problem = std::get_if<StoreFailure>(&owner)) {
-        return read_failed(page_of(kind), *problem);
+        return read_failed(page_of(kind), *problem, language);
     }
     const std::string& hash = std::get<OwnerHash>(owner).hash;
     const DeleteSubject subject = subject_of(kind);
     if (!token_matches(token, hash)) {
-        return delete_page_response(
-            403, delete_page(subject, delete_action(kind, id),
-                             "That is not the delete token of this " + std::string(subject.noun) +
-                                 "; nothing was deleted."));
+        const PageTexts& t = page_texts(language.lang);
+        return delete_page_response(403,
+                                    delete_page(subject, delete_action(kind, id, language),
+                                                std::string(t.*subject.wrong_token), language));
     }
     auto deleted = store_.delete_upload(kind, id, hash);
     if (std::holds_alternative<NotFound>(deleted)) {
-        return no_such_upload(kind);  // deleted meanwhile, here or by another instance
+        return no_such_upload(kind, language);  // deleted meanwhile, here or by another instance
     }
     if (auto* problem = std::get_if<StoreFailure>(&deleted)) {
-        return read_failed(page_of(kind), *problem);
+        return read_failed(page_of(kind), *problem, language);
     }
     forget_deleted(kind, id);
     watch_.note_deleted(kind == Upload::Result ? SUBMISSIONS_TABLE : DEBUG_LOGS_TABLE);
-    return delete_page_response(200, deleted_page(subject));
+    return delete_page_response(200, deleted_page(subject, language));
 }
 
 void Service::forget_deleted(Upload kind, const std::string& id) const {

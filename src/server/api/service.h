@@ -15,6 +15,7 @@
 #include "server/api/work_pool.h"
 #include "server/http/handler.h"
 #include "server/http/router.h"
+#include "server/pages/pages.h"
 #include "server/store/rate_limiter.h"
 #include "server/store/store.h"
 #include "server/store/store_watch.h"
@@ -91,32 +92,41 @@ class Service final : public Handler {
 
   private:
     // Answers from memory when the answer is kept, else runs `make` on the store's threads and
-    // keeps what it answers with 200; answers 503 at once when those threads' queue is full.
+    // keeps what it answers with 200; answers 503 at once when those threads' queue is full. A
+    // page is kept apart for each language, and for whether its address named the language.
     void serve(KeptAnswer kind, const std::string& name, const Respond& done,
-               std::function<Response()> make) const;
+               std::function<Response()> make, const PageLanguage& language = {}) const;
     Response find_result(const std::string& id) const;
     Response find_debug_log(const std::string& id) const;
-    Response make_result_page(const std::string& id) const;
+    Response make_result_page(const std::string& id, const PageLanguage& language) const;
     Response make_comparison(const std::string& id) const;
-    Response make_debug_page(const std::string& id) const;
-    Response make_compare_page(const std::vector<std::string>& ids) const;
-    Response make_cpu_page(const std::string& model) const;
+    Response make_debug_page(const std::string& id, const PageLanguage& language) const;
+    Response make_compare_page(const std::vector<std::string>& ids,
+                               const PageLanguage& language) const;
+    Response make_cpu_page(const std::string& model, const PageLanguage& language) const;
     Response make_badge(const std::string& id) const;
     // Runs `make` on the store's threads and answers what it returns, without keeping it.
-    void run_page(const Respond& done, std::function<Response()> make) const;
+    void run_page(const Respond& done, std::function<Response()> make,
+                  const PageLanguage& language) const;
     // The delete form of an upload, and the delete itself with the token of the form's body.
     void delete_form(Upload kind, const Request& request, Respond done) const;
     void delete_with_token(Upload kind, const Request& request, Respond done) const;
-    Response make_delete_form(Upload kind, const std::string& id) const;
-    Response delete_owned(Upload kind, const std::string& id, const std::string& token) const;
+    Response make_delete_form(Upload kind, const std::string& id,
+                              const PageLanguage& language) const;
+    Response delete_owned(Upload kind, const std::string& id, const std::string& token,
+                          const PageLanguage& language) const;
     // Forgets every kept answer that may hold the deleted upload.
     void forget_deleted(Upload kind, const std::string& id) const;
-    Response make_model_page(ModelKind kind, const std::string& model) const;
-    Response make_home_page() const;
-    Response make_list_page(ModelKind kind, ModelOrder order, std::int64_t page) const;
-    Response make_search_page(const std::string& text) const;
-    // Logs a read's failure, notes it, and returns the answer in the kind's form.
-    Response read_failed(KeptAnswer kind, const StoreFailure& problem) const;
+    Response make_model_page(ModelKind kind, const std::string& model,
+                             const PageLanguage& language) const;
+    Response make_home_page(const PageLanguage& language) const;
+    Response make_list_page(ModelKind kind, ModelOrder order, std::int64_t page,
+                            const PageLanguage& language) const;
+    Response make_search_page(const std::string& text, const PageLanguage& language) const;
+    // Logs a read's failure, notes it, and returns the answer in the kind's form (a page in the
+    // language).
+    Response read_failed(KeptAnswer kind, const StoreFailure& problem,
+                         const PageLanguage& language = {}) const;
 
     void post_submission(const Request& request, Respond done) const;
     void post_debug_log(const Request& request, Respond done) const;
@@ -152,6 +162,16 @@ class Service final : public Handler {
     mutable WorkPool pool_;      // last but the routes: its threads use what is above
     Router router_;
 };
+
+// The language a page request asks for, and whether the answer depends on Accept-Language.
+struct PageChoice {
+    PageLanguage language;
+    bool from_header = false;  // no usable ?lang: Accept-Language (or its absence) chose
+};
+
+// Returns the language of a page request: a `lang` query value naming one of the languages
+// exactly, else the best of Accept-Language, else English.
+PageChoice page_choice(const RequestHead& head);
 
 // Returns an answer whose body is {"error": message}.
 Response error_response(int status, std::string_view message);

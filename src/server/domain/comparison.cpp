@@ -111,9 +111,7 @@ std::optional<CohortKey> cohort_of(const SubmissionPayload& p, const PartFigures
 std::vector<std::string> not_ranked_reasons(const StoredSubmission& result) {
     std::vector<std::string> reasons = result.implausible_reasons;
     if (!result.payload.ambientTemp) {
-        reasons.emplace_back(
-            "no room temperature was given, and without it no two machines can "
-            "be compared fairly");
+        reasons.emplace_back(NO_ROOM_TEMPERATURE);
     }
     return reasons;
 }

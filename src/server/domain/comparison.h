@@ -64,6 +64,10 @@ struct Comparison {
 std::optional<CohortKey> cohort_of(const SubmissionPayload& payload, const PartFigures& figures,
                                    const std::string& part);
 
+// The reason a result without a room temperature is not ranked.
+inline constexpr std::string_view NO_ROOM_TEMPERATURE =
+    "no room temperature was given, and without it no two machines can be compared fairly";
+
 // Returns why a result cannot be ranked, in plain words; empty when it can.
 std::vector<std::string> not_ranked_reasons(const StoredSubmission& result);
 

@@ -290,19 +290,19 @@ std::optional<std::string> range_error(const DebugLogPayload& payload) {
 std::vector<std::string> implausibility(const SubmissionPayload& p) {
     std::vector<std::string> reasons;
     if (above(p.cpuTempIdle, p.cpuTempLoad)) {
-        reasons.emplace_back("CPU idle temperature above load temperature");
+        reasons.emplace_back(CPU_IDLE_ABOVE_LOAD);
     }
     if (above(p.gpuTempIdle, p.gpuTempLoad)) {
-        reasons.emplace_back("GPU idle temperature above load temperature");
+        reasons.emplace_back(GPU_IDLE_ABOVE_LOAD);
     }
     if (above(p.ambientTemp, p.cpuTempIdle)) {
-        reasons.emplace_back("ambient temperature above CPU idle temperature");
+        reasons.emplace_back(AMBIENT_ABOVE_CPU_IDLE);
     }
     if (above(p.ambientTemp, p.gpuTempIdle)) {
-        reasons.emplace_back("ambient temperature above GPU idle temperature");
+        reasons.emplace_back(AMBIENT_ABOVE_GPU_IDLE);
     }
     if (p.ambientTemp && !AMBIENT_RANGE_C.contains(*p.ambientTemp)) {
-        reasons.emplace_back("ambient temperature outside " +
+        reasons.emplace_back(std::string(AMBIENT_OUTSIDE) +
                              std::to_string(static_cast<int>(AMBIENT_RANGE_C.low)) + " to " +
                              std::to_string(static_cast<int>(AMBIENT_RANGE_C.high)) + " °C");
     }

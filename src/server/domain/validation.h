@@ -20,6 +20,18 @@ std::optional<std::string> range_error(const SubmissionPayload& payload);
 // The log may hold any other character; no text member may hold U+0000.
 std::optional<std::string> range_error(const DebugLogPayload& payload);
 
+// The reasons `implausibility` gives, as they are stored beside a result.
+inline constexpr std::string_view CPU_IDLE_ABOVE_LOAD =
+    "CPU idle temperature above load temperature";
+inline constexpr std::string_view GPU_IDLE_ABOVE_LOAD =
+    "GPU idle temperature above load temperature";
+inline constexpr std::string_view AMBIENT_ABOVE_CPU_IDLE =
+    "ambient temperature above CPU idle temperature";
+inline constexpr std::string_view AMBIENT_ABOVE_GPU_IDLE =
+    "ambient temperature above GPU idle temperature";
+// The start of the reason for a room temperature outside the accepted range ("... 0 to 50 °C").
+inline constexpr std::string_view AMBIENT_OUTSIDE = "ambient temperature outside ";
+
 // Returns the reasons an acceptable result looks implausible (empty when it looks right).
 std::vector<std::string> implausibility(const SubmissionPayload& payload);
 

@@ -48,6 +48,17 @@ bool has_header(const Response& response, std::string_view name) {
                        [&](const auto& header) { return lower(header.first) == name; });
 }
 
+// Names the header in the answer's one Vary header, adding that header when it has none.
+void add_vary(Response& response, std::string_view name) {
+    for (auto& [header, value] : response.headers) {
+        if (lower(header) == "vary") {
+            value += (value.empty() ? "" : ", ") + std::string(name);
+            return;
+        }
+    }
+    response.headers.emplace_back("Vary", std::string(name));
+}
+
 }  // namespace
 
 bool accepts_gzip(std::string_view accept_encoding) {
@@ -99,7 +110,7 @@ void compress_if_worth(Response& response, std::string_view accept_encoding) {
         !compressible_type(response.content_type) || has_header(response, "content-encoding")) {
         return;
     }
-    response.headers.emplace_back("Vary", "Accept-Encoding");
+    add_vary(response, "Accept-Encoding");
     if (accepts_gzip(accept_encoding)) {
         response.body = gzip(response.body);
         response.headers.emplace_back("Content-Encoding", "gzip");

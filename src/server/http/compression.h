@@ -24,7 +24,8 @@ bool compressible_type(std::string_view content_type);
 std::string gzip(std::string_view bytes);
 
 // Compresses a compressible answer of COMPRESS_FROM to COMPRESS_UP_TO bytes with gzip when the
-// client takes it (Content-Encoding: gzip), and names Accept-Encoding in Vary for every answer of
+// client takes it (Content-Encoding: gzip), and names Accept-Encoding in its one Vary header (after
+// the names already there) for every answer of
 // such a type and size, compressed or not; leaves an answer that has a Content-Encoding alone.
 void compress_if_worth(Response& response, std::string_view accept_encoding);
 

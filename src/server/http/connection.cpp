@@ -156,6 +156,7 @@ RequestHead Connection::head_of(const Parser::value_type& header) const {
     const std::size_t mark = target.find('?');
     head.path = std::string(target.substr(0, mark));
     head.query = mark == std::string_view::npos ? "" : std::string(target.substr(mark + 1));
+    head.accept_language = std::string(header[http::field::accept_language]);
     head.content_type = std::string(header[http::field::content_type]);
     // Every X-Forwarded-For line, in order, as one list: a client's own line before the
     // proxy's must not hide the entry the proxy added.

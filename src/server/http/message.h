@@ -14,12 +14,13 @@ namespace calorimon::server {
 struct RequestHead {
     std::string method;
     std::string path;   // the target without its query
-    std::string query;  // what follows the target's first '?', empty when nothing does
+    std::string query;  // what follows the target's "?", empty when it has none
     std::string content_type;
     std::optional<std::uint64_t> content_length;
     bool chunked = false;
-    std::string forwarded_for;  // X-Forwarded-For, empty when absent
-    std::string peer;           // the socket's remote address
+    std::string forwarded_for;    // X-Forwarded-For, empty when absent
+    std::string peer;             // the socket's remote address
+    std::string accept_language;  // Accept-Language, empty when absent
 };
 
 // A whole request: its head, its body and the values of the route's {name} segments.

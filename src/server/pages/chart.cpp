@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/steady/steady.h"
+#include "common/util/text.h"
 #include "server/pages/page_text.h"
 
 namespace calorimon::server {
@@ -27,32 +28,35 @@ constexpr double PLOT_RIGHT = CHART_PLOT_LEFT + CHART_PLOT_WIDTH;
 // A drawn channel: its member, its words and the class of its line.
 struct ChannelLine {
     RecordChannel LoadRecord::*member;
-    std::string_view label;
+    std::string_view PageTexts::*label;
     std::string_view css_class;
 };
 
 // A panel: its title, how its values are written and the least range its height stands for
 // (so that a flat line stays flat).
 struct PanelLayout {
-    std::string_view title;
-    std::string (*text)(std::optional<double>);
+    std::string_view PageTexts::*title;
+    std::string (*text)(std::optional<double>, const PageTexts&);
     double least_span;
     std::vector<ChannelLine> channels;
 };
 
 const std::array<PanelLayout, 3>& panel_layouts() {
     static const std::array<PanelLayout, 3> table = {{
-        {"Temperature",
+        {&PageTexts::chart_temperature,
          temperature_text,
          2.0,
-         {{&LoadRecord::cpuTemp, "CPU temperature", "cpu-temp"},
-          {&LoadRecord::gpuTemp, "GPU temperature", "gpu-temp"}}},
-        {"Power",
+         {{&LoadRecord::cpuTemp, &PageTexts::chart_cpu_temperature, "cpu-temp"},
+          {&LoadRecord::gpuTemp, &PageTexts::chart_gpu_temperature, "gpu-temp"}}},
+        {&PageTexts::chart_power,
          power_text,
          2.0,
-         {{&LoadRecord::cpuPower, "CPU package power", "cpu-power"},
-          {&LoadRecord::gpuPower, "GPU power", "gpu-power"}}},
-        {"CPU clock", clock_text, 100.0, {{&LoadRecord::cpuClock, "CPU clock", "cpu-clock"}}},
+         {{&LoadRecord::cpuPower, &PageTexts::chart_cpu_power, "cpu-power"},
+          {&LoadRecord::gpuPower, &PageTexts::chart_gpu_power, "gpu-power"}}},
+        {&PageTexts::chart_cpu_clock,
+         clock_text,
+         100.0,
+         {{&LoadRecord::cpuClock, &PageTexts::chart_cpu_clock, "cpu-clock"}}},
     }};
     return table;
 }
@@ -60,10 +64,10 @@ const std::array<PanelLayout, 3>& panel_layouts() {
 // The throttle channels: each point marked or not, and what the channel says in total.
 struct ThrottleLane {
     RecordChannel LoadRecord::*member;
-    std::string_view label;
+    std::string_view PageTexts::*label;
     std::string_view css_class;
     std::vector<bool> (*marks)(const Series&);
-    std::string (*total)(const Series&);
+    std::string (*total)(const Series&, const PageTexts&);
 };
 
 bool present(const std::optional<double>& value) {
@@ -91,7 +95,7 @@ std::vector<bool> positive(const Series& shares) {
     return marks;
 }
 
-std::string event_count(const Series& counts) {
+std::string event_count(const Series& counts, const PageTexts&) {
     double most = 0.0;
     for (const auto& count : counts) {
         most = present(count) ? std::max(most, *count) : most;
@@ -101,14 +105,17 @@ std::string event_count(const Series& counts) {
     return text;
 }
 
-std::string throttled_share(const Series& shares) {
-    return usage_text(window_mean(shares, 0, shares.size())) + " of the time";
+std::string throttled_share(const Series& shares, const PageTexts& t) {
+    return fill_numbered(t.chart_share_of_time,
+                         {usage_text(window_mean(shares, 0, shares.size()), t)});
 }
 
 const std::array<ThrottleLane, 2>& throttle_lanes() {
     static const std::array<ThrottleLane, 2> table = {{
-        {&LoadRecord::cpuThrottle, "CPU throttle events", "throttle-cpu", count_rises, event_count},
-        {&LoadRecord::gpuThrottle, "GPU throttled", "throttle-gpu", positive, throttled_share},
+        {&LoadRecord::cpuThrottle, &PageTexts::chart_cpu_throttle, "throttle-cpu", count_rises,
+         event_count},
+        {&LoadRecord::gpuThrottle, &PageTexts::chart_gpu_throttled, "throttle-gpu", positive,
+         throttled_share},
     }};
     return table;
 }
@@ -134,40 +141,14 @@ std::string number(double value) {
     return out == "-0" ? "0" : out;
 }
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 void add_text(std::string& svg, std::string_view css_class, double x, double y,
               std::string_view words) {
-    svg += "<text class=\"" + escaped(css_class) + "\" x=\"" + number(x) + "\" y=\"" + number(y) +
-           "\">" + escaped(words) + "</text>\n";
+    svg += "<text class=\"" + html_escaped(css_class) + "\" x=\"" + number(x) + "\" y=\"" +
+           number(y) + "\">" + html_escaped(words) + "</text>\n";
 }
 
 void add_path(std::string& svg, std::string_view css_class, const std::string& d) {
-    svg += "<path class=\"" + escaped(css_class) + "\" d=\"" + escaped(d) + "\"/>\n";
+    svg += "<path class=\"" + html_escaped(css_class) + "\" d=\"" + html_escaped(d) + "\"/>\n";
 }
 
 // The points of the record, the points the plot's width stands for (as many, or more when a
@@ -266,8 +247,8 @@ std::string line_path(const Series& means, const TimeAxis& axis, const ValueScal
     return d;
 }
 
-ChartSeries series_figures(const ChannelLine& channel, const PanelLayout& panel,
-                           const Series& series) {
+ChartSeries series_figures(std::string label, std::string_view css_class, const PanelLayout& panel,
+                           const Series& series, const PageTexts& t) {
     double low = INFINITY;
     double high = -INFINITY;
     double sum = 0.0;
@@ -280,44 +261,47 @@ ChartSeries series_figures(const ChannelLine& channel, const PanelLayout& panel,
             ++count;
         }
     }
-    return {std::string(channel.label), std::string(channel.css_class), panel.text(low),
-            panel.text(sum / static_cast<double>(count)), panel.text(high)};
+    return {std::move(label), std::string(css_class), panel.text(low, t),
+            panel.text(sum / static_cast<double>(count), t), panel.text(high, t)};
 }
 
 // Shades the record's last minute, the plateau window, and labels it.
-void draw_plateau(const TimeAxis& axis, const ValueScale& scale, std::string& svg) {
+void draw_plateau(const TimeAxis& axis, const ValueScale& scale, const PageTexts& t,
+                  std::string& svg) {
     const std::size_t plateau = std::min(window_points(axis.interval), axis.points);
     const double plateau_x = axis.x(static_cast<double>(axis.points - plateau));
     svg += "<rect class=\"plateau\" x=\"" + number(plateau_x) + "\" y=\"" + number(scale.top) +
            "\" width=\"" + number(PLOT_RIGHT - plateau_x) + "\" height=\"" + number(PLOT_HEIGHT) +
            "\"/>\n";
-    add_text(svg, "label plateau-label end", PLOT_RIGHT, scale.top - LABEL_GAP, "plateau");
+    add_text(svg, "label plateau-label end", PLOT_RIGHT, scale.top - LABEL_GAP, t.chart_plateau);
 }
 
 // Draws what a panel has besides its lines and plateau: title, axes and value labels.
-void draw_frame(const PanelLayout& panel, const ValueScale& scale, std::string& svg) {
+void draw_frame(const PanelLayout& panel, const ValueScale& scale, const PageTexts& t,
+                std::string& svg) {
     const double plot_bottom = scale.top + PLOT_HEIGHT;
-    add_text(svg, "label title", CHART_PLOT_LEFT, scale.top - LABEL_GAP, panel.title);
+    add_text(svg, "label title", CHART_PLOT_LEFT, scale.top - LABEL_GAP, t.*panel.title);
     add_path(svg, "axis",
              "M" + number(CHART_PLOT_LEFT) + " " + number(scale.top) + "V" + number(plot_bottom) +
                  "H" + number(PLOT_RIGHT));
     const double label_x = CHART_PLOT_LEFT - LABEL_GAP;
-    add_text(svg, "label end", label_x, scale.top + CAP_HEIGHT, panel.text(scale.high));
-    add_text(svg, "label end", label_x, plot_bottom, panel.text(scale.low));
+    add_text(svg, "label end", label_x, scale.top + CAP_HEIGHT, panel.text(scale.high, t));
+    add_text(svg, "label end", label_x, plot_bottom, panel.text(scale.low, t));
 }
 
 // Draws a panel whose top is at `top` with a line for each channel that has a value.
 void draw_panel(const PanelLayout& panel, const LoadRecord& record, const TimeAxis& axis,
-                double top, RecordChart& chart) {
+                double top, const PageTexts& t, RecordChart& chart) {
     const ValueScale scale = value_scale(panel, record, top + TITLE_HEIGHT);
-    draw_plateau(axis, scale, chart.svg);
-    draw_frame(panel, scale, chart.svg);
+    draw_plateau(axis, scale, t, chart.svg);
+    draw_frame(panel, scale, t, chart.svg);
     for (const ChannelLine& channel : panel.channels) {
         const Series& series = values(record, channel.member);
         if (has_value(series)) {
             add_path(chart.svg, "series " + std::string(channel.css_class),
                      line_path(bucket_means(series, axis), axis, scale));
-            chart.series.push_back(series_figures(channel, panel, series));
+            chart.series.push_back(
+                series_figures(std::string(t.*channel.label), channel.css_class, panel, series, t));
         }
     }
 }
@@ -339,7 +323,8 @@ std::string mark_path(const std::vector<bool>& marks, const TimeAxis& axis, doub
 
 // Draws the throttle marks in a lane whose top is at `top`, a half of it for each channel;
 // returns whether any were drawn.
-bool draw_throttle(const LoadRecord& record, const TimeAxis& axis, double top, RecordChart& chart) {
+bool draw_throttle(const LoadRecord& record, const TimeAxis& axis, double top, const PageTexts& t,
+                   RecordChart& chart) {
     bool drawn = false;
     const auto& lanes = throttle_lanes();
     for (std::size_t row = 0; row < lanes.size(); ++row) {
@@ -349,7 +334,7 @@ bool draw_throttle(const LoadRecord& record, const TimeAxis& axis, double top, R
             continue;
         }
         chart.throttle.push_back(
-            {std::string(lane.label), std::string(lane.css_class), lane.total(series)});
+            {std::string(t.*lane.label), std::string(lane.css_class), lane.total(series, t)});
         const std::string d =
             mark_path(lane.marks(series), axis, top + static_cast<double>(row) * LANE_HEIGHT / 2.0);
         if (!d.empty()) {
@@ -359,7 +344,7 @@ bool draw_throttle(const LoadRecord& record, const TimeAxis& axis, double top, R
     }
     if (drawn) {
         add_text(chart.svg, "label end", CHART_PLOT_LEFT - LABEL_GAP, top + LANE_HEIGHT - 3.0,
-                 "throttle");
+                 t.chart_throttle);
     }
     return drawn;
 }
@@ -378,7 +363,7 @@ std::string svg_open(double height, const std::string& aria_label) {
     const std::string h = number(height);
     return "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " +
            h + "\" width=\"" + w + "\" height=\"" + h + "\" role=\"img\" aria-label=\"" +
-           escaped(aria_label) + "\">\n";
+           html_escaped(aria_label) + "\">\n";
 }
 
 double interval_of(const LoadRecord& record) {
@@ -387,7 +372,7 @@ double interval_of(const LoadRecord& record) {
 
 }  // namespace
 
-std::optional<RecordChart> draw_record_chart(const LoadRecord& record) {
+std::optional<RecordChart> draw_record_chart(const LoadRecord& record, const PageTexts& t) {
     std::size_t points = 0;
     std::vector<const PanelLayout*> panels;
     for (const PanelLayout& panel : panel_layouts()) {
@@ -411,23 +396,24 @@ std::optional<RecordChart> draw_record_chart(const LoadRecord& record) {
     double top = TOP;
     std::string titles;
     for (const PanelLayout* panel : panels) {
-        draw_panel(*panel, record, axis, top, chart);
+        draw_panel(*panel, record, axis, top, t, chart);
         top += TITLE_HEIGHT + PLOT_HEIGHT + PANEL_GAP;
-        titles += (titles.empty() ? "" : ", ") + std::string(panel->title);
+        titles += (titles.empty() ? "" : ", ") + std::string(t.*panel->title);
     }
-    if (draw_throttle(record, axis, top, chart)) {
+    if (draw_throttle(record, axis, top, t, chart)) {
         top += LANE_HEIGHT + LANE_GAP;
     }
     draw_time_labels(axis, top, chart.svg);
     const auto seconds =
         static_cast<std::int64_t>(std::llround(static_cast<double>(axis.points) * axis.interval));
-    chart.svg = svg_open(top + AXIS_HEIGHT, "Load record over " + duration_text(seconds) + ": " +
-                                                titles + "; the last 60 s shaded as the plateau") +
+    chart.svg = svg_open(top + AXIS_HEIGHT,
+                         fill_numbered(t.chart_aria, {duration_text(seconds, t), titles})) +
                 chart.svg + "</svg>\n";
     return chart;
 }
 
-std::optional<RecordChart> draw_overlay_chart(const std::vector<OverlayLine>& lines) {
+std::optional<RecordChart> draw_overlay_chart(const std::vector<OverlayLine>& lines,
+                                              const PageTexts& t) {
     const PanelLayout& panel = panel_layouts()[0];
     std::vector<const OverlayLine*> drawn;
     std::vector<const Series*> series;
@@ -446,21 +432,21 @@ std::optional<RecordChart> draw_overlay_chart(const std::vector<OverlayLine>& li
     }
     RecordChart chart;
     const ValueScale scale = value_scale(series, panel.least_span, TOP + TITLE_HEIGHT);
-    draw_frame(panel, scale, chart.svg);
+    draw_frame(panel, scale, t, chart.svg);
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const double interval = interval_of(*drawn[i]->record);
         const TimeAxis axis = time_axis(series[i]->size(), interval, seconds / interval);
-        const ChannelLine channel{drawn[i]->channel, drawn[i]->label, drawn[i]->css_class};
         add_path(chart.svg, "series " + drawn[i]->css_class,
                  line_path(bucket_means(*series[i], axis), axis, scale));
-        chart.series.push_back(series_figures(channel, panel, *series[i]));
+        chart.series.push_back(
+            series_figures(drawn[i]->label, drawn[i]->css_class, panel, *series[i], t));
     }
     const double bottom = TOP + TITLE_HEIGHT + PLOT_HEIGHT + PANEL_GAP;
     draw_time_labels(time_axis(0, 1.0, seconds), bottom, chart.svg);
     chart.svg =
-        svg_open(bottom + AXIS_HEIGHT, "Temperatures of " + std::to_string(drawn.size()) +
-                                           " runs over time, each from its start; the longest " +
-                                           duration_text(std::llround(seconds))) +
+        svg_open(bottom + AXIS_HEIGHT,
+                 fill_numbered(t.chart_overlay_aria, {std::to_string(drawn.size()),
+                                                      duration_text(std::llround(seconds), t)})) +
         chart.svg + "</svg>\n";
     return chart;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/protocol/documents.h"
+#include "server/pages/page_texts.h"
 
 namespace calorimon::server {
 
@@ -46,8 +47,8 @@ struct RecordChart {
 // scale. Lines break where points are absent; the last 60 s (the plateau window) are shaded;
 // beneath the panels a mark stands at each point where the CPU's throttle count rises (from 0
 // at the start) and where the GPU was throttled. Usage and fan channels are not drawn.
-// Returns nullopt when no panel has a value.
-std::optional<RecordChart> draw_record_chart(const LoadRecord& record);
+// Words and values in the language of `t`. Returns nullopt when no panel has a value.
+std::optional<RecordChart> draw_record_chart(const LoadRecord& record, const PageTexts& t);
 
 // One record's line in an overlay chart: the channel drawn, its words and its class.
 struct OverlayLine {
@@ -61,6 +62,8 @@ struct OverlayLine {
 // run's start on a time axis as long as the longest, each line with its own class and legend row
 // (in the order given); lines without a value are left out. No plateau is shaded: the runs' last
 // minutes differ. Returns nullopt when no line has a value.
-std::optional<RecordChart> draw_overlay_chart(const std::vector<OverlayLine>& lines);
+// Words and values in the language of `t`.
+std::optional<RecordChart> draw_overlay_chart(const std::vector<OverlayLine>& lines,
+                                              const PageTexts& t);
 
 }  // namespace calorimon::server

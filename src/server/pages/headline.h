@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/domain/comparison.h"
+#include "server/pages/page_texts.h"
 
 namespace calorimon::server {
 
@@ -21,22 +22,30 @@ std::string main_part(const SubmissionPayload& payload);
 // at 168 W)", "+52.0 °C over a 20.6 °C room at steady state" or, without a room temperature,
 // "78.0 °C at the end of the load"; nullopt when the part has no temperature.
 std::optional<std::string> figure_words(const PartFigures& figures, std::optional<double> room,
-                                        Metric metric);
+                                        Metric metric, const PageTexts& t);
 
 // Returns where a compared part stands in words: "cooler than 52% of 21 Ryzen 7 5800X runs
 // (solid)", "only 3 other Ryzen 7 5800X runs so far: too few to compare", or "the first Ryzen 7
 // 5800X run of its kind here".
-std::string standing_words(const PartComparison& part);
+std::string standing_words(const PartComparison& part, const PageTexts& t);
 
 // Returns the sentence of one part: its figure and where it stands, or why it is not ranked.
 std::string part_sentence(const StoredSubmission& result, const Comparison& comparison,
-                          const ResultFigures& figures, const std::string& part);
+                          const ResultFigures& figures, const std::string& part,
+                          const PageTexts& t);
 
 // Returns the headline of a result page, about its main part.
 Headline headline_of(const StoredSubmission& result, const Comparison& comparison,
-                     const ResultFigures& figures);
+                     const ResultFigures& figures, const PageTexts& t);
+
+// Returns a stored reason for not ranking a result in the language; a reason of no known kind as
+// it is.
+std::string reason_words(const std::string& reason, const PageTexts& t);
 
 // Returns how a reading was taken, as a cohort is described: "steady-state runs", ...
-std::string reading_words(Reading reading);
+std::string_view reading_words(Reading reading, const PageTexts& t);
+
+// Returns how sure a standing among `others` results is: "too few to compare", "rough", "solid".
+std::string_view confidence_text(std::int64_t others, const PageTexts& t);
 
 }  // namespace calorimon::server

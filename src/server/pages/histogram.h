@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/pages/page_texts.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {
@@ -28,8 +29,9 @@ struct HistogramDrawing {
     std::string high_label;
 };
 
-// Lays out the bins (ascending, each `bin_width` wide) with `value` marked, the labels in `unit`.
+// Lays out the bins (ascending, each `bin_width` wide) with `value` marked, the labels in `unit`
+// and the language of `t`.
 HistogramDrawing draw_histogram(const std::vector<HistogramBin>& bins, double bin_width,
-                                double value, std::string_view unit);
+                                double value, std::string_view unit, const PageTexts& t);
 
 }  // namespace calorimon::server

@@ -10,6 +10,7 @@
 
 #include "server/domain/comparison.h"
 #include "server/domain/leaderboard.h"
+#include "server/pages/page_texts.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {
@@ -18,19 +19,33 @@ namespace calorimon::server {
 inline constexpr std::string_view PAGE_POLICY =
     "default-src 'none'; style-src 'self'; img-src 'self'";
 
+// The language a page is made in, and whether its address named it (`?lang=`): then the page's
+// links to other pages name it too.
+struct PageLanguage {
+    Lang lang = Lang::En;
+    bool in_address = false;
+};
+
+// Returns the page path with the language named when the page's own address named it.
+std::string page_link(std::string path, const PageLanguage& language);
+
 // Returns the HTML page of a result with its comparison and the machine's runs (itself included).
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
-                        const std::vector<SessionRun>& runs);
+                        const std::vector<SessionRun>& runs, const PageLanguage& language);
 
 // Returns the HTML page of two or more results side by side, the first the one the others'
 // differences are to.
-std::string compare_page(const std::vector<StoredSubmission>& results);
+std::string compare_page(const std::vector<StoredSubmission>& results,
+                         const PageLanguage& language);
 
 // Returns the path of the compare page of the ids, in order.
 std::string compare_path(const std::vector<std::string>& ids);
 
 // Returns the HTML page of a debug log.
-std::string debug_page(const StoredDebugLog& log);
+std::string debug_page(const StoredDebugLog& log, const PageLanguage& language);
+
+// A text of the pages, named by its field: &PageTexts::no_result.
+using PageText = std::string_view PageTexts::*;
 
 // The most results the home page lists, and the most-tested models of each kind it names.
 inline constexpr std::int64_t HOME_LATEST = 10;
@@ -49,20 +64,40 @@ inline constexpr std::size_t SEARCH_TEXT_BYTES = 100;
 inline constexpr std::string_view DELETE_PAGE_POLICY =
     "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'";
 
-// What a delete page deletes: `noun` in words ("result", "debug log"), and whether it counts in
-// comparisons.
+// What a delete page deletes: the texts that name it, and whether it counts in comparisons.
 struct DeleteSubject {
-    std::string_view noun;
+    PageText title;        // the delete page's heading
+    PageText description;  // the delete page's description
+    PageText permanent;    // what deleting does
+    PageText token_note;   // where the token comes from
+    PageText wrong_token;  // why a delete with another token did nothing
+    PageText deleted;      // that it was deleted
     bool counted = false;
 };
+
+// The subjects of the two delete pages: a result, and a debug log.
+inline constexpr DeleteSubject RESULT_DELETE_SUBJECT = {&PageTexts::delete_result_title,
+                                                        &PageTexts::delete_result_description,
+                                                        &PageTexts::delete_result_permanent,
+                                                        &PageTexts::delete_result_token_note,
+                                                        &PageTexts::delete_result_wrong_token,
+                                                        &PageTexts::deleted_result,
+                                                        true};
+inline constexpr DeleteSubject DEBUG_LOG_DELETE_SUBJECT = {&PageTexts::delete_debug_title,
+                                                           &PageTexts::delete_debug_description,
+                                                           &PageTexts::delete_debug_permanent,
+                                                           &PageTexts::delete_debug_token_note,
+                                                           &PageTexts::delete_debug_wrong_token,
+                                                           &PageTexts::deleted_debug,
+                                                           false};
 
 // Returns the page with the form that deletes an upload with its token, posting to `action`;
 // `refused` says above the form why the last try failed (empty: nothing to say).
 std::string delete_page(const DeleteSubject& subject, std::string_view action,
-                        std::string_view refused);
+                        std::string_view refused, const PageLanguage& language);
 
 // Returns the page that says the upload was deleted.
-std::string deleted_page(const DeleteSubject& subject);
+std::string deleted_page(const DeleteSubject& subject, const PageLanguage& language);
 
 // What the home page shows: results per kind of model, the most-tested models of each kind, the
 // latest results.
@@ -89,31 +124,40 @@ std::string model_href(ModelKind kind, std::string_view name);
 std::string model_list_href(ModelKind kind, ModelOrder order, std::int64_t page);
 
 // Returns the HTML home page.
-std::string home_page(const HomeView& view);
+std::string home_page(const HomeView& view, const PageLanguage& language);
 
 // Returns the HTML page of a kind's list.
-std::string model_list_page(const ModelListView& view);
+std::string model_list_page(const ModelListView& view, const PageLanguage& language);
 
 // Returns the HTML search page: the form with the text, and when `found` is given the models
 // found (at most SEARCH_HITS).
-std::string search_page(std::string_view text, const std::optional<std::vector<ModelCount>>& found);
+std::string search_page(std::string_view text, const std::optional<std::vector<ModelCount>>& found,
+                        const PageLanguage& language);
 
 // Returns the HTML board of a GPU or laptop model: its results and the newest of them.
 std::string model_page(ModelKind kind, const std::string& name, std::int64_t results,
-                       const std::vector<ListedResult>& latest);
+                       const std::vector<ListedResult>& latest, const PageLanguage& language);
 
 // Returns the HTML cooler leaderboard of a CPU model, with its results and the newest of them.
 std::string cooler_page(const std::string& cpu_model, const CoolerBoard& board,
-                        std::int64_t results, const std::vector<ListedResult>& latest);
+                        std::int64_t results, const std::vector<ListedResult>& latest,
+                        const PageLanguage& language);
 
 // Returns an HTML page saying what was not found, with links home, to the lists and the search.
-std::string not_found_page(std::string_view message);
+std::string not_found_page(PageText message, const PageLanguage& language);
+
+// Returns the not-found page with a message already in the language.
+std::string not_found_page(std::string_view message, const PageLanguage& language);
 
 // Returns the not-found page of a model of the kind without results.
-std::string model_not_found_page(ModelKind kind);
+std::string model_not_found_page(ModelKind kind, const PageLanguage& language);
 
 // Returns an HTML page saying that the page asked for cannot be made now, and why.
-std::string trouble_page(std::string_view heading, std::string_view message);
+std::string trouble_page(PageText heading, PageText message, const PageLanguage& language);
+
+// Returns an HTML page with the heading and the message, both already in the language.
+std::string trouble_page(std::string_view heading, std::string_view message,
+                         const PageLanguage& language);
 
 // Returns the pages' stylesheet.
 std::string_view stylesheet();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "server/pages/page_texts.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {
@@ -39,6 +40,6 @@ struct SideBySide {
 // power and thermal resistance. Temperatures, rises and resistances mark their lowest value when
 // two or more results have one; rows of figures give each value's difference to the first
 // result's.
-SideBySide side_by_side(const std::vector<StoredSubmission>& results);
+SideBySide side_by_side(const std::vector<StoredSubmission>& results, const PageTexts& t);
 
 }  // namespace calorimon::server

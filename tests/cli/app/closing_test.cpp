@@ -5,6 +5,7 @@
 #include "cli/i18n/catalog.h"
 #include "support/fake_clock.h"
 #include "support/fake_command_runner.h"
+#include "support/map_environment.h"
 #include "support/recording_console.h"
 
 namespace calorimon {
@@ -62,6 +63,30 @@ TEST_F(Closing, ResultsPageIsHandedToTheOpener) {
     EXPECT_EQ(commands.detached()[0],
               (std::vector<std::string>{"xdg-open", "https://calorimon.example/results/abc"}));
     EXPECT_TRUE(commands.calls().empty());
+}
+
+TEST_F(Closing, TheOpenerGetsTheLinkInTheToolsLanguage) {
+    const struct {
+        const char* link;
+        Lang lang;
+        const char* opened;
+    } cases[] = {
+        {"https://calorimon.example/results/abc", Lang::Fr,
+         "https://calorimon.example/results/abc?lang=fr"},
+        {"https://calorimon.example/results/abc", Lang::En,
+         "https://calorimon.example/results/abc?lang=en"},
+        {"https://calorimon.example/results/abc?ref=cli", Lang::Ar,
+         "https://calorimon.example/results/abc?ref=cli&lang=ar"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(link_in_language(c.link, c.lang), c.opened);
+    }
+    const MapEnvironment env(std::map<std::string, std::string>{{"DISPLAY", ":0"}});
+    open_results_page("https://calorimon.example/results/abc", Lang::Ko, en, platform, env);
+    EXPECT_EQ(console.out_text(), "  → Opening results in your browser...\n");
+    EXPECT_EQ(commands.detached(),
+              (std::vector<std::vector<std::string>>{
+                  {"xdg-open", "https://calorimon.example/results/abc?lang=ko"}}));
 }
 
 }  // namespace

@@ -341,9 +341,8 @@ TEST_F(Flow, AcceptedSubmissionOpensTheReturnedLink) {
     // Without HOME or XDG_STATE_HOME there is no key: the host-and-CPU id, marked so.
     EXPECT_EQ(p.sessionId, compute_session_id("testhost", p.cpuModel));
     EXPECT_FALSE(p.sessionKeyed);
-    EXPECT_EQ(
-        commands.detached(),
-        (std::vector<std::vector<std::string>>{{"xdg-open", "http://127.0.0.1:9/results/r1"}}));
+    EXPECT_EQ(commands.detached(), (std::vector<std::vector<std::string>>{
+                                       {"xdg-open", "http://127.0.0.1:9/results/r1?lang=en"}}));
     expect_in_order(console.out_text(),
                     {"\n▸ Submitting results...\n", "  → Opening results in your browser...\n",
                      "\nDone!\n", countdown_text()});
@@ -440,9 +439,37 @@ TEST_F(Flow, RealDeliveryPostsToTheEndpointAndTheFlowOpensItsLink) {
                                         compute_session_id("testhost", std::nullopt) + "\""),
               std::string::npos)
         << http.posts[0].second;
-    EXPECT_EQ(
-        commands.detached(),
-        (std::vector<std::vector<std::string>>{{"xdg-open", "http://127.0.0.1:9/results/r1"}}));
+    EXPECT_EQ(commands.detached(), (std::vector<std::vector<std::string>>{
+                                       {"xdg-open", "http://127.0.0.1:9/results/r1?lang=en"}}));
+}
+
+TEST_F(Flow, TheResultPageOpensInTheToolsLanguage) {
+    world.stress = [this](std::uint64_t, TestType, const StressMessages&, const Platform&,
+                          const StressContext&) { return stress_answer; };
+    const struct {
+        std::vector<std::string> lang_option;
+        std::map<std::string, std::string> env;
+        const char* opened;
+    } cases[] = {
+        {{"--lang", "fr"}, {}, "http://127.0.0.1:9/results/r1?lang=fr"},
+        {{}, {{"LANG", "ar_EG.UTF-8"}}, "http://127.0.0.1:9/results/r1?lang=ar"},
+        {{"--lang", "xx"}, {{"LANG", "ko_KR.UTF-8"}}, "http://127.0.0.1:9/results/r1?lang=en"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> variables = c.env;
+        variables["DISPLAY"] = ":0";
+        env = MapEnvironment(variables);
+        world.deliver = World{Platform{fs, commands, console, clock, clock}, env, http, ""}.deliver;
+        http.answer = Accepted{"r1"};
+        std::vector<std::string> args = {
+            "--test",         "cpu",   "--duration",      "1",
+            "--cooling-type", "stock", "--cooling-model", "x",
+            "--ambient-temp", "20",    "--api-url",       "http://127.0.0.1:9/api/submissions"};
+        args.insert(args.end(), c.lang_option.begin(), c.lang_option.end());
+        EXPECT_EQ(run(args), 0);
+        ASSERT_FALSE(commands.detached().empty()) << c.opened;
+        EXPECT_EQ(commands.detached().back(), (std::vector<std::string>{"xdg-open", c.opened}));
+    }
 }
 
 TEST_F(Flow, WithoutADisplayTheLinkIsLeftToTheUser) {

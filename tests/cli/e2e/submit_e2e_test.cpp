@@ -74,7 +74,8 @@ TEST(SubmitBinary, PostsTheDocumentAndOpensTheResultPage) {
                            "\n  → Opening results in your browser...\n\nDone!\n"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(slurp(scratch.path() + "/opened"), link);
+    // The printed link is the page's own; the browser is asked for it in the tool's language.
+    EXPECT_EQ(slurp(scratch.path() + "/opened"), link + "?lang=en");
     EXPECT_EQ(run.out.find("opener-"), std::string::npos);
     EXPECT_EQ(run.err.find("opener-"), std::string::npos);
 

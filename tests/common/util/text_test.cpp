@@ -65,3 +65,29 @@ TEST(IsValidUtf8, RefusesEachIllFormedSequence) {
 
 }  // namespace
 }  // namespace calorimon
+
+namespace calorimon {
+namespace {
+
+TEST(FillNumbered, PutsEachValueWhereItsNumberStands) {
+    const struct {
+        const char* text;
+        std::initializer_list<std::string_view> values;
+        const char* filled;
+    } cases[] = {
+        {"{1} over a {2} room", {"+52.0 °C", "20.6 °C"}, "+52.0 °C over a 20.6 °C room"},
+        {"{2} odada {1}", {"a", "b"}, "b odada a"},
+        {"{1} and {1}", {"x"}, "x and x"},
+        {"{3} has no value", {"x"}, "{3} has no value"},
+        {"{} {0} {x} {1", {"v"}, "{} {0} {x} {1"},
+        {"{1} holds {2}", {"{2}", "no"}, "{2} holds no"},
+        {"", {"x"}, ""},
+        {"ends {", {}, "ends {"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fill_numbered(c.text, c.values), c.filled) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace calorimon

@@ -195,8 +195,11 @@ TEST(Service, CompressesTextAnswersForClientsThatTakeGzip) {
         ASSERT_EQ(packed.status, 200) << target;
         EXPECT_EQ(plain.header("content-encoding"), "") << target;
         EXPECT_EQ(packed.header("content-encoding"), "gzip") << target;
-        EXPECT_EQ(packed.header("vary"), "Accept-Encoding") << target;
-        EXPECT_EQ(plain.header("vary"), "Accept-Encoding") << target;
+        // a page's language comes from Accept-Language when its address names none
+        const std::string vary =
+            target == "/results/" + id ? "Accept-Language, Accept-Encoding" : "Accept-Encoding";
+        EXPECT_EQ(packed.header("vary"), vary) << target;
+        EXPECT_EQ(plain.header("vary"), vary) << target;
         EXPECT_EQ(packed.body.substr(0, 2), "\x1f\x8b") << target;
         EXPECT_LT(packed.body.size() * 2, plain.body.size()) << target;
         EXPECT_EQ(packed.header("content-length"), std::to_string(packed.body.size())) << target;
@@ -542,9 +545,20 @@ TEST(ServiceOverItsStore, AnswersPagesWithAShortPageWhenTheStoreFails) {
         std::string retry_after;
         std::string words;
         int health;
+        server::PageText spanish;
     } cases[] = {
-        {{"the database connection was lost", true}, 503, "5", "cannot be reached just now", 503},
-        {{"statement failed: malformed"}, 500, "", "Something went wrong", 200},
+        {{"the database connection was lost", true},
+         503,
+         "5",
+         "cannot be reached just now",
+         503,
+         &server::PageTexts::unavailable_message},
+        {{"statement failed: malformed"},
+         500,
+         "",
+         "Something went wrong",
+         200,
+         &server::PageTexts::failed_heading},
     };
     server::ServiceOptions options = TestService::quiet();
     options.store_check_every = std::chrono::hours(1);  // no check ends the trouble
@@ -564,6 +578,12 @@ TEST(ServiceOverItsStore, AnswersPagesWithAShortPageWhenTheStoreFails) {
             EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8") << target;
             EXPECT_EQ(page.header("retry-after"), c.retry_after) << target;
             EXPECT_NE(page.body.find(c.words), std::string::npos) << page.body;
+            const char* join = target.find('?') == std::string::npos ? "?" : "&";
+            const Reply spanish = http_request(port, "GET", target + join + "lang=es");
+            EXPECT_EQ(spanish.status, c.status) << target;
+            EXPECT_NE(spanish.body.find(std::string(server::page_texts(Lang::Es).*c.spanish)),
+                      std::string::npos)
+                << spanish.body;
         }
         const Reply json = http_request(port, "GET", "/api/results/" + id);
         EXPECT_EQ(json.status, c.status);

@@ -163,6 +163,7 @@ struct PageToMeasure {
     std::string path;
     std::vector<std::string> kind;  // regular expressions, each found on one line
     bool has_headline = true;
+    std::string dir = "ltr";  // the way its text runs, as the browser takes it
     int status = 200;
 };
 
@@ -192,6 +193,12 @@ std::vector<PageToMeasure> post_every_kind(int port) {
     }
     compared.push_back(path);
     pages.push_back({"cohort", path, {"<h1 id=\"headline\">[0-9.]+ °C/W at steady state"}});
+    pages.push_back(
+        {"cohort-ar",
+         path + "?lang=ar",
+         {"<html lang=\"ar\" dir=\"rtl\">", "<h1 id=\"headline\">\u2066[0-9.]+ °C/W\u2069 "},
+         true,
+         "rtl"});
     // A GPU test among others of its GPU.
     for (int i = 0; i < 6; ++i) {
         SubmissionPayload p = sample_submission();
@@ -254,7 +261,8 @@ std::vector<PageToMeasure> post_every_kind(int port) {
                      {"id=\"latest\"", "<td data-label=\"Temperature\">"},
                      false});
     pages.push_back({"search", "/search?q=ryzen", {"<td data-label=\"Kind\">CPU</td>"}, false});
-    pages.push_back({"not-found", "/gpus/No%20such%20GPU", {"<h1>Not found</h1>"}, false, 404});
+    pages.push_back(
+        {"not-found", "/gpus/No%20such%20GPU", {"<h1>Not found</h1>"}, false, "ltr", 404});
     const Reply logged = post_json(port, "/api/debug-logs", to_json(sample_debug_log()));
     EXPECT_EQ(logged.status, 201) << logged.body;
     pages.push_back({"debug-log",
@@ -319,6 +327,7 @@ void check_line(const Json& line, const PageToMeasure& page, int width) {
     EXPECT_LE(line.value("scrollWidth", 1 << 20), line.value("innerWidth", 0))
         << "the page scrolls sideways";
     EXPECT_EQ(line["scrollingBoxes"], Json::array()) << "cut at the screen's edge";
+    EXPECT_EQ(line.value("dir", ""), page.dir);
     if (page.has_headline) {
         ASSERT_TRUE(line["headlineBottom"].is_number()) << "no #headline";
         EXPECT_LE(line["headlineBottom"].get<double>(), line.value("innerHeight", 0))

@@ -129,5 +129,18 @@ TEST(Compression, PacksTextAnswersWorthItForClientsThatTakeGzip) {
     }
 }
 
+TEST(Compression, AddsAcceptEncodingToAVaryTheAnswerHas) {
+    Response response{
+        200, "text/html; charset=utf-8", page_text(20000), {{"Vary", "Accept-Language"}}};
+    compress_if_worth(response, "gzip");
+    std::vector<std::string> varies;
+    for (const auto& [name, value] : response.headers) {
+        if (name == "Vary") {
+            varies.push_back(value);
+        }
+    }
+    EXPECT_EQ(varies, std::vector<std::string>{"Accept-Language, Accept-Encoding"});
+}
+
 }  // namespace
 }  // namespace calorimon::testing

@@ -69,6 +69,22 @@ TEST(RequestRules, GroupsAddressesForTheConnectionCap) {
     }
 }
 
+TEST(RequestRules, ReadsAValueOfTheQuery) {
+    const struct {
+        const char* query;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"lang=fr", "fr"},          {"a=1&lang=ar&lang=de", "ar"},
+        {"lang=%66r", "fr"},        {"lang=", ""},
+        {"lang", std::nullopt},     {"xlang=fr", std::nullopt},
+        {"lang=%zz", std::nullopt}, {"", std::nullopt},
+        {"&&&", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(query_value(c.query, "lang"), c.value) << c.query;
+    }
+}
+
 TEST(RequestRules, WritesHttpDates) {
     EXPECT_EQ(http_date(784'111'777), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(http_date(1'700'000'000), "Tue, 14 Nov 2023 22:13:20 GMT");

@@ -14,6 +14,9 @@
 namespace calorimon::testing {
 namespace {
 
+// The pages' English texts.
+const server::PageTexts& EN = server::page_texts(Lang::En);
+
 using namespace server;
 
 using Channel = RecordChannel LoadRecord::*;
@@ -138,13 +141,13 @@ std::vector<std::string> labels(const RecordChart& chart) {
 
 TEST(RecordChart, DrawsNothingWithoutAValueToDraw) {
     LoadRecord record;
-    EXPECT_FALSE(draw_record_chart(record));
+    EXPECT_FALSE(draw_record_chart(record, EN));
     record.cpuTemp = Series{std::nullopt, std::nullopt};
     record.gpuPower = Series{};
     record.cpuUsage = ramp(10, 50.0, 1.0);
     record.fan = ramp(10, 900.0, 10.0);
     record.cpuThrottle = ramp(10, 0.0, 1.0);
-    EXPECT_FALSE(draw_record_chart(record));
+    EXPECT_FALSE(draw_record_chart(record, EN));
 }
 
 TEST(RecordChart, DrawsAPanelOnlyWhenOneOfItsChannelsHasAValue) {
@@ -171,7 +174,7 @@ TEST(RecordChart, DrawsAPanelOnlyWhenOneOfItsChannelsHasAValue) {
         for (Channel channel : c.channels) {
             record.*channel = ramp(20, 40.0, 0.5);
         }
-        const auto chart = draw_record_chart(record);
+        const auto chart = draw_record_chart(record, EN);
         ASSERT_TRUE(chart);
         expect_sound(*chart);
         EXPECT_EQ(titles(chart->svg), c.titles);
@@ -187,7 +190,7 @@ TEST(RecordChart, BreaksTheLineWhereValuesAreAbsent) {
     LoadRecord record;
     record.cpuTemp = Series{40.0, 41.0, std::nullopt, std::nullopt, 43.0,
                             44.0, 45.0, std::nullopt, 46.0,         std::nullopt};
-    const auto chart = draw_record_chart(record);
+    const auto chart = draw_record_chart(record, EN);
     ASSERT_TRUE(chart);
     expect_sound(*chart);
     const std::string d = path_data(chart->svg, "series cpu-temp");
@@ -211,7 +214,7 @@ TEST(RecordChart, KeepsALongRecordSmall) {
     for (std::size_t i = 0; i < RECORD_MAX_POINTS; i += 2) {
         (*record.gpuTemp)[i] = std::nullopt;  // every other point absent: still one line
     }
-    const auto chart = draw_record_chart(record);
+    const auto chart = draw_record_chart(record, EN);
     ASSERT_TRUE(chart);
     expect_sound(*chart);
     for (const std::string css_class :
@@ -238,7 +241,7 @@ TEST(RecordChart, ShadesTheLastMinuteInEveryPanel) {
         record.interval = c.interval;
         record.cpuTemp = ramp(c.points, 40.0, 0.1);
         record.cpuPower = ramp(c.points, 90.0, 0.1);
-        const auto chart = draw_record_chart(record);
+        const auto chart = draw_record_chart(record, EN);
         ASSERT_TRUE(chart);
         expect_sound(*chart);
         const double start = CHART_PLOT_LEFT + (static_cast<double>(c.points) - c.plateau_points) /
@@ -275,7 +278,7 @@ TEST(RecordChart, MarksThrottling) {
         if (!c.gpu.empty()) {
             record.gpuThrottle = c.gpu;
         }
-        const auto chart = draw_record_chart(record);
+        const auto chart = draw_record_chart(record, EN);
         ASSERT_TRUE(chart);
         expect_sound(*chart);
         const auto expect_marks = [&](const std::string& css_class,
@@ -316,7 +319,7 @@ TEST(RecordChart, WritesEachLinesLowestMeanAndHighest) {
     for (const Case& c : cases) {
         LoadRecord record;
         record.*c.channel = c.values;
-        const auto chart = draw_record_chart(record);
+        const auto chart = draw_record_chart(record, EN);
         ASSERT_TRUE(chart);
         ASSERT_EQ(chart->series.size(), 1u);
         EXPECT_EQ(chart->series[0].min, c.min);
@@ -330,7 +333,7 @@ TEST(RecordChart, DrawsAFlatLineInTheMiddleAndOnePointAcrossThePlot) {
     record.cpuTemp = Series(120, 45.0);
     record.gpuTemp = Series{std::nullopt};  // shorter channels count as absent beyond their end
     record.cpuPower = Series{std::nullopt, 120.0};
-    auto chart = draw_record_chart(record);
+    auto chart = draw_record_chart(record, EN);
     ASSERT_TRUE(chart);
     expect_sound(*chart);
     EXPECT_NE(chart->svg.find(">46.0 °C</text>"), std::string::npos);
@@ -342,7 +345,7 @@ TEST(RecordChart, DrawsAFlatLineInTheMiddleAndOnePointAcrossThePlot) {
 
     record = LoadRecord{};
     record.cpuClock = Series{3900.0};
-    chart = draw_record_chart(record);
+    chart = draw_record_chart(record, EN);
     ASSERT_TRUE(chart);
     expect_sound(*chart);
     const std::vector<double> one = path_numbers(path_data(chart->svg, "series cpu-clock"));
@@ -368,7 +371,7 @@ TEST(RecordChart, LabelsTheTimeAxisInElapsedTime) {
         LoadRecord record;
         record.interval = c.interval;
         record.cpuTemp = ramp(c.points, 40.0, 0.01);
-        const auto chart = draw_record_chart(record);
+        const auto chart = draw_record_chart(record, EN);
         ASSERT_TRUE(chart);
         for (const std::string& label : c.labels) {
             EXPECT_NE(chart->svg.find(">" + label + "</text>"), std::string::npos) << label;
@@ -387,7 +390,8 @@ TEST(OverlayChart, DrawsEachRunOnOneTimeAxisFromItsStart) {
     const auto chart =
         draw_overlay_chart({{&ten_minutes, &LoadRecord::cpuTemp, "Result 1", "run-1"},
                             {&nothing, &LoadRecord::cpuTemp, "Result 2", "run-2"},
-                            {&five_minutes, &LoadRecord::gpuTemp, "Result 3", "run-3"}});
+                            {&five_minutes, &LoadRecord::gpuTemp, "Result 3", "run-3"}},
+                           EN);
     ASSERT_TRUE(chart);
     expect_sound(*chart);
     EXPECT_EQ(labels(*chart), (std::vector<std::string>{"Result 1", "Result 3"}));
@@ -415,8 +419,38 @@ TEST(OverlayChart, DrawsEachRunOnOneTimeAxisFromItsStart) {
 
 TEST(OverlayChart, DrawsNothingWithoutAValue) {
     LoadRecord empty;
-    EXPECT_FALSE(draw_overlay_chart({}));
-    EXPECT_FALSE(draw_overlay_chart({{&empty, &LoadRecord::cpuTemp, "Result 1", "run-1"}}));
+    EXPECT_FALSE(draw_overlay_chart({}, EN));
+    EXPECT_FALSE(draw_overlay_chart({{&empty, &LoadRecord::cpuTemp, "Result 1", "run-1"}}, EN));
+}
+
+}  // namespace
+}  // namespace calorimon::testing
+
+namespace calorimon::testing {
+namespace {
+
+TEST(RecordChart, WritesItsWordsInTheLanguageAndItsCoordinatesWithPoints) {
+    LoadRecord record;
+    record.cpuTemp = ramp(120, 40.25, 0.1);
+    record.gpuThrottle = Series(120, 50.0);
+    const server::PageTexts& de = server::page_texts(Lang::De);
+    const auto chart = draw_record_chart(record, de);
+    ASSERT_TRUE(chart);
+    EXPECT_NE(chart->svg.find(">" + std::string(de.chart_temperature) + "</text>"),
+              std::string::npos);
+    ASSERT_EQ(chart->series.size(), 1u);
+    EXPECT_EQ(chart->series[0].label, de.chart_cpu_temperature);
+    EXPECT_EQ(chart->series[0].min, "40,2 °C");
+    ASSERT_EQ(chart->throttle.size(), 1u);
+    EXPECT_EQ(chart->throttle[0].text, "50,0 % der Zeit");
+    // every attribute holds numbers written with points, never a comma
+    const std::regex attribute(R"re(\s(?:x|y|width|height|d|viewBox)="([^"]*)")re");
+    std::size_t attributes = 0;
+    for (auto it = std::sregex_iterator(chart->svg.begin(), chart->svg.end(), attribute);
+         it != std::sregex_iterator(); ++it, ++attributes) {
+        EXPECT_EQ((*it)[1].str().find(','), std::string::npos) << it->str();
+    }
+    EXPECT_GT(attributes, 10u);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 namespace calorimon::testing {
 namespace {
 
+// The pages' English texts.
+const server::PageTexts& EN = server::page_texts(Lang::En);
+
 using namespace server;
 using Json = nlohmann::json;
 
@@ -143,7 +146,7 @@ TEST_F(Pages, ResultPageOpensWithWhereTheRiseStandsInItsCohort) {
     const std::string all = std::to_string(rises.size());
     const std::string headline =
         "<h1 id=\"headline\">" + signed_degrees(rise) + " over a " +
-        temperature_text(target.payload.ambientTemp) +
+        temperature_text(target.payload.ambientTemp, EN) +
         " room at the end of the load: cooler than " + std::to_string(percent_hotter(rises, rise)) +
         "% of " + all + " " + MODEL + " runs (" +
         std::string(confidence_word(static_cast<std::int64_t>(rises.size()))) + ").</h1>";
@@ -321,7 +324,7 @@ TEST_F(Pages, WithoutARoomTemperatureNothingIsRankedAndAbsentValuesSayNotMeasure
     const Row& row = rows_.at(5);
     ASSERT_FALSE(row.payload.ambientTemp);
     const std::string page = get("/results/" + row.id).body;
-    EXPECT_NE(page.find("<h1 id=\"headline\">CPU " + temperature_text(row.payload.cpuTempLoad) +
+    EXPECT_NE(page.find("<h1 id=\"headline\">CPU " + temperature_text(row.payload.cpuTempLoad, EN) +
                         " at the end of the load: not ranked, because no room temperature was "
                         "given.</h1>"),
               std::string::npos);
@@ -485,6 +488,120 @@ TEST(PagesHostile, ClientTextsComeOutInert) {
         http_request(service.port(), "GET", "/debug/hostile-log-0000000001").body;
     EXPECT_NE(debug.find("<pre class=\"log\">&lt;script&gt;alert(4)&lt;/script&gt;"),
               std::string::npos);
+}
+
+}  // namespace
+}  // namespace calorimon::testing
+
+namespace calorimon::testing {
+namespace {
+
+// The page of a target in a language, as the service answers it.
+class PageLanguages : public Pages {
+  protected:
+    Reply get_with(const std::string& target, const std::string& accept_language) {
+        return http_request(service_.port(), "GET", target, "", "",
+                            {{"Accept-Language", accept_language}});
+    }
+    static std::string html_open(const char* code, const char* dir) {
+        return std::string("<html lang=\"") + code + "\" dir=\"" + dir + "\">";
+    }
+};
+
+TEST_F(PageLanguages, ArabicRunsRightToLeftAndFrenchWritesDecimalCommas) {
+    const Row& target = rows_.at(0);  // one of three runs of its machine
+    const Reply arabic = get("/results/" + target.id + "?lang=ar");
+    ASSERT_EQ(arabic.status, 200);
+    EXPECT_NE(arabic.body.find(html_open("ar", "rtl")), std::string::npos);
+    EXPECT_NE(arabic.body.find(std::string(page_texts(Lang::Ar).temperatures_heading)),
+              std::string::npos);
+    EXPECT_EQ(arabic.body.find("<h2>Temperatures</h2>"), std::string::npos);
+    // its links to other pages keep the language named in its address
+    EXPECT_NE(arabic.body.find("/results/" + rows_.at(1).id + "?lang=ar\""), std::string::npos);
+    EXPECT_NE(arabic.body.find("/cpus/Fixture%20CPU%209000?lang=ar\""), std::string::npos);
+    EXPECT_EQ(arabic.header("vary"), "Accept-Encoding");  // chosen by its address
+
+    const PageTexts& fr = page_texts(Lang::Fr);
+    const std::string room = temperature_text(target.payload.ambientTemp, fr);
+    ASSERT_NE(room.find(','), std::string::npos);
+    const Reply french = get("/results/" + target.id + "?lang=fr");
+    EXPECT_NE(french.body.find(html_open("fr", "ltr")), std::string::npos);
+    EXPECT_NE(french.body.find("<dd id=\"room\">" + room + "</dd>"), std::string::npos);
+    EXPECT_NE(french.body.find(room + " à la fin de la charge"), std::string::npos);
+}
+
+TEST_F(PageLanguages, AcceptLanguageChoosesWhenTheAddressNamesNone) {
+    const std::string path = "/results/" + rows_.at(7).id;
+    const struct {
+        const char* query;
+        const char* header;
+        const char* code;
+        const char* dir;
+        bool varies;
+    } cases[] = {
+        {"", "", "en", "ltr", true},
+        {"", "de-AT;q=0.9, fr;q=0.5", "de", "ltr", true},
+        {"", "nl, ar;q=0.2", "ar", "rtl", true},
+        {"", "*", "en", "ltr", true},
+        {"?lang=zz", "ko", "ko", "ltr", true},
+        {"?lang=FR", "", "en", "ltr", true},
+        {"?lang=ru", "ko", "ru", "ltr", false},
+        {"?x=1&lang=es", "de", "es", "ltr", false},
+    };
+    for (const auto& c : cases) {
+        const Reply page = get_with(path + c.query, c.header);
+        ASSERT_EQ(page.status, 200) << c.query << c.header;
+        EXPECT_NE(page.body.find(html_open(c.code, c.dir)), std::string::npos)
+            << c.query << " " << c.header;
+        EXPECT_EQ(page.header("vary"),
+                  c.varies ? "Accept-Language, Accept-Encoding" : "Accept-Encoding")
+            << c.query << c.header;
+    }
+    // the API answers stay as they are, whatever the header
+    const Reply json = get_with("/api/compare/" + rows_.at(7).id, "fr");
+    EXPECT_EQ(json.header("vary"), "Accept-Encoding");
+    EXPECT_EQ(json.body, get("/api/compare/" + rows_.at(7).id).body);
+}
+
+TEST_F(PageLanguages, KeptPagesAreKeptApartByLanguage) {
+    const std::string path = "/results/" + rows_.at(0).id;
+    for (int round = 0; round < 2; ++round) {  // the second round is answered from memory
+        EXPECT_NE(get_with(path, "fr").body.find(html_open("fr", "ltr")), std::string::npos);
+        EXPECT_NE(get_with(path, "ar").body.find(html_open("ar", "rtl")), std::string::npos);
+        const std::string named = get(path + "?lang=fr").body;
+        const std::string chosen = get_with(path, "fr").body;
+        const std::string other_run = "/results/" + rows_.at(1).id + "?lang=fr\"";
+        EXPECT_NE(named.find(other_run), std::string::npos);
+        EXPECT_EQ(chosen.find(other_run), std::string::npos);
+        EXPECT_NE(chosen.find("/results/" + rows_.at(1).id + "\""), std::string::npos);
+        EXPECT_EQ(get_with("/cpus/Fixture%20CPU%209000", "ru").body.find(html_open("de", "ltr")),
+                  std::string::npos);
+        EXPECT_NE(get_with("/cpus/Fixture%20CPU%209000", "de").body.find(html_open("de", "ltr")),
+                  std::string::npos);
+    }
+}
+
+TEST_F(PageLanguages, EveryPageKindSpeaksTheLanguage) {
+    const PageTexts& ko = page_texts(Lang::Ko);
+    const Reply missing = get("/results/AAAAAAAAAAAAAAAAAAAAAA?lang=ko");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_NE(missing.body.find("<h1>" + std::string(ko.not_found) + "</h1>"), std::string::npos);
+    EXPECT_NE(missing.body.find(std::string(ko.no_result)), std::string::npos);
+    const Reply bad = get_with("/results/%3Cscript%3E", "tr");
+    EXPECT_NE(bad.body.find(html_open("tr", "ltr")), std::string::npos);
+    EXPECT_EQ(bad.header("vary"), "Accept-Language, Accept-Encoding");
+    const std::string board = get("/cpus/Fixture%20CPU%209000?lang=pt").body;
+    EXPECT_NE(board.find(fill_numbered(page_texts(Lang::Pt).coolers_title, {MODEL})),
+              std::string::npos);
+    EXPECT_NE(board.find(std::string(page_texts(Lang::Pt).board_resistance)), std::string::npos);
+    // the language links lead to the same page in each language
+    for (const Lang lang : ALL_LANGUAGES) {
+        const std::string code(lang_code(lang));
+        EXPECT_NE(board.find("<a href=\"?lang=" + code + "\" hreflang=\"" + code + "\""),
+                  std::string::npos)
+            << code;
+    }
+    EXPECT_NE(board.find("aria-current=\"page\">Português</a>"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/pages/page_texts.h"
 #include "server/pages/side_by_side.h"
 #include "support/documents.h"
 
@@ -12,6 +13,8 @@ namespace calorimon::testing {
 namespace {
 
 using namespace server;
+
+const PageTexts& EN = page_texts(Lang::En);
 
 StoredSubmission result(const std::string& id, double load, double room) {
     StoredSubmission r{id, 1'700'000'000'000, {}, sample_submission()};
@@ -40,8 +43,8 @@ std::vector<std::string> slugs(const SideBySide& table) {
 }
 
 TEST(SideBySide, GivesEachDifferenceToTheFirstResultAndMarksTheLowest) {
-    const SideBySide table =
-        side_by_side({result("a", 81.0, 21.5), result("b", 78.5, 22.0), result("c", 84.1, 20.0)});
+    const SideBySide table = side_by_side(
+        {result("a", 81.0, 21.5), result("b", 78.5, 22.0), result("c", 84.1, 20.0)}, EN);
     EXPECT_EQ(slugs(table),
               (std::vector<std::string>{"cpu", "gpu", "cooling", "test", "room", "cpu-reading",
                                         "cpu-temp", "cpu-rise", "cpu-power", "cpu-resistance"}));
@@ -89,7 +92,7 @@ TEST(SideBySide, GivesEachDifferenceToTheFirstResultAndMarksTheLowest) {
 }
 
 TEST(SideBySide, MarksEveryResultTiedForTheLowest) {
-    const SideBySide table = side_by_side({result("a", 75.0, 21.0), result("b", 75.0, 22.0)});
+    const SideBySide table = side_by_side({result("a", 75.0, 21.0), result("b", 75.0, 22.0)}, EN);
     const SideRow& temp = row_of(table, "cpu-temp");
     EXPECT_TRUE(temp.cells[0].best);
     EXPECT_TRUE(temp.cells[1].best);
@@ -105,7 +108,7 @@ TEST(SideBySide, SaysNotLoadedForAPartATestLeftAloneAndCautionsAgainstUnlikeTest
     gpu.payload.gpuTempLoad = 66.0;
     StoredSubmission no_room = result("c", 80.0, 21.0);
     no_room.payload.ambientTemp.reset();
-    const SideBySide table = side_by_side({result("a", 81.0, 21.0), gpu, no_room});
+    const SideBySide table = side_by_side({result("a", 81.0, 21.0), gpu, no_room}, EN);
     const SideRow& cpu_temp = row_of(table, "cpu-temp");
     EXPECT_EQ(cpu_temp.cells[1].text, "not loaded");
     EXPECT_EQ(cpu_temp.cells[1].difference, "");
@@ -132,7 +135,7 @@ TEST(SideBySide, CautionsWhenAPartsReadingsDifferAndNamesALaptop) {
     StoredSubmission laptop = result("b", 80.0, 21.0);
     laptop.payload.deviceType = "laptop";
     laptop.payload.laptopModel = "Book <Pro>";
-    const SideBySide table = side_by_side({steady, laptop});
+    const SideBySide table = side_by_side({steady, laptop}, EN);
     EXPECT_EQ(row_of(table, "cpu-reading").cells[0].text, "steady");
     EXPECT_EQ(row_of(table, "laptop").cells[1].text, "Book <Pro>");
     EXPECT_EQ(row_of(table, "laptop").cells[0].text, "not given");
