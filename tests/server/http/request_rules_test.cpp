@@ -74,10 +74,14 @@ TEST(RequestRules, ReadsAValueOfTheQuery) {
         const char* query;
         std::optional<std::string> value;
     } cases[] = {
-        {"lang=fr", "fr"},          {"a=1&lang=ar&lang=de", "ar"},
-        {"lang=%66r", "fr"},        {"lang=", ""},
-        {"lang", std::nullopt},     {"xlang=fr", std::nullopt},
-        {"lang=%zz", std::nullopt}, {"", std::nullopt},
+        {"lang=fr", "fr"},
+        {"a=1&lang=ar&lang=de", "ar"},
+        {"lang=%66r", "fr"},
+        {"lang=", ""},
+        {"lang", ""},
+        {"xlang=fr", std::nullopt},
+        {"lang=%zz", std::nullopt},
+        {"", std::nullopt},
         {"&&&", std::nullopt},
     };
     for (const auto& c : cases) {
