@@ -603,25 +603,38 @@ void Service::result_page(const Request& request, Respond done) const {
 }
 
 Response Service::make_result_page(const std::string& id, const PageLanguage& language) const {
-    auto found = store_.find_submission(id);
-    if (std::holds_alternative<NotFound>(found)) {
-        return html_response(404, not_found_page(&PageTexts::no_result, language));
+    auto read = read_compared(id, KeptAnswer::ResultPage,
+                              html_response(404, not_found_page(&PageTexts::no_result, language)),
+                              language);
+    if (auto* answer = std::get_if<Response>(&read)) {
+        return std::move(*answer);
     }
-    if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return read_failed(KeptAnswer::ResultPage, *problem, language);
-    }
-    const StoredSubmission& result = std::get<StoredSubmission>(found);
-    auto comparison = server::compare(store_, result);
-    if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
-        return read_failed(KeptAnswer::ResultPage, *problem, language);
-    }
+    const Compared& compared = std::get<Compared>(read);
     auto runs = store_.same_machine_runs(id, SAME_MACHINE_RUNS);
     if (auto* problem = std::get_if<StoreFailure>(&runs)) {
         return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
     return html_response(200,
-                         server::result_page(result, std::get<Comparison>(comparison),
+                         server::result_page(compared.result, compared.comparison,
                                              std::get<std::vector<SessionRun>>(runs), language));
+}
+
+std::variant<Compared, Response> Service::read_compared(const std::string& id, KeptAnswer kind,
+                                                        Response not_found,
+                                                        const PageLanguage& language) const {
+    auto found = store_.find_submission(id);
+    if (std::holds_alternative<NotFound>(found)) {
+        return not_found;
+    }
+    if (auto* problem = std::get_if<StoreFailure>(&found)) {
+        return read_failed(kind, *problem, language);
+    }
+    StoredSubmission& result = std::get<StoredSubmission>(found);
+    auto comparison = server::compare(store_, result);
+    if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
+        return read_failed(kind, *problem, language);
+    }
+    return Compared{std::move(result), std::get<Comparison>(std::move(comparison))};
 }
 
 void Service::compare(const Request& request, Respond done) const {
@@ -633,19 +646,13 @@ void Service::compare(const Request& request, Respond done) const {
 }
 
 Response Service::make_comparison(const std::string& id) const {
-    auto found = store_.find_submission(id);
-    if (std::holds_alternative<NotFound>(found)) {
-        return error_response(404, "no result has this id");
+    auto read =
+        read_compared(id, KeptAnswer::Comparison, error_response(404, "no result has this id"));
+    if (auto* answer = std::get_if<Response>(&read)) {
+        return std::move(*answer);
     }
-    if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return read_failed(KeptAnswer::Comparison, *problem);
-    }
-    const StoredSubmission& result = std::get<StoredSubmission>(found);
-    auto comparison = server::compare(store_, result);
-    if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
-        return read_failed(KeptAnswer::Comparison, *problem);
-    }
-    return json_response(200, comparison_json(result, std::get<Comparison>(comparison)));
+    const Compared& compared = std::get<Compared>(read);
+    return json_response(200, comparison_json(compared.result, compared.comparison));
 }
 
 void Service::debug_page(const Request& request, Respond done) const {
@@ -877,20 +884,13 @@ void Service::badge(const Request& request, Respond done) const {
 }
 
 Response Service::make_badge(const std::string& id) const {
-    auto found = store_.find_submission(id);
-    if (std::holds_alternative<NotFound>(found)) {
-        return error_response(404, "no result has this id");
+    auto read = read_compared(id, KeptAnswer::Badge, error_response(404, "no result has this id"));
+    if (auto* answer = std::get_if<Response>(&read)) {
+        return std::move(*answer);
     }
-    if (auto* problem = std::get_if<StoreFailure>(&found)) {
-        return read_failed(KeptAnswer::Badge, *problem);
-    }
-    const StoredSubmission& result = std::get<StoredSubmission>(found);
-    auto comparison = server::compare(store_, result);
-    if (auto* problem = std::get_if<StoreFailure>(&comparison)) {
-        return read_failed(KeptAnswer::Badge, *problem);
-    }
+    const Compared& compared = std::get<Compared>(read);
     return answer_of(KeptAnswer::Badge,
-                     badge_svg(badge_text(result, std::get<Comparison>(comparison))));
+                     badge_svg(badge_text(compared.result, compared.comparison)));
 }
 
 void Service::run_page(const Respond& done, std::function<Response()> make,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "common/platform/clock.h"
@@ -67,6 +68,12 @@ enum class KeptAnswer {
     Badge
 };
 
+// A stored result with its comparison.
+struct Compared {
+    StoredSubmission result;
+    Comparison comparison;
+};
+
 // The service's routes, their handlers and the request policies, without any sockets.
 class Service final : public Handler {
   public:
@@ -97,6 +104,11 @@ class Service final : public Handler {
     void serve(KeptAnswer kind, const std::string& name, const Respond& done,
                std::function<Response()> make, const PageLanguage& language = {}) const;
     Response find_result(const std::string& id) const;
+    // Reads a result and its comparison: `not_found` when no result has the id, the kind's
+    // failure answer when the store fails.
+    std::variant<Compared, Response> read_compared(const std::string& id, KeptAnswer kind,
+                                                   Response not_found,
+                                                   const PageLanguage& language = {}) const;
     Response find_debug_log(const std::string& id) const;
     Response make_result_page(const std::string& id, const PageLanguage& language) const;
     Response make_comparison(const std::string& id) const;

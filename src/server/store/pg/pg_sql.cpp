@@ -210,13 +210,10 @@ std::vector<PgStatement> build() {
 const std::vector<PgStatement>& pg_statements() {
     static const std::vector<PgStatement> statements = [] {
         std::vector<PgStatement> all = build();
-        for (auto* more : {&comparison_statements, &owner_statements}) {
+        for (auto* more : {&comparison_statements, &owner_statements, &list_statements}) {
             for (PgStatement& statement : more()) {
                 all.push_back(std::move(statement));
             }
-        }
-        for (PgStatement& statement : list_statements()) {
-            all.push_back(std::move(statement));
         }
         return all;
     }();
