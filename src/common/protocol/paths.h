@@ -52,6 +52,12 @@ inline constexpr std::string_view ICON_PATH = "/static/favicon.svg";
 inline constexpr std::string_view DEFAULT_ICON_PATH = "/favicon.ico";
 // What crawlers may visit.
 inline constexpr std::string_view ROBOTS_PATH = "/robots.txt";
+// Every plausible result, one JSON object a line, gzip-compressed, released under CC0.
+inline constexpr std::string_view EXPORT_PATH = "/data/results.ndjson.gz";
+// What the export holds, its licence and how it is made, in plain text.
+inline constexpr std::string_view EXPORT_README_PATH = "/data/README";
+// The OpenAPI description of every public route.
+inline constexpr std::string_view OPENAPI_PATH = "/api/openapi.json";
 // Whether the service and its store answer.
 inline constexpr std::string_view HEALTH_PATH = "/healthz";
 // The service's counters, in Prometheus text.
