@@ -3,15 +3,15 @@
 # spreads them for SQLite (300 CPU models, a few holding most results, the same figures worked out
 # as the service works them out, the pages measured given a 600-point record), and prints, with the
 # service running over that database: the time to render one result page with every comparison
-# block and the chart of its record (p50, p99 over pages of the largest cohort, one connection,
-# none answered from memory), the time to render the leaderboard /cpus/{model} of the largest
-# model (p50, p99, one connection, each request under another spelling of the path so none is
-# answered from memory), distinct result pages per second at 32 connections with one and with two
+# block and the chart of its record (p50, p99 over pages of the largest cohort, one connection),
+# the time to render the leaderboard /cpus/{model} of the largest model (p50, p99, one
+# connection), distinct result pages per second at 32 connections with one and with two
 # instances (2 wrk threads in all: with two instances one wrk process per instance, half of each),
-# and the database's size. With several rounds the instances are started afresh for each, and
+# and the database's size. The instances keep no answers (--cache-bytes 0): every page is
+# rendered anew. With several rounds the instances are started afresh for each, and
 # every figure is given as the median with the lowest and highest of the rounds.
-# The rows go in with the counting trigger off, and the counts are then filled by the backfill
-# statements of the newest migration that has them, as an upgrade over existing rows fills them.
+# The rows go in with the counting triggers off, and the count tables are then filled by the
+# backfill statements of the migrations, as an upgrade over existing rows fills them.
 # Not a test: the figures depend on the machine.
 # Usage: bench/pg_pages_bench.sh [results, default 1000000] [seconds per load, default 8]
 #        [rounds, default 1]
@@ -20,8 +20,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rows=${1:-1000000}
 seconds=${2:-8}
 rounds=${3:-1}
-# Pages measured, each with a record: more than the service's page memory holds (4096), so that
-# walking through them in turn never finds one there.
+# Pages measured, each with a record.
 shown=10000
 build="$here/build/server"
 work="$here/build/pg-pages-bench"
@@ -47,7 +46,7 @@ sql() { psql "$url" -qAt -v ON_ERROR_STOP=1 "$@"; }
 start_instance() {
   local port
   port=$(free_port)
-  "$server" --listen "127.0.0.1:$port" --rate-limit 0 --no-access-log --database "$url" \
+  "$server" --listen "127.0.0.1:$port" --rate-limit 0 --cache-bytes 0 --no-access-log --database "$url" \
     >/dev/null 2>>"$work/server.log" &
   echo $! >>"$work/pids"
   for _ in $(seq 200); do
@@ -65,7 +64,7 @@ started=$(date +%s.%N)
 # from zero (PostgreSQL's round of a double rounds halves to even): floor(x / step + 0.5) * step.
 sql <<SQL
 SET synchronous_commit = off;
-ALTER TABLE submissions DISABLE TRIGGER submissions_count_cohorts;
+ALTER TABLE submissions DISABLE TRIGGER USER;
 WITH r AS MATERIALIZED (  -- once per row: each use of a column sees the same value
   SELECT i, floor(300 * power(random(), 3))::int AS model, floor(random() * 100)::int AS kind,
          18.0::float8 + floor(random() * 21) * 0.5 AS ambient, floor(random() * 100)::int AS form,
@@ -73,7 +72,8 @@ WITH r AS MATERIALIZED (  -- once per row: each use of a column sees the same va
          50.0::float8 + floor(random() * 400) * 0.125 AS cpu_load,
          45.0::float8 + floor(random() * 45) AS gpu_load,
          i > $rows * 4 / 10 AS recorded,  -- the newer results: a tool that sends a record
-         floor(random() * 100)::int AS how, floor(random() * 1000)::int AS spread
+         floor(random() * 100)::int AS how, floor(random() * 1000)::int AS spread,
+         floor(random() * 100)::int AS gpu
   FROM generate_series(1, $rows) AS i),
 f AS MATERIALIZED (  -- the temperature compared: the plateau, or the load reading, to 0.1 °C
   SELECT r.*, CASE WHEN kind < 90 THEN floor(cpu_load / 0.1::float8 + 0.5) * 0.1::float8 END
@@ -93,7 +93,7 @@ p AS MATERIALIZED (  -- the power over the plateau, to 0.1 W, in 9 of 10 records
       / 0.1::float8 + 0.5) * 0.1::float8 END AS gpu_power
   FROM f)
 INSERT INTO submissions (id, received_ms, digest, implausible, implausible_reasons, test_type,
-  stress_method, cpu_model, cpu_cores, gpu_model, gpu_vram, os, device_type, laptop_model,
+  stress_method, cpu_model, cpu_cores, gpu_model, gpu_group, gpu_vram, os, device_type, laptop_model,
   cooling_type, cooling_model, ambient_temp, cpu_temp_idle, cpu_temp_load, gpu_temp_idle,
   gpu_temp_load, cpu_usage_max, gpu_usage_max, test_duration, cli_version, session_id,
   cpu_sensor, gpu_sensor, session_keyed, cpu_reading, cpu_figure, cpu_power, cpu_resistance,
@@ -103,7 +103,7 @@ SELECT lpad(i::text, 22, '0'), 1700000000000 + i * 1000, lpad(i::text, 64, '0'),
   CASE WHEN kind < 2 THEN 'CPU idle temperature above load temperature' ELSE '' END,
   CASE WHEN kind < 70 THEN 'cpu' WHEN kind < 90 THEN 'both' ELSE 'gpu' END, 'cli_tool',
   'Bench CPU ' || model, 8,
-  'Bench GPU ' || floor(random() * 100)::int, '8 GB', 'Debian GNU/Linux 12',
+  'Bench GPU ' || gpu, 'Bench GPU ' || gpu, '8 GB', 'Debian GNU/Linux 12',
   CASE WHEN form < 15 THEN 'laptop' ELSE 'desktop' END,
   CASE WHEN form < 15 THEN 'Bench Laptop ' || floor(random() * 200)::int END,
   CASE WHEN form >= 15 THEN (ARRAY['stock', 'air', 'air', 'air', 'aio', 'aio', 'custom_loop',
@@ -126,21 +126,36 @@ SELECT lpad(i::text, 22, '0'), 1700000000000 + i * 1000, lpad(i::text, 64, '0'),
   gpu_figure, gpu_power,
   floor((gpu_figure - ambient) / gpu_power / 0.01::float8 + 0.5) * 0.01::float8
 FROM p;
-ALTER TABLE submissions ENABLE TRIGGER submissions_count_cohorts;
+ALTER TABLE submissions ENABLE TRIGGER USER;
 SQL
 inserted=$(date +%s.%N)
-# The backfill statements are the unindented INSERTs of the newest migration that has any (the
-# trigger's are indented): that step made the count tables as they are, and counts them anew.
-backfill=$(grep -l '^INSERT INTO' "$migrations"/*.sql | tail -n1)
-counts=$(awk '/^INSERT INTO/ { printf "%s%s", sep, $3; sep = ", " }' "$backfill")
+# Each count table is counted anew by the backfill statement of the newest migration that has one
+# for it (an unindented INSERT; the triggers' are indented), as an upgrade over existing rows counts
+# it; tables a later step dropped are left out.
+tables=$(sql -c "SELECT string_agg(table_name, ' ') FROM information_schema.tables
+  WHERE table_schema = current_schema()")
+backfills=$(awk -v tables=" $tables " '
+  /^INSERT INTO/ { table = $3; on = 1; text = "" }
+  on { text = text $0 "\n" }
+  on && /;$/ {
+    on = 0
+    if (index(tables, " " table " ")) { last[table] = text; order[table] = ++made }
+  }
+  END {
+    for (t in order) at[order[t]] = t
+    for (i = 1; i <= made; i++) if (i in at) printf "%s", last[at[i]]
+  }' "$migrations"/*.sql)
+counts=$(printf '%s' "$backfills" | awk '/^INSERT INTO/ { printf "%s%s", sep, $3; sep = ", " }')
 {
   echo "TRUNCATE $counts;"
-  awk '/^INSERT INTO/ { on = 1 } on { print } on && /;$/ { on = 0 }' "$backfill"
+  printf '%s\n' "$backfills"
   echo "ANALYZE submissions, $counts;"
 } | sql
 filled=$(date +%s.%N)
 echo "filled $rows results in $(echo "$inserted - $started" | bc) s," \
   "counted them in $(echo "$filled - $inserted" | bc) s"
+"$server" --check --database "$url" >"$work/check.txt" || {
+  echo "pg_pages_bench: the count tables differ from a recount" >&2; cat "$work/check.txt" >&2; exit 1; }
 
 # Runs wrk and prints "requests/s p50_ms p99_ms errors".
 measure() {

@@ -82,13 +82,21 @@ std::vector<PgStatement> comparison_statements() {
              " AND value > $8::double precision AND value < $8::double precision + 5.0 "
              "AND trunc((value + 100.0) / 2.0)::bigint = " +
              VALUE_BIN + ") FROM cohort_bins WHERE " + COHORT},
-        {PgQuery::CohortStoredBins, "cohort_stored_bins",
-         "SELECT bin, sum(n) FROM cohort_bins WHERE " + COHORT + " GROUP BY bin ORDER BY bin"},
         // Bins counted from -100, as the SQLite store counts them.
         {PgQuery::CohortBins, "cohort_bins",
          "SELECT trunc((value + 100.0) / $8::double precision)::bigint AS bin, sum(n) "
          "FROM cohort_values WHERE " +
              COHORT + " GROUP BY bin ORDER BY bin"},
+        // The counts of CohortValueCounts and the kept bins, in one statement reading the bins
+        // once.
+        {PgQuery::CohortCountsAndBins, "cohort_counts_and_bins",
+         "WITH b AS (SELECT bin, sum(n) AS n FROM cohort_bins WHERE " + COHORT +
+             " GROUP BY bin) SELECT NULL::bigint AS bin, coalesce(sum(n), 0), "
+             "coalesce(sum(n) FILTER (WHERE bin > " +
+             VALUE_BIN + "), 0) + (SELECT coalesce(sum(n), 0) FROM cohort_values WHERE " + COHORT +
+             " AND value > $8::double precision AND value < $8::double precision + 5.0 "
+             "AND trunc((value + 100.0) / 2.0)::bigint = " +
+             VALUE_BIN + ") FROM b UNION ALL SELECT bin, n, 0 FROM b ORDER BY bin NULLS FIRST"},
         // Each counted value stands for n results: expanded, PostgreSQL's own percentile_cont.
         {PgQuery::CoolerRanking, "cooler_ranking",
          "SELECT cooling_type, cooling_model, count(*), "

@@ -15,28 +15,29 @@ enum class PgQuery {
     CountSubmissions,
     CountDebugLogs,
     Ping,
-    CheckWrite,         // updates the schema version row to itself
-    TakeToken,          // $1 client, $2 per minute, $3 now ms: returns the tokens before the take
-    PruneBuckets,       // $1 ms: drops buckets untouched since then (they are full again)
-    CohortValueCounts,  // $1-$5 cohort, $6 metric, $7 cooling type or null, $8 value
-    CohortStoredBins,   // $1-$5 cohort, $6 metric, $7 cooling type or null: the kept bins of 2
-    CohortBins,         // $1-$7 as above, $8 bin width
-    CoolerRanking,      // $1 CPU model, $2 least results, $3 reading, $4 metric
-    SessionRuns,        // $1 id, $2 limit
-    SubmissionOwner,    // $1 id: the result's owner hash, '' when it has none
-    DebugLogOwner,      // $1 id: the debug log's owner hash
-    DeleteSubmission,   // $1 id, $2 owner hash: deletes the result; returns its id when it did
-    DeleteDebugLog,     // $1 id, $2 owner hash: the same for a debug log
-    KindCounts,         // the plausible results per kind of model
-    ModelsByName,       // $1 kind, $2 offset, $3 limit
-    ModelsByCount,      // $1 kind, $2 offset, $3 limit
-    ModelResults,       // $1 kind, $2 name
-    FindModels,         // $1 LIKE pattern (any case), $2 limit
-    LatestResults,      // $1 limit
-    LatestOfCpu,        // $1 CPU model, $2 limit
-    LatestOfGpu,        // $1 grouped GPU model, $2 limit
-    LatestOfLaptop,     // $1 laptop model, $2 limit
-    LatestOfCooler,     // $1 CPU model, $2 limit, $3 cooling type, $4 cooler model ('' for none)
+    CheckWrite,           // updates the schema version row to itself
+    TakeToken,            // $1 client, $2 per minute, $3 now ms: returns the tokens before the take
+    PruneBuckets,         // $1 ms: drops buckets untouched since then (they are full again)
+    CohortValueCounts,    // $1-$5 cohort, $6 metric, $7 cooling type or null, $8 value
+    CohortBins,           // $1-$7 as above, $8 bin width: bins counted from the values
+    CohortCountsAndBins,  // $1-$8 as CohortValueCounts: a row (null, rows, above), then the kept
+                          // bins
+    CoolerRanking,        // $1 CPU model, $2 least results, $3 reading, $4 metric
+    SessionRuns,          // $1 id, $2 limit
+    SubmissionOwner,      // $1 id: the result's owner hash, '' when it has none
+    DebugLogOwner,        // $1 id: the debug log's owner hash
+    DeleteSubmission,     // $1 id, $2 owner hash: deletes the result; returns its id when it did
+    DeleteDebugLog,       // $1 id, $2 owner hash: the same for a debug log
+    KindCounts,           // the plausible results per kind of model
+    ModelsByName,         // $1 kind, $2 offset, $3 limit
+    ModelsByCount,        // $1 kind, $2 offset, $3 limit
+    ModelResults,         // $1 kind, $2 name
+    FindModels,           // $1 LIKE pattern (any case), $2 limit
+    LatestResults,        // $1 limit
+    LatestOfCpu,          // $1 CPU model, $2 limit
+    LatestOfGpu,          // $1 grouped GPU model, $2 limit
+    LatestOfLaptop,       // $1 laptop model, $2 limit
+    LatestOfCooler,       // $1 CPU model, $2 limit, $3 cooling type, $4 cooler model ('' for none)
 };
 
 // A statement's name on the connection and its text.

@@ -376,6 +376,13 @@ double number_at(const pqxx::field& field) {
     return parse_number<double>(pg_text(field)).value_or(0);
 }
 
+// Returns a row (bin number, results) as the histogram bin it counts, bins numbered from the
+// histogram's origin.
+HistogramBin bin_at(const pqxx::row& row, double bin_width) {
+    return {HISTOGRAM_ORIGIN_C + static_cast<double>(integer_at(row[0])) * bin_width,
+            integer_at(row[1])};
+}
+
 // Runs the statement and returns every row of its answer as read by `read`, or the failure.
 template <class Row, class Read>
 std::variant<std::vector<Row>, StoreFailure> rows_of(PgPool& pool, PgQuery query,
@@ -397,28 +404,33 @@ std::variant<CohortCounts, StoreFailure> PgStore::cohort_counts(const CohortKey&
                                                                 double value, double bin_width) {
     PgParams params = cohort_params(key, metric);
     params.push_back(number_param(value));
-    auto rows = pool_.run(PgQuery::CohortValueCounts, params);
+    const bool stored = bin_width == STORED_BIN_WIDTH;
+    auto rows =
+        pool_.run(stored ? PgQuery::CohortCountsAndBins : PgQuery::CohortValueCounts, params);
     if (auto* problem = std::get_if<StoreFailure>(&rows)) {
         return *problem;
     }
-    const pqxx::row row = std::get<pqxx::result>(rows).at(0);
-    CohortCounts out{ValueCounts{integer_at(row[0]), integer_at(row[1])}, {}};
+    const pqxx::result& result = std::get<pqxx::result>(rows);
+    const pqxx::row row = result.at(0);
+    const int first = stored ? 1 : 0;  // the combined statement's first column is its null bin
+    CohortCounts out{ValueCounts{integer_at(row[first]), integer_at(row[first + 1])}, {}};
+    if (stored) {
+        for (pqxx::result::size_type i = 1; i < result.size(); ++i) {
+            out.bins.push_back(bin_at(result[i], bin_width));
+        }
+        return out;
+    }
     if (bin_width <= 0) {
         return out;
     }
     params = cohort_params(key, metric);
-    const bool stored = bin_width == STORED_BIN_WIDTH;
-    if (!stored) {
-        params.push_back(number_param(bin_width));
-    }
-    auto bins = pool_.run(stored ? PgQuery::CohortStoredBins : PgQuery::CohortBins, params);
+    params.push_back(number_param(bin_width));
+    auto bins = pool_.run(PgQuery::CohortBins, params);
     if (auto* problem = std::get_if<StoreFailure>(&bins)) {
         return *problem;
     }
     for (const pqxx::row bin : std::get<pqxx::result>(bins)) {
-        out.bins.push_back(
-            {HISTOGRAM_ORIGIN_C + static_cast<double>(integer_at(bin[0])) * bin_width,
-             integer_at(bin[1])});
+        out.bins.push_back(bin_at(bin, bin_width));
     }
     return out;
 }
