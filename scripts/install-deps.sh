@@ -12,7 +12,7 @@ run_pkgs=(build-essential cmake pkg-config libcli11-dev libfmt-dev libcurl4-open
 serve_pkgs=(libboost1.81-dev libsqlite3-dev libkainjow-mustache-dev libpqxx-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev faketime clang clang-format
            libclang-rt-14-dev python3 openssl stress-ng wrk nginx-light curl chromium
-           sqlite3 bc postgresql-15 file systemd init-system-helpers groff-base)
+           sqlite3 bc postgresql-15 file systemd init-system-helpers groff-base time gzip)
 # Installed for the tests only, which start instances of their own: their system services are
 # not left running.
 test_services=(nginx-light:nginx postgresql-15:postgresql)

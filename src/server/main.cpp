@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "server/api/export_schedule.h"
+#include "server/api/open_data.h"
 #include "server/http/listener.h"
 #include "server/options.h"
 #include "server/store/pg/pg_store.h"
@@ -86,7 +88,29 @@ int check(const ServerOptions& options) {
     return status;
 }
 
+// Writes the open-data export to the file --export names: 0 when written, 1 when not.
+int export_to(const ServerOptions& options) {
+    auto opened = open_store(options);
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
+    Store& store = *std::get<std::unique_ptr<Store>>(opened);
+    const ExportOutcome outcome = write_export(store, *options.export_to);
+    store.close();
+    std::fputs(export_log_line(*options.export_to, outcome).c_str(), stderr);
+    return std::holds_alternative<ExportWritten>(outcome) ? 0 : 1;
+}
+
 int serve(const ServerOptions& options) {
+    // The export is kept in the data folder with either store.
+    std::error_code ec;
+    std::filesystem::create_directories(options.data_dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot create %s: %s\n", options.data_dir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
     auto opened = open_store(options);
     if (auto* problem = std::get_if<std::string>(&opened)) {
         std::fprintf(stderr, "%s\n", problem->c_str());
@@ -132,5 +156,8 @@ int main(int argc, char** argv) {
         return exit_now->status;
     }
     const ServerOptions& options = std::get<ServerOptions>(parsed);
-    return options.check ? check(options) : serve(options);
+    if (options.check) {
+        return check(options);
+    }
+    return options.export_to ? export_to(options) : serve(options);
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/protocol/paths.h"
 #include "common/util/number_text.h"
+#include "server/api/open_data.h"
 #include "server/store/pg/pg_store.h"
 
 namespace calorimon::server {
@@ -40,6 +42,10 @@ std::optional<std::pair<std::string, unsigned short>> split_listen(std::string_v
 
 std::string database_file(const std::string& data_dir) {
     return data_dir + "/calorimon.sqlite3";
+}
+
+std::string export_file(const std::string& data_dir) {
+    return data_dir + "/" + EXPORT_FILE_NAME;
 }
 
 namespace {
@@ -139,6 +145,7 @@ struct RawOptions {
     std::string trusted_proxy;
     std::string database;
     std::string commit_mode = "group";
+    std::string export_to;
     bool no_access_log = false;
 };
 
@@ -147,7 +154,8 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
     app.add_option("--listen", raw.listen, "Address and port to listen on, ADDR:PORT")
         ->capture_default_str();
     app.add_option("--data", options.data_dir,
-                   "Folder of the SQLite database (created); unused with --database")
+                   "Folder of the SQLite database (unused with --database) and of the open-data "
+                   "export (created)")
         ->capture_default_str();
     app.add_option("--database", raw.database,
                    "PostgreSQL database to keep everything in, postgresql://USER:PASSWORD@HOST/DB "
@@ -169,6 +177,10 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
     app.add_flag("--check", options.check,
                  "Recount the comparison counts from the stored results, print how far each "
                  "count table has drifted and exit: 0 when none has, 1 when one has");
+    app.add_option("--export", raw.export_to,
+                   "Write every plausible result, gzip-compressed NDJSON as served at " +
+                       std::string(EXPORT_PATH) + ", to FILE and exit: 0 when written, 1 when not")
+        ->type_name("FILE");
     add_whole(app, "--store-threads", options.service.store_threads, STORE_THREADS,
               "Threads that read the store for pages and results; 16 reads per thread may "
               "wait, more are answered 503 at once");
@@ -213,6 +225,10 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
         options.service.trusted_proxy = raw.trusted_proxy;
     }
     options.service.access_log = !raw.no_access_log;
+    if (!raw.export_to.empty()) {
+        options.export_to = raw.export_to;
+    }
+    options.service.export_file = export_file(options.data_dir);
     options.commit_mode = raw.commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
     options.service.store_queue = options.service.store_threads * STORE_QUEUE_PER_THREAD;
     return std::nullopt;

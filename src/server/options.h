@@ -23,6 +23,7 @@ struct ServerOptions {
     std::optional<std::string> database;   // a PostgreSQL URL; the SQLite file of data_dir without
     std::size_t database_connections = 8;  // the PostgreSQL pool's bound
     bool check = false;                    // recount the count tables and exit instead of serving
+    std::optional<std::string> export_to;  // write the open-data export there and exit
 };
 
 // The process should end at once with this status (help, or a usage error already printed).
@@ -39,5 +40,8 @@ std::optional<std::pair<std::string, unsigned short>> split_listen(std::string_v
 
 // The SQLite file inside the data folder.
 std::string database_file(const std::string& data_dir);
+
+// The open-data export inside the data folder.
+std::string export_file(const std::string& data_dir);
 
 }  // namespace calorimon::server

@@ -1,6 +1,8 @@
 #include "common/util/sha256.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace calorimon {
 namespace {
@@ -46,36 +48,58 @@ void compress(std::array<std::uint32_t, 8>& h, const std::uint8_t* block) {
 
 }  // namespace
 
-std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
-    std::array<std::uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-    data.push_back(0x80);
-    while (data.size() % 64 != 56) {
-        data.push_back(0);
+void Sha256::update(std::string_view bytes) {
+    total_ += bytes.size();
+    while (!bytes.empty()) {
+        if (filled_ == 0 && bytes.size() >= block_.size()) {
+            compress(h_, reinterpret_cast<const std::uint8_t*>(bytes.data()));
+            bytes.remove_prefix(block_.size());
+            continue;
+        }
+        const std::size_t taken = std::min(block_.size() - filled_, bytes.size());
+        std::memcpy(block_.data() + filled_, bytes.data(), taken);
+        filled_ += taken;
+        bytes.remove_prefix(taken);
+        if (filled_ == block_.size()) {
+            compress(h_, block_.data());
+            filled_ = 0;
+        }
     }
+}
+
+std::array<std::uint8_t, 32> Sha256::finish() {
+    const std::uint64_t bits = total_ * 8;
+    std::string tail(1, '\x80');
+    tail.append((filled_ + 1 <= 56 ? 56 - filled_ - 1 : 120 - filled_ - 1), '\0');
     for (int shift = 56; shift >= 0; shift -= 8) {
-        data.push_back(static_cast<std::uint8_t>(bits >> shift));
+        tail.push_back(static_cast<char>(static_cast<std::uint8_t>(bits >> shift)));
     }
-    for (std::size_t offset = 0; offset < data.size(); offset += 64) {
-        compress(h, data.data() + offset);
-    }
+    update(tail);
     std::array<std::uint8_t, 32> out{};
     for (int i = 0; i < 32; ++i) {
-        out[i] = static_cast<std::uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
+        out[i] = static_cast<std::uint8_t>(h_[i / 4] >> (24 - 8 * (i % 4)));
     }
     return out;
 }
 
-std::string sha256_hex(std::string_view bytes) {
+std::string hex_digest(const std::array<std::uint8_t, 32>& digest) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
-    for (std::uint8_t b : sha256(bytes)) {
+    for (std::uint8_t b : digest) {
         out.push_back(digits[b >> 4]);
         out.push_back(digits[b & 0xF]);
     }
     return out;
+}
+
+std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
+    Sha256 digest;
+    digest.update(bytes);
+    return digest.finish();
+}
+
+std::string sha256_hex(std::string_view bytes) {
+    return hex_digest(sha256(bytes));
 }
 
 }  // namespace calorimon

@@ -4,6 +4,8 @@
 
 #include <type_traits>
 
+#include "common/protocol/paths.h"
+#include "common/util/text.h"
 #include "common/util/utc_time.h"
 
 namespace calorimon::server {
@@ -79,6 +81,32 @@ Json part_json(const std::optional<PartComparison>& part) {
         {"sameCoolingType", part->same_cooling ? cohort_json(*part->same_cooling) : Json(nullptr)}};
 }
 
+// Adds the document's members but those that stay with the service: the session id and
+// sessionKeyed.
+void add_public_members(Json& out, const SubmissionPayload& p) {
+    visit_submission_members(p, [&](std::string_view name, const auto& field) {
+        if (static_cast<const void*>(&field) != static_cast<const void*>(&p.sessionId)) {
+            out[std::string(name)] = json_value(field);
+        }
+    });
+    visit_appended_submission_members(p, [&](std::string_view name, const auto& field) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(field)>, bool>) {
+            out[std::string(name)] = json_value(field);
+        }
+    });
+}
+
+// A part's figures as the export writes them; null when the part was not loaded.
+Json part_figures_json(const PartFigures& part) {
+    if (!part.temp) {
+        return nullptr;
+    }
+    return Json{{"reading", std::string(text_of(part.reading))},
+                {"temperature", *part.temp},
+                {"power", json_value(part.power)},
+                {"thermalResistance", json_value(part.resistance)}};
+}
+
 }  // namespace
 
 std::string id_json(std::string_view id) {
@@ -102,22 +130,59 @@ std::string health_json(const std::optional<std::string>& trouble) {
 
 std::string submission_json(const StoredSubmission& stored) {
     Json out{{"id", stored.id}};
-    const SubmissionPayload& p = stored.payload;
-    visit_submission_members(p, [&](std::string_view name, const auto& field) {
-        if (static_cast<const void*>(&field) != static_cast<const void*>(&p.sessionId)) {
-            out[std::string(name)] = json_value(field);
-        }
-    });
-    // sessionKeyed, like the session id, stays with the service
-    visit_appended_submission_members(p, [&](std::string_view name, const auto& field) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(field)>, bool>) {
-            out[std::string(name)] = json_value(field);
-        }
-    });
+    add_public_members(out, stored.payload);
     out["receivedAt"] = utc_time_text(stored.received_ms);
     out["implausible"] = !stored.implausible_reasons.empty();
     out["implausibleReasons"] = stored.implausible_reasons;
     return dumped(out);
+}
+
+std::string exported_json(const ExportedResult& row) {
+    Json out{{"schemaVersion", EXPORT_SCHEMA_VERSION},
+             {"id", row.result.id},
+             {"receivedAt", utc_time_text(row.result.received_ms)}};
+    add_public_members(out, row.result.payload);
+    out["figures"] = Json{{"cpu", part_figures_json(row.figures.cpu)},
+                          {"gpu", part_figures_json(row.figures.gpu)},
+                          {"gpuGroup", json_value(row.figures.gpu_group)}};
+    return dumped(out);
+}
+
+std::vector<std::pair<std::string, std::string>> exported_members() {
+    std::vector<std::pair<std::string, std::string>> out = {
+        {"schemaVersion", "the version of this layout, " + std::to_string(EXPORT_SCHEMA_VERSION)},
+        {"id", "the result's id, as in " + fill_first(RESULT_API_PATH, "{id}") + " and " +
+                   fill_first(RESULT_PAGE_PATH, "{id}")},
+        {"receivedAt", "when the service received it, UTC (ISO 8601)"}};
+    std::string readings;
+    for (const auto& [reading, text] : kReadingTexts) {
+        readings += (readings.empty() ? "" : ", ") + std::string(text);
+    }
+    std::string channels;
+    LoadRecord record;
+    visit_record_channels(record, [&](std::string_view name, const RecordChannel&) {
+        channels += (channels.empty() ? "" : ", ") + std::string(name);
+    });
+    Json sample;
+    add_public_members(sample, SubmissionPayload{});
+    for (const auto& member : sample.items()) {
+        out.emplace_back(member.key(),
+                         member.key() == "record"
+                             ? "the load record (null when none was sent): \"interval\" in "
+                               "seconds, then for each channel (" +
+                                   channels +
+                                   ") one value per interval, null where no sample was taken, "
+                                   "or null for the whole channel"
+                             : "as the tool sent it (null when it sent none)");
+    }
+    out.emplace_back("figures",
+                     "what the service worked out: for \"cpu\" and \"gpu\" (null when the test "
+                     "did not load it) the \"reading\" (" +
+                         readings +
+                         "), the \"temperature\" compared in degrees Celsius, the \"power\" in "
+                         "watts and the \"thermalResistance\" in degrees Celsius per watt (null "
+                         "when unknown); \"gpuGroup\", the name the GPU model is grouped under");
+    return out;
 }
 
 std::string debug_log_json(const StoredDebugLog& stored) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/domain/comparison.h"
 #include "server/store/store.h"
@@ -24,6 +26,18 @@ std::string health_json(const std::optional<std::string>& trouble);
 // Returns a stored result as its API answer: "id", the document's members except the session id,
 // "receivedAt", "implausible" and "implausibleReasons".
 std::string submission_json(const StoredSubmission& stored);
+
+// The version of the open-data export's lines, raised whenever a member changes meaning or goes.
+inline constexpr int EXPORT_SCHEMA_VERSION = 1;
+
+// Returns one line of the open-data export (without its line break): "schemaVersion", "id",
+// "receivedAt", the document's members as submission_json writes them (the session id and
+// sessionKeyed left out, the load record in) and "figures", what the service worked out for each
+// part ("cpu", "gpu": null when the part was not loaded) and "gpuGroup".
+std::string exported_json(const ExportedResult& row);
+
+// Returns the members of an export line, in the order written, each with a few words on it.
+std::vector<std::pair<std::string, std::string>> exported_members();
 
 // Returns a stored debug log as its API answer: "id", the document's members and "receivedAt".
 std::string debug_log_json(const StoredDebugLog& stored);

@@ -13,6 +13,7 @@
 #include "common/util/encoding.h"
 #include "common/util/sha256.h"
 #include "common/util/text.h"
+#include "server/api/open_data.h"
 #include "server/api/result_json.h"
 #include "server/domain/comparison.h"
 #include "server/domain/figures.h"
@@ -386,6 +387,11 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(ICON_PATH, "", &Service::favicon);
     get(DEFAULT_ICON_PATH, "", &Service::favicon);
     get(ROBOTS_PATH, "", &Service::robots);
+    get(EXPORT_README_PATH, "", &Service::open_data_readme);
+    if (!options_.export_file.empty()) {
+        get(EXPORT_PATH, "", &Service::open_data);
+        exports_ = std::make_unique<ExportSchedule>(store_, clock_, options_.export_file, log_line);
+    }
     get(HEALTH_PATH, "", &Service::health);
     get(METRICS_PATH, "", &Service::metrics);
 }
@@ -395,6 +401,9 @@ Service::~Service() {
 }
 
 void Service::stop() {
+    if (exports_) {
+        exports_->stop();
+    }
     pool_.stop();
     watch_.stop();
 }
@@ -1004,6 +1013,40 @@ void Service::favicon(const Request&, Respond done) const {
 
 void Service::robots(const Request&, Respond done) const {
     done(asset_response("text/plain; charset=utf-8", robots_text()));
+}
+
+void Service::open_data(const Request& request, Respond done) const {
+    auto opened = open_export(options_.export_file);
+    if (std::holds_alternative<NoExport>(opened)) {
+        // 503 rather than 404: the route exists and its file is on its way (the schedule writes
+        // it at start); a 404 would tell clients and caches there is no such thing.
+        return done(
+            with_retry_after(error_response(503, "the first export is being written, retry later"),
+                             EXPORT_RETRY_SECONDS));
+    }
+    if (auto* problem = std::get_if<ExportFailure>(&opened)) {
+        log_line("export: " + problem->message + "\n");
+        return done(with_retry_after(error_response(503, "the export cannot be read just now"),
+                                     BUSY_RETRY_SECONDS));
+    }
+    OpenExport& file = std::get<OpenExport>(opened);
+    Response answer{
+        200,
+        "application/gzip",
+        {},
+        {{"ETag", file.etag},
+         {"Last-Modified", http_date(file.modified_s)},
+         {"Cache-Control", "public, max-age=" + std::to_string(EXPORT_MAX_AGE_SECONDS)}}};
+    if (names_entity_tag(request.head.if_none_match, file.etag)) {
+        answer.status = 304;
+    } else {
+        answer.file = FileBody{std::move(file.fd), file.size};
+    }
+    done(std::move(answer));
+}
+
+void Service::open_data_readme(const Request&, Respond done) const {
+    done(asset_response("text/plain; charset=utf-8", export_readme()));
 }
 
 void Service::health(const Request&, Respond done) const {

@@ -12,6 +12,7 @@
 
 #include "common/platform/clock.h"
 #include "server/api/answer_cache.h"
+#include "server/api/export_schedule.h"
 #include "server/api/metrics.h"
 #include "server/api/work_pool.h"
 #include "server/http/handler.h"
@@ -51,6 +52,7 @@ struct ServiceOptions {
     std::size_t store_queue = 64;  // reads waiting for those threads at most; more get 503
     std::size_t cache_bytes = 64 * 1024 * 1024;         // all answers kept in memory together
     std::chrono::milliseconds store_check_every{5000};  // how often a store in trouble is checked
+    std::string export_file;  // the open-data export, written and served; empty: neither
 };
 
 // The kinds of answers kept in memory: JSON of a stored document, pages and comparisons.
@@ -93,8 +95,9 @@ class Service final : public Handler {
     // Returns 413 naming the limit.
     Response body_too_large(std::size_t limit) const override;
     Response unreadable(int status, std::string_view why) const override;
-    // Answers the store's reads already queued, refuses later ones and stops checking the store;
-    // call after the HTTP front has stopped and before the store closes.
+    // Answers the store's reads already queued, refuses later ones, stops checking the store and
+    // gives up an export in progress; call after the HTTP front has stopped and before the store
+    // closes.
     void stop();
 
   private:
@@ -160,6 +163,8 @@ class Service final : public Handler {
     void style(const Request& request, Respond done) const;
     void favicon(const Request& request, Respond done) const;
     void robots(const Request& request, Respond done) const;
+    void open_data(const Request& request, Respond done) const;
+    void open_data_readme(const Request& request, Respond done) const;
     void health(const Request& request, Respond done) const;
     void metrics(const Request& request, Respond done) const;
     std::optional<Arrival> arrival_of(const Request& request, std::string owner_hash) const;
@@ -170,8 +175,9 @@ class Service final : public Handler {
     std::unique_ptr<RateLimit> limiter_;
     Metrics metrics_;
     mutable StoreWatch watch_;
-    mutable AnswerCache cache_;  // by kind and decoded id or model
-    mutable WorkPool pool_;      // last but the routes: its threads use what is above
+    mutable AnswerCache cache_;                // by kind and decoded id or model
+    mutable WorkPool pool_;                    // last but the routes: its threads use what is above
+    std::unique_ptr<ExportSchedule> exports_;  // none without an export file
     Router router_;
 };
 
@@ -190,6 +196,12 @@ Response error_response(int status, std::string_view message);
 
 // Seconds a client is asked to wait when the database cannot be reached.
 inline constexpr int UNAVAILABLE_RETRY_SECONDS = 5;
+
+// Seconds a client is asked to wait for the first open-data export.
+inline constexpr int EXPORT_RETRY_SECONDS = 300;
+
+// Seconds a client may keep the open-data export before asking again (with If-None-Match).
+inline constexpr int EXPORT_MAX_AGE_SECONDS = 3600;
 
 // Seconds a client is asked to wait when the store's reads queue is full.
 inline constexpr int BUSY_RETRY_SECONDS = 1;

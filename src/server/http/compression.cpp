@@ -1,16 +1,12 @@
 #include "server/http/compression.h"
 
-#include <boost/beast/zlib/deflate_stream.hpp>
-#include <boost/crc.hpp>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
+
+#include "server/http/gzip_stream.h"
 
 namespace calorimon::server {
 namespace {
-
-namespace zlib = boost::beast::zlib;
 
 std::string lower(std::string_view text) {
     std::string out(text);
@@ -35,12 +31,6 @@ bool acceptable(std::string_view parameters) {
     }
     const std::string_view q = trimmed(std::string_view(p).substr(2));
     return q.find_first_not_of("0.") != std::string_view::npos;
-}
-
-void put_le32(std::string& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out += static_cast<char>((value >> shift) & 0xff);
-    }
 }
 
 bool has_header(const Response& response, std::string_view name) {
@@ -83,24 +73,13 @@ bool compressible_type(std::string_view content_type) {
 }
 
 std::string gzip(std::string_view bytes) {
-    // magic, deflate, no flags, no time, no extra flags, unknown system
-    std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
-    zlib::deflate_stream deflate;
-    deflate.reset(6, 15, 8, zlib::Strategy::normal);
-    const std::size_t header = out.size();
-    out.resize(header + deflate.upper_bound(bytes.size()));
-    zlib::z_params zs;
-    zs.next_in = bytes.data();
-    zs.avail_in = bytes.size();
-    zs.next_out = out.data() + header;
-    zs.avail_out = out.size() - header;
-    boost::beast::error_code ec;
-    deflate.write(zs, zlib::Flush::finish, ec);  // one step: the output holds the upper bound
-    out.resize(header + zs.total_out);
-    boost::crc_32_type crc;
-    crc.process_bytes(bytes.data(), bytes.size());
-    put_le32(out, crc.checksum());
-    put_le32(out, static_cast<std::uint32_t>(bytes.size()));
+    std::string out;
+    GzipStream stream([&out](std::string_view packed) {
+        out += packed;
+        return true;
+    });
+    stream.write(bytes);
+    stream.finish();
     return out;
 }
 

@@ -1,7 +1,10 @@
 #include "server/http/connection.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 
 #include "server/http/compression.h"
@@ -52,6 +55,26 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 // How long a refused upload's remaining bytes are read (and dropped) before the socket closes,
 // so the client gets to read the answer instead of a reset.
 constexpr std::chrono::seconds LINGER_TIME{2};
+// The bytes of a file body read and written at a time.
+constexpr std::size_t FILE_PART = 64 * 1024;
+// The socket's send buffer while it sends a file body. The kernel wakes a writer waiting for room
+// only once about a third of the buffer has drained, so a buffer grown to megabytes would make a
+// slow but steady reader look stalled; this one keeps that wait short (and the kernel memory a
+// download holds bounded) while leaving room for fast clients far away.
+constexpr int FILE_SEND_BUFFER = 1024 * 1024;
+
+// Sets what every answer's head carries: the server, the date, the content type and the
+// answer's own headers.
+template <class Message>
+void set_head(Message& message, const Response& response) {
+    message.set(http::field::server, "calorimon-server");
+    message.set(http::field::date, http_date(std::time(nullptr)));
+    message.set(http::field::content_type, response.content_type);
+    message.set("X-Content-Type-Options", "nosniff");
+    for (const auto& [name, value] : response.headers) {
+        message.set(name, value);
+    }
+}
 
 }  // namespace
 
@@ -157,6 +180,7 @@ RequestHead Connection::head_of(const Parser::value_type& header) const {
     head.path = std::string(target.substr(0, mark));
     head.query = mark == std::string_view::npos ? "" : std::string(target.substr(mark + 1));
     head.accept_language = std::string(header[http::field::accept_language]);
+    head.if_none_match = std::string(header[http::field::if_none_match]);
     head.content_type = std::string(header[http::field::content_type]);
     // Every X-Forwarded-For line, in order, as one list: a client's own line before the
     // proxy's must not hide the entry the proxy added.
@@ -258,16 +282,13 @@ void Connection::deliver(Response response) {
 
 void Connection::write(Response response, bool keep_alive) {
     keep_alive = keep_alive && !body_unread_ && parser_->get().keep_alive() && !registry_->stopping;
+    if (response.file) {
+        return write_file(std::move(response), keep_alive);
+    }
     response_ = std::make_shared<http::response<http::string_body>>(
         static_cast<http::status>(response.status), parser_->get().version());
-    response_->set(http::field::server, "calorimon-server");
-    response_->set(http::field::date, http_date(std::time(nullptr)));
     compress_if_worth(response, parser_->get()[http::field::accept_encoding]);
-    response_->set(http::field::content_type, response.content_type);
-    response_->set("X-Content-Type-Options", "nosniff");
-    for (const auto& [name, value] : response.headers) {
-        response_->set(name, value);
-    }
+    set_head(*response_, response);
     response_->body() = std::move(response.body);
     response_->keep_alive(keep_alive);
     response_->prepare_payload();
@@ -281,6 +302,66 @@ void Connection::write(Response response, bool keep_alive) {
                       [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
                           self->on_written(ec, keep_alive);
                       });
+}
+
+void Connection::write_file(Response response, bool keep_alive) {
+    file_head_ = std::make_shared<http::response<http::empty_body>>(
+        static_cast<http::status>(response.status), parser_->get().version());
+    set_head(*file_head_, response);
+    file_head_->content_length(response.file->size);
+    file_head_->keep_alive(keep_alive);
+    file_ = std::move(response.file);
+    file_sent_ = 0;
+    beast::error_code ignored;  // without it the kernel's own sizing stays: still correct
+    stream_.socket().set_option(net::socket_base::send_buffer_size(FILE_SEND_BUFFER), ignored);
+    if (head_.method == "HEAD") {
+        file_sent_ = file_->size;  // its Content-Length stays that of the GET answer
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
+    handler_.finished(head_, admission_.label, response.status, took.count());
+    stream_.expires_after(limits_.write_time);
+    http::async_write(stream_, *file_head_,
+                      [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t) {
+                          self->file_head_.reset();
+                          if (ec) {
+                              self->file_.reset();
+                              return self->close();
+                          }
+                          self->send_file_part(keep_alive);
+                      });
+}
+
+void Connection::send_file_part(bool keep_alive) {
+    if (file_sent_ >= file_->size) {
+        file_.reset();
+        file_part_.reset();
+        return on_written({}, keep_alive);
+    }
+    if (!file_part_) {
+        file_part_ = std::make_shared<std::vector<char>>(FILE_PART);
+    }
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(FILE_PART, file_->size - file_sent_));
+    ssize_t got = -1;
+    do {
+        got = ::pread(file_->fd->get(), file_part_->data(), wanted, static_cast<off_t>(file_sent_));
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        // The file ended early or could not be read: the answer cannot be completed.
+        file_.reset();
+        return close();
+    }
+    stream_.expires_after(limits_.write_time);
+    net::async_write(
+        stream_, net::buffer(file_part_->data(), static_cast<std::size_t>(got)),
+        [self = shared_from_this(), keep_alive](beast::error_code ec, std::size_t written) {
+            if (ec) {
+                self->file_.reset();
+                return self->close();
+            }
+            self->file_sent_ += written;
+            self->send_file_part(keep_alive);
+        });
 }
 
 void Connection::on_written(beast::error_code ec, bool keep_alive) {

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/http/listener.h"
 
@@ -79,6 +81,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     RequestHead head_of(const Parser::value_type& header) const;
     void deliver(Response response);
     void write(Response response, bool keep_alive);
+    // Writes an answer whose body comes from a file: its head, then the file part by part, each
+    // part under the write time limit, so a reader that stops is cut while one that keeps
+    // reading may take a large file.
+    void write_file(Response response, bool keep_alive);
+    void send_file_part(bool keep_alive);
     void on_written(boost::beast::error_code ec, bool keep_alive);
     void linger_then_close();
     void close();
@@ -96,6 +103,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bool idle_ = true;
     std::chrono::steady_clock::time_point started_;
     std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
+    std::shared_ptr<boost::beast::http::response<boost::beast::http::empty_body>> file_head_;
+    std::optional<FileBody> file_;
+    std::uint64_t file_sent_ = 0;
+    std::shared_ptr<std::vector<char>> file_part_;
     std::shared_ptr<std::array<char, 4096>> drain_;
 };
 

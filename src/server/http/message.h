@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "common/util/fd.h"
 
 namespace calorimon::server {
 
@@ -21,6 +24,7 @@ struct RequestHead {
     std::string forwarded_for;    // X-Forwarded-For, empty when absent
     std::string peer;             // the socket's remote address
     std::string accept_language;  // Accept-Language, empty when absent
+    std::string if_none_match;    // If-None-Match, empty when absent
 };
 
 // A whole request: its head, its body and the values of the route's {name} segments.
@@ -30,12 +34,21 @@ struct Request {
     std::map<std::string, std::string> params;
 };
 
+// A body sent from an open file as the client takes it: `size` bytes from its start. The
+// descriptor stays open until the last byte is sent, so a file renamed over meanwhile does not
+// change what this answer sends.
+struct FileBody {
+    std::shared_ptr<const Fd> fd;
+    std::uint64_t size = 0;
+};
+
 // An answer.
 struct Response {
     int status = 200;
     std::string content_type = "application/json";
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<FileBody> file = {};  // sent instead of `body` when present, never compressed
 };
 
 // Hands a request's answer back; may be called on any thread, exactly once.

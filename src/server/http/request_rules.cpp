@@ -134,4 +134,41 @@ std::optional<std::string> query_value(std::string_view query, std::string_view 
     return std::nullopt;
 }
 
+namespace {
+
+// Returns the tag without a weak W/ prefix.
+std::string_view opaque_tag(std::string_view tag) {
+    return tag.substr(0, 2) == "W/" ? tag.substr(2) : tag;
+}
+
+}  // namespace
+
+bool names_entity_tag(std::string_view if_none_match, std::string_view etag) {
+    const std::string_view wanted = opaque_tag(etag);
+    std::size_t at = 0;
+    while (at < if_none_match.size()) {
+        const char c = if_none_match[at];
+        if (c == ' ' || c == '\t' || c == ',') {
+            ++at;
+            continue;
+        }
+        if (c == '*') {
+            return true;
+        }
+        const std::size_t open = if_none_match.substr(at, 2) == "W/" ? at + 2 : at;
+        if (open >= if_none_match.size() || if_none_match[open] != '"') {
+            return false;
+        }
+        const std::size_t close = if_none_match.find('"', open + 1);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        if (if_none_match.substr(open, close + 1 - open) == wanted) {
+            return true;
+        }
+        at = close + 1;
+    }
+    return false;
+}
+
 }  // namespace calorimon::server

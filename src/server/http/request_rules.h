@@ -44,6 +44,11 @@ std::string access_line(std::int64_t now_ms, std::string_view client, std::strin
 // value is malformed.
 std::optional<std::string> query_value(std::string_view query, std::string_view name);
 
+// Whether an If-None-Match value names the entity tag (`"..."`, perhaps W/"..."): "*", or a tag
+// of its list equal to it once a weak W/ is set aside on either (the weak comparison that
+// If-None-Match uses); false for a malformed list from the first bad item on.
+bool names_entity_tag(std::string_view if_none_match, std::string_view etag);
+
 // Returns the HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") of seconds since 1970.
 std::string http_date(std::int64_t seconds);
 

@@ -12,6 +12,7 @@ constexpr PageTexts arabic() {
     t.quantity = "\u2066{1}\u2069";
     t.site_tagline = "إلى أي حد يسخن تحت الحمل؟";
     t.site_footer = "نتائج أرسلتها أداة سطر الأوامر calorimon. درجات الحرارة بالدرجات المئوية.";
+    t.site_open_data = "جميع النتائج بيانات مفتوحة في الملك العام (CC0 1.0): التنزيل والترخيص.";
     t.language_label = "اللغة";
     t.not_measured = "لم يُقَس";
     t.not_given = "لم يُذكر";

@@ -13,6 +13,8 @@ constexpr PageTexts german() {
     t.site_tagline = "wie heiß wird es unter Last?";
     t.site_footer =
         "Ergebnisse, gesendet vom Kommandozeilenwerkzeug calorimon. Temperaturen in Grad Celsius.";
+    t.site_open_data =
+        "Alle Ergebnisse sind offene Daten, gemeinfrei (CC0 1.0): Download und Lizenz.";
     t.language_label = "Sprache";
     t.not_measured = "nicht gemessen";
     t.not_given = "nicht angegeben";

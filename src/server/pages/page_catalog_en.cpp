@@ -13,6 +13,8 @@ constexpr PageTexts english() {
     t.site_tagline = "how hot does it run under load?";
     t.site_footer =
         "Results sent by the calorimon command-line tool. Temperatures in degrees Celsius.";
+    t.site_open_data =
+        "Every result is open data, in the public domain (CC0 1.0): download and licence.";
     t.language_label = "Language";
     t.not_measured = "not measured";
     t.not_given = "not given";

@@ -14,6 +14,9 @@ constexpr PageTexts spanish() {
     t.site_footer =
         "Resultados enviados por la herramienta de línea de comandos calorimon. Temperaturas en "
         "grados Celsius.";
+    t.site_open_data =
+        "Todos los resultados son datos abiertos, de dominio público (CC0 1.0): descarga y "
+        "licencia.";
     t.language_label = "Idioma";
     t.not_measured = "no medido";
     t.not_given = "no indicado";

@@ -14,6 +14,9 @@ constexpr PageTexts french() {
     t.site_footer =
         "Résultats envoyés par l'outil en ligne de commande calorimon. Températures en degrés "
         "Celsius.";
+    t.site_open_data =
+        "Tous les résultats sont des données ouvertes, dans le domaine public (CC0 1.0) : "
+        "téléchargement et licence.";
     t.language_label = "Langue";
     t.not_measured = "non mesuré";
     t.not_given = "non indiqué";

@@ -12,6 +12,8 @@ constexpr PageTexts korean() {
     t.quantity = "{1}";
     t.site_tagline = "부하를 걸면 얼마나 뜨거워질까?";
     t.site_footer = "calorimon 명령줄 도구가 보낸 결과입니다. 온도는 섭씨입니다.";
+    t.site_open_data =
+        "모든 결과는 퍼블릭 도메인(CC0 1.0)의 공개 데이터입니다: 내려받기와 라이선스.";
     t.language_label = "언어";
     t.not_measured = "측정 안 됨";
     t.not_given = "입력 안 됨";

@@ -14,6 +14,8 @@ constexpr PageTexts portuguese() {
     t.site_footer =
         "Resultados enviados pela ferramenta de linha de comando calorimon. Temperaturas em graus "
         "Celsius.";
+    t.site_open_data =
+        "Todos os resultados são dados abertos, em domínio público (CC0 1.0): download e licença.";
     t.language_label = "Idioma";
     t.not_measured = "não medido";
     t.not_given = "não informado";

@@ -14,6 +14,7 @@ constexpr PageTexts turkish() {
     t.site_footer =
         "Sonuçlar calorimon komut satırı aracı tarafından gönderildi. Sıcaklıklar santigrat derece "
         "cinsindendir.";
+    t.site_open_data = "Tüm sonuçlar açık veridir, kamu malıdır (CC0 1.0): indirme ve lisans.";
     t.language_label = "Dil";
     t.not_measured = "ölçülmedi";
     t.not_given = "belirtilmedi";

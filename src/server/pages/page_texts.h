@@ -18,6 +18,7 @@ namespace calorimon::server {
     X(quantity)                      \
     X(site_tagline)                  \
     X(site_footer)                   \
+    X(site_open_data)                \
     X(language_label)                \
     X(not_measured)                  \
     X(not_given)                     \

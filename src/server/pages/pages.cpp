@@ -68,7 +68,7 @@ mu::data page_data(const PageLanguage& language) {
 }
 
 // Wraps a page's body: its language, title, the one-sentence description search engines show,
-// the stylesheet, icon and the language links.
+// the stylesheet, icon, the open data's link and the language links.
 std::string page(const std::string& title, const std::string& body, const std::string& description,
                  const PageLanguage& language) {
     mu::data data = page_data(language);
@@ -81,6 +81,7 @@ std::string page(const std::string& title, const std::string& body, const std::s
     data.set("stylesheet", stylesheet_href());
     data.set("icon", std::string(ICON_PATH));
     data.set("home", page_link(std::string(HOME_PATH), language));
+    data.set("open_data", std::string(EXPORT_README_PATH));
     return render("layout", data);
 }
 

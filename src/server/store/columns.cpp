@@ -91,6 +91,11 @@ std::string listed_result_columns() {
            ", cpu_model, gpu_model, CASE WHEN device_type = 'laptop' THEN laptop_model END";
 }
 
+std::string export_query() {
+    return "SELECT id, received_ms, implausible_reasons, " + submission_columns() + ", " +
+           figure_columns() + " FROM submissions WHERE implausible = 0 ORDER BY received_ms, id";
+}
+
 std::string like_anywhere(std::string_view text) {
     std::string out = "%";
     for (char c : text) {

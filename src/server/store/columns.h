@@ -34,6 +34,11 @@ std::vector<std::string> lines_of(std::string_view text);
 // laptops.
 std::string listed_result_columns();
 
+// Returns the query of the open-data export: id, received_ms, implausible_reasons, the document's
+// columns and the figure columns of every plausible result, oldest first (along the index on
+// the time they arrived).
+std::string export_query();
+
 // Returns the LIKE pattern of a text anywhere in a value, with '\' as the escape character.
 std::string like_anywhere(std::string_view text);
 

@@ -199,6 +199,36 @@ struct ListedResult {
 // when the counts are true).
 using CountDrift = std::map<std::string, std::int64_t>;
 
+// A plausible result as the open-data export writes it: the stored result and the figures the
+// service worked out and kept beside it.
+struct ExportedResult {
+    StoredSubmission result;
+    ResultFigures figures;
+};
+
+// Takes the export's rows one at a time; false stops the walk (the taker could not go on).
+using TakeExported = std::function<bool(const ExportedResult&)>;
+
+// What a walk over the export's rows did: how many rows it handed over, and whether the taker
+// stopped it before the last.
+struct Walked {
+    std::int64_t rows = 0;
+    bool stopped = false;
+};
+
+// One export in progress: it holds the store's export lock until it goes, and walks the rows.
+// It uses a connection of its own and must go before its store.
+class ExportWalk {
+  public:
+    virtual ~ExportWalk() = default;
+    // Hands every plausible result to `take`, oldest first, reading them as it goes (a stepped
+    // statement or a cursor), so that they are never all in memory.
+    virtual std::variant<Walked, StoreFailure> each(const TakeExported& take) = 0;
+};
+
+// Another export holds the store's export lock: this one skips its round.
+struct ExportBusy {};
+
 using AddOutcome = std::variant<Added, StoreFailure>;
 using AddDone = std::function<void(AddOutcome)>;
 using RowCounts = std::map<std::string, std::int64_t>;
@@ -263,6 +293,9 @@ class Store {
     virtual std::variant<RowCounts, StoreFailure> row_counts() = 0;
     // Recounts every count table from the results and returns how far each has drifted.
     virtual std::variant<CountDrift, StoreFailure> count_drift() = 0;
+    // Takes the export lock (of this process for SQLite, of every instance over the database for
+    // PostgreSQL) and returns the walk that holds it; ExportBusy when another export holds it.
+    virtual std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> begin_export() = 0;
     // Returns nothing when the store answers a trivial query, else the failure.
     virtual std::optional<StoreFailure> ping() = 0;
     // Returns nothing when a write transaction commits now, else the failure; the check changes

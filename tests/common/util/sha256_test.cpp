@@ -13,5 +13,16 @@ TEST(Sha256, MatchesTheStandardVectors) {
               "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
+TEST(Sha256, GivesTheSameDigestWhateverThePieces) {
+    const std::string bytes(1000, 'x');
+    for (std::size_t piece : {1, 55, 56, 63, 64, 65, 128, 999}) {
+        Sha256 digest;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+            digest.update(std::string_view(bytes).substr(at, piece));
+        }
+        EXPECT_EQ(hex_digest(digest.finish()), sha256_hex(bytes)) << "pieces of " << piece;
+    }
+}
+
 }  // namespace
 }  // namespace calorimon::testing

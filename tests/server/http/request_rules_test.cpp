@@ -89,6 +89,30 @@ TEST(RequestRules, ReadsAValueOfTheQuery) {
     }
 }
 
+TEST(RequestRules, FindsAnEntityTagInIfNoneMatch) {
+    struct Case {
+        const char* header;
+        bool names;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"\"abc\"", true},
+        {"*", true},
+        {"W/\"abc\"", true},  // If-None-Match compares weakly
+        {"\"x\", \"abc\"", true},
+        {"\"x\",\"y\"", false},
+        {" \"ab\" ,\"abcd\"", false},
+        {"\"a,b\", \"abc\"", true},      // a comma inside a tag is the tag's
+        {"abc", false},                  // unquoted: malformed
+        {"\"x\", abc, \"abc\"", false},  // no further than the first malformed item
+        {"\"abc", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(names_entity_tag(c.header, "\"abc\""), c.names) << c.header;
+    }
+    EXPECT_TRUE(names_entity_tag("\"abc\"", "W/\"abc\""));
+}
+
 TEST(RequestRules, WritesHttpDates) {
     EXPECT_EQ(http_date(784'111'777), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(http_date(1'700'000'000), "Tue, 14 Nov 2023 22:13:20 GMT");

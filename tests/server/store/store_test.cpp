@@ -934,6 +934,85 @@ TEST_P(StoreConformance, CountsAgreeWithTheResultsAfterInsertsAndOwnersDeletesMi
               static_cast<std::int64_t>(kept.size()));
 }
 
+// Walks the store's export to the end and returns its rows; a failure fails the test.
+std::vector<ExportedResult> exported_rows(Store& store) {
+    auto begun = store.begin_export();
+    if (!std::holds_alternative<std::unique_ptr<ExportWalk>>(begun)) {
+        ADD_FAILURE() << "no export walk";
+        return {};
+    }
+    std::vector<ExportedResult> rows;
+    auto walked = std::get<std::unique_ptr<ExportWalk>>(begun)->each([&](const ExportedResult& r) {
+        rows.push_back(r);
+        return true;
+    });
+    if (auto* problem = std::get_if<StoreFailure>(&walked)) {
+        ADD_FAILURE() << problem->message;
+        return {};
+    }
+    EXPECT_EQ(std::get<Walked>(walked).rows, static_cast<std::int64_t>(rows.size()));
+    EXPECT_FALSE(std::get<Walked>(walked).stopped);
+    return rows;
+}
+
+TEST_P(StoreConformance, ExportsThePlausibleResultsOldestFirstWithTheirFigures) {
+    auto store = open();
+    SubmissionPayload recorded = sample_submission();
+    recorded.record = sample_record(4, 2);
+    recorded.cpuSensor = "hwmon:k10temp Tctl";
+    ResultFigures figures;
+    figures.cpu = {Reading::Steady, 71.5, 88.2, 0.58};
+    figures.gpu_group = "RTX 4070";
+    const auto row = [](const std::string& id, std::int64_t at, std::vector<std::string> reasons,
+                        SubmissionPayload p, ResultFigures f) {
+        Arrival a = arrival(id, "digest-" + id, at);
+        a.owner_hash = "hash-" + id;
+        return NewSubmission{a, std::move(reasons), std::move(p), std::move(f)};
+    };
+    // ids out of the order of their arrival, so that the order is the time's
+    added(add(*store, row("b-newest", NOW + 2000, {}, sample_submission(), {})));
+    added(add(*store, row("c-oldest", NOW, {}, recorded, figures)));
+    added(add(*store, row("a-middle", NOW + 1000, {}, sample_submission(), {})));
+    added(add(*store, row("implausible", NOW + 500, {"made up"}, sample_submission(), {})));
+    added(add(*store, row("deleted", NOW + 700, {}, sample_submission(), {})));
+    ASSERT_TRUE(std::holds_alternative<Deleted>(
+        store->delete_upload(Upload::Result, "deleted", "hash-deleted")));
+
+    const std::vector<ExportedResult> rows = exported_rows(*store);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].result.id, "c-oldest");
+    EXPECT_EQ(rows[1].result.id, "a-middle");
+    EXPECT_EQ(rows[2].result.id, "b-newest");
+    EXPECT_EQ(rows[0].result.received_ms, NOW);
+    EXPECT_TRUE(rows[0].result.implausible_reasons.empty());
+    EXPECT_TRUE(same_members(rows[0].result.payload, recorded));
+    EXPECT_TRUE(same_members(rows[1].result.payload, sample_submission()));
+    EXPECT_EQ(rows[0].figures.cpu.reading, Reading::Steady);
+    EXPECT_EQ(rows[0].figures.cpu.temp, std::optional<double>(71.5));
+    EXPECT_EQ(rows[0].figures.cpu.power, std::optional<double>(88.2));
+    EXPECT_EQ(rows[0].figures.cpu.resistance, std::optional<double>(0.58));
+    EXPECT_EQ(rows[0].figures.gpu.temp, std::nullopt);
+    EXPECT_EQ(rows[0].figures.gpu_group, std::optional<std::string>("RTX 4070"));
+}
+
+TEST_P(StoreConformance, StopsAnExportWhenTheTakerDoesAndLetsOneRunAtATime) {
+    auto store = open();
+    for (const std::string id : {"r1", "r2", "r3"}) {
+        added(add(*store, {arrival(id, "digest-" + id), {}, sample_submission(), {}}));
+    }
+    auto begun = store->begin_export();
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ExportWalk>>(begun));
+    EXPECT_TRUE(std::holds_alternative<ExportBusy>(store->begin_export()));
+    int taken = 0;
+    auto walked = std::get<std::unique_ptr<ExportWalk>>(begun)->each(
+        [&](const ExportedResult&) { return ++taken < 2; });
+    ASSERT_TRUE(std::holds_alternative<Walked>(walked));
+    EXPECT_EQ(std::get<Walked>(walked).rows, 1);
+    EXPECT_TRUE(std::get<Walked>(walked).stopped);
+    std::get<std::unique_ptr<ExportWalk>>(begun).reset();
+    EXPECT_EQ(exported_rows(*store).size(), 3u);  // the lock went with the walk
+}
+
 TEST_P(StoreConformance, LimitsUploadsPerClientWithATokenBucket) {
     auto store = open();
     FakeClock clock;
@@ -1145,6 +1224,48 @@ TEST(PgStore, DeletesARowOnceWhenTwoInstancesRaceForIt) {
     }
     EXPECT_EQ(std::get<RowCounts>(two->row_counts()).at("submissions"), 0);
     EXPECT_EQ(drift_of(*two), no_drift());
+}
+
+TEST(PgStore, LetsOneInstanceExportAtATime) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    auto one = postgresql_store(dir.path());
+    auto two = postgresql_store(dir.path());
+    ASSERT_TRUE(one && two);
+    added(add(*one, {arrival("r1", "d1"), {}, sample_submission(), {}}));
+    for (int round = 0; round < 5; ++round) {
+        std::vector<
+            std::future<std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure>>>
+            racing;
+        for (Store* store : {one.get(), two.get()}) {
+            racing.push_back(
+                std::async(std::launch::async, [store] { return store->begin_export(); }));
+        }
+        int walks = 0;
+        int busy = 0;
+        std::vector<std::unique_ptr<ExportWalk>> held;
+        for (auto& outcome : racing) {
+            auto begun = outcome.get();
+            if (auto* problem = std::get_if<StoreFailure>(&begun)) {
+                ADD_FAILURE() << problem->message;
+            } else if (std::holds_alternative<ExportBusy>(begun)) {
+                ++busy;
+            } else {
+                ++walks;
+                held.push_back(std::move(std::get<std::unique_ptr<ExportWalk>>(begun)));
+            }
+        }
+        EXPECT_EQ(walks, 1) << "round " << round;
+        EXPECT_EQ(busy, 1) << "round " << round;
+    }
+    // a store over another schema of the same database has a lock of its own
+    const TempDir other;
+    auto elsewhere = postgresql_store(other.path());
+    ASSERT_TRUE(elsewhere);
+    auto held = one->begin_export();
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ExportWalk>>(held));
+    EXPECT_TRUE(std::holds_alternative<ExportBusy>(two->begin_export()));
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<ExportWalk>>(elsewhere->begin_export()));
 }
 
 TEST(PgStore, RetriesOnANewConnectionWhenTheOldOneWasCutAndSaysSo) {

@@ -242,6 +242,48 @@ std::variant<CountDrift, StoreFailure> FakeStore::count_drift() {
     return CountDrift{};
 }
 
+namespace {
+
+// A walk over rows copied when it began.
+class CopiedWalk final : public ExportWalk {
+  public:
+    CopiedWalk(std::vector<ExportedResult> rows, std::optional<StoreFailure> failure)
+        : rows_(std::move(rows)), failure_(std::move(failure)) {}
+
+    std::variant<Walked, StoreFailure> each(const TakeExported& take) override {
+        if (failure_) {
+            return *failure_;
+        }
+        Walked walked;
+        for (const ExportedResult& row : rows_) {
+            if (!take(row)) {
+                walked.stopped = true;
+                break;
+            }
+            ++walked.rows;
+        }
+        return walked;
+    }
+
+  private:
+    std::vector<ExportedResult> rows_;
+    std::optional<StoreFailure> failure_;
+};
+
+}  // namespace
+
+std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> FakeStore::begin_export() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked_.push_back("export");
+    std::vector<ExportedResult> rows;
+    for (const auto& [id, stored] : submissions_) {
+        if (stored.implausible_reasons.empty()) {
+            rows.push_back({stored, {}});
+        }
+    }
+    return std::unique_ptr<ExportWalk>(new CopiedWalk(std::move(rows), read_failure_));
+}
+
 std::optional<StoreFailure> FakeStore::ping() {
     std::lock_guard<std::mutex> lock(mutex_);
     asked_.push_back("ping");

@@ -15,9 +15,9 @@ namespace calorimon::testing {
 
 // A store in memory that records what it was asked ("submission ID", "debug-log ID", "owner ID",
 // "delete ID", "cpu MODEL READING METRIC", "kinds", "models KIND", "model KIND NAME", "find TEXT",
-// "latest KIND NAME", "count", "drift", "ping", "check"); reads but pings and checks can be held
-// at a gate, and reads (pings too), writes and checks can be made to fail. Adds are answered at
-// once on the caller's thread. Safe to use from several threads.
+// "latest KIND NAME", "count", "drift", "export", "ping", "check"); reads but pings and checks can
+// be held at a gate, and reads (pings too), writes and checks can be made to fail. Adds are
+// answered at once on the caller's thread. Safe to use from several threads.
 class FakeStore final : public server::Store {
   public:
     // Starts with the row counts the first count answers.
@@ -55,6 +55,10 @@ class FakeStore final : public server::Store {
         const server::ResultFilter& filter, std::int64_t limit) override;
     std::variant<server::RowCounts, server::StoreFailure> row_counts() override;
     std::variant<server::CountDrift, server::StoreFailure> count_drift() override;
+    // Walks the plausible results in the order of their ids (the figures left empty), outside
+    // the gate; a walk fails as reads do.
+    std::variant<std::unique_ptr<server::ExportWalk>, server::ExportBusy, server::StoreFailure>
+    begin_export() override;
     std::optional<server::StoreFailure> ping() override;
     std::optional<server::StoreFailure> check_writable() override;
     std::unique_ptr<server::RateLimit> rate_limit(const Clock& clock, int per_minute) override;

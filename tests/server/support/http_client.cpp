@@ -9,6 +9,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 
+#include <algorithm>
 #include <cctype>
 
 namespace calorimon::testing {
@@ -70,8 +71,11 @@ Reply post_json(int port, const std::string& target, const std::string& body) {
     return http_request(port, "POST", target, body, "application/json");
 }
 
-RawConnection::RawConnection(int port, const std::string& source) {
+RawConnection::RawConnection(int port, const std::string& source, int receive_buffer) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receive_buffer > 0) {
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    }
     if (!source.empty()) {
         sockaddr_in from{};
         from.sin_family = AF_INET;
@@ -123,6 +127,20 @@ std::string RawConnection::receive(int timeout_ms) {
         timeout_ms = 200;  // after the first bytes, take what follows at once
     }
     return out;
+}
+
+std::size_t RawConnection::receive_up_to(std::size_t limit, int timeout_ms) {
+    std::size_t got = 0;
+    pollfd p{fd_, POLLIN, 0};
+    char chunk[16 * 1024];
+    while (got < limit && ::poll(&p, 1, timeout_ms) == 1) {
+        const ssize_t n = ::recv(fd_, chunk, std::min(sizeof chunk, limit - got), 0);
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 bool RawConnection::closed_within(int timeout_ms) {

@@ -27,8 +27,9 @@ Reply post_json(int port, const std::string& target, const std::string& body);
 // A plain loopback TCP connection for byte-level tests; closed with the object.
 class RawConnection {
   public:
-    // Connects from `source` (a loopback address) when given.
-    explicit RawConnection(int port, const std::string& source = "");
+    // Connects from `source` (a loopback address) when given, with a receive buffer of
+    // `receive_buffer` bytes when given (set before connecting, so the window stays that small).
+    explicit RawConnection(int port, const std::string& source = "", int receive_buffer = 0);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
@@ -39,6 +40,9 @@ class RawConnection {
     bool send(const std::string& bytes);
     // Reads whatever arrives within the time; an empty text at end of stream or time out.
     std::string receive(int timeout_ms);
+    // Reads up to `limit` bytes, waiting at most `timeout_ms` for each piece, and returns how
+    // many came; fewer when the stream ended or stalled.
+    std::size_t receive_up_to(std::size_t limit, int timeout_ms);
     // Whether the peer has closed the connection (end of stream or reset) within the time.
     bool closed_within(int timeout_ms);
 

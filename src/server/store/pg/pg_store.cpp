@@ -16,6 +16,12 @@ namespace {
 
 // The session lock that migrations hold; any fixed number that no digest lock uses in practice.
 constexpr std::int64_t MIGRATION_LOCK = 0x63616c6f72696d6f;  // "calorimo"
+// The first key of the session lock an instance holds while it writes the open-data export; the
+// second is the hash of the schema, so that services kept in schemas of one database each have
+// their own.
+constexpr std::int32_t EXPORT_LOCK_CLASS = 0x63616c6f;  // "calo"
+// Rows fetched from the export's cursor at a time.
+constexpr int EXPORT_FETCH_ROWS = 500;
 // How often an instance drops the buckets that have filled up again.
 constexpr std::int64_t PRUNE_EVERY_MS = 60'000;
 
@@ -271,7 +277,8 @@ std::variant<std::unique_ptr<PgStore>, StoreFailure> PgStore::open(PgSettings se
 }
 
 PgStore::PgStore(const PgSettings& settings)
-    : pool_(settings.url, std::max<std::size_t>(1, settings.connections), settings.report),
+    : url_(settings.url),
+      pool_(settings.url, std::max<std::size_t>(1, settings.connections), settings.report),
       queue_(settings.mode, [this](std::vector<WriteJob>& batch) { write_batch(batch); }) {}
 
 PgStore::~PgStore() {
@@ -306,6 +313,92 @@ void PgStore::write_batch(std::vector<WriteJob>& batch) {
     for (std::size_t i = 0; i < batch.size(); ++i) {
         batch[i].done(problem ? AddOutcome(*problem) : std::move(outcomes[i]));
     }
+}
+
+namespace {
+
+// Returns the statement that calls the advisory lock function (pg_`function`) on the export
+// lock.
+std::string on_export_lock(const char* function) {
+    return std::string("SELECT pg_") + function + "(" + std::to_string(EXPORT_LOCK_CLASS) +
+           ", hashtext(current_schema()))";
+}
+
+// The export's walk on a connection of its own, which holds the export lock until the walk
+// goes: a cursor read EXPORT_FETCH_ROWS rows at a time.
+class PgExportWalk final : public ExportWalk {
+  public:
+    explicit PgExportWalk(std::unique_ptr<pqxx::connection> connection)
+        : connection_(std::move(connection)) {}
+    ~PgExportWalk() override {
+        // Released at once, so that the next export need not wait for the session's end.
+        try {
+            pqxx::nontransaction session(*connection_);
+            session.exec(on_export_lock("advisory_unlock"));
+            session.commit();
+        } catch (const pqxx::failure&) {
+            // a broken connection: the session, and its lock with it, ends as it closes
+        }
+    }
+
+    std::variant<Walked, StoreFailure> each(const TakeExported& take) override {
+        Walked walked;
+        try {
+            pqxx::read_transaction tx(*connection_);
+            tx.exec("DECLARE export_rows NO SCROLL CURSOR FOR " + export_query());
+            const std::string fetch =
+                "FETCH FORWARD " + std::to_string(EXPORT_FETCH_ROWS) + " FROM export_rows";
+            for (;;) {
+                const pqxx::result rows = tx.exec(fetch);
+                if (rows.empty()) {
+                    tx.commit();
+                    return walked;
+                }
+                for (const pqxx::row& row : rows) {
+                    ExportedResult out{{pg_text(row[0]).value_or(""),
+                                        parse_number<std::int64_t>(pg_text(row[1])).value_or(0),
+                                        lines_of(pg_text(row[2]).value_or("")),
+                                        {}},
+                                       {}};
+                    read_members(row, 3, out.result.payload, SUBMISSION_MEMBERS);
+                    read_members(row, 3 + submission_member_count(), out.figures, FIGURE_COLUMNS);
+                    if (!take(out)) {
+                        walked.stopped = true;
+                        return walked;
+                    }
+                    ++walked.rows;
+                }
+            }
+        } catch (const pqxx::failure& e) {
+            return StoreFailure{std::string("export: ") + e.what(),
+                                dynamic_cast<const pqxx::broken_connection*>(&e) != nullptr};
+        }
+    }
+
+  private:
+    std::unique_ptr<pqxx::connection> connection_;
+};
+
+}  // namespace
+
+std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> PgStore::begin_export() {
+    auto connected = pg_connect(url_);
+    if (auto* problem = std::get_if<StoreFailure>(&connected)) {
+        return *problem;
+    }
+    auto connection = std::move(std::get<std::unique_ptr<pqxx::connection>>(connected));
+    try {
+        pqxx::nontransaction session(*connection);
+        const auto taken = session.exec1(on_export_lock("try_advisory_lock"));
+        session.commit();
+        if (!taken[0].as<bool>()) {
+            return ExportBusy{};
+        }
+    } catch (const pqxx::failure& e) {
+        return StoreFailure{std::string("export lock: ") + e.what(),
+                            dynamic_cast<const pqxx::broken_connection*>(&e) != nullptr};
+    }
+    return std::unique_ptr<ExportWalk>(new PgExportWalk(std::move(connection)));
 }
 
 std::variant<StoredSubmission, NotFound, StoreFailure> PgStore::find_submission(

@@ -58,6 +58,9 @@ class PgStore final : public Store {
         const ResultFilter& filter, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
     std::variant<CountDrift, StoreFailure> count_drift() override;
+    // On a connection of its own, holding a session advisory lock that every instance over the
+    // database tries (pg_try_advisory_lock); the walk reads through a cursor.
+    std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> begin_export() override;
     std::optional<StoreFailure> ping() override;
     // Commits an update of the schema version row to itself.
     std::optional<StoreFailure> check_writable() override;
@@ -69,6 +72,7 @@ class PgStore final : public Store {
     explicit PgStore(const PgSettings& settings);
     void write_batch(std::vector<WriteJob>& batch);
 
+    std::string url_;
     PgPool pool_;
     WriteQueue queue_;  // last: its thread stops before the pool goes
 };

@@ -888,6 +888,62 @@ std::variant<CountDrift, StoreFailure> SqliteStore::count_drift() {
     });
 }
 
+namespace {
+
+// The export's walk over a read connection of its own: one statement stepped from the first row
+// to the last, inside the read transaction SQLite holds while it steps.
+class SqliteExportWalk final : public ExportWalk {
+  public:
+    SqliteExportWalk(std::unique_lock<std::mutex> lock, Database db)
+        : lock_(std::move(lock)), db_(std::move(db)) {}
+
+    std::variant<Walked, StoreFailure> each(const TakeExported& take) override {
+        auto prepared = prepare(db_.get(), export_query());
+        if (auto* problem = std::get_if<StoreFailure>(&prepared)) {
+            return *problem;
+        }
+        Statement& s = std::get<Statement>(prepared);
+        Walked walked;
+        for (;;) {
+            auto row = s.step();
+            if (auto* problem = std::get_if<StoreFailure>(&row)) {
+                return *problem;
+            }
+            if (!std::get<bool>(row)) {
+                return walked;
+            }
+            ExportedResult out{
+                {s.text(0), s.optional_integer(1).value_or(0), lines_of(s.text(2)), {}}, {}};
+            read_members(s, 3, out.result.payload, SUBMISSION_MEMBERS);
+            read_members(s, 3 + submission_member_count(), out.figures, FIGURE_COLUMNS);
+            if (!take(out)) {
+                walked.stopped = true;
+                return walked;
+            }
+            ++walked.rows;
+        }
+    }
+
+  private:
+    std::unique_lock<std::mutex> lock_;
+    Database db_;
+};
+
+}  // namespace
+
+std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> SqliteStore::begin_export() {
+    std::unique_lock<std::mutex> lock(export_mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        return ExportBusy{};
+    }
+    auto opened = open_database(file_, false);
+    if (auto* problem = std::get_if<StoreFailure>(&opened)) {
+        return *problem;
+    }
+    return std::unique_ptr<ExportWalk>(
+        new SqliteExportWalk(std::move(lock), std::move(std::get<Database>(opened))));
+}
+
 std::optional<StoreFailure> SqliteStore::ping() {
     auto answered = with_reader<bool>([](Reader& reader) -> std::variant<bool, StoreFailure> {
         auto row = reader.ping.reset().step();

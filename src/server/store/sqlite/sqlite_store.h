@@ -57,6 +57,8 @@ class SqliteStore final : public Store {
         const ResultFilter& filter, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
     std::variant<CountDrift, StoreFailure> count_drift() override;
+    // The lock is this process's: one process owns the file.
+    std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> begin_export() override;
     std::optional<StoreFailure> ping() override;
     // Commits an unchanging update on a connection opened for the check, and asks the file system
     // for FREE_SPACE_NEEDED bytes.
@@ -82,6 +84,7 @@ class SqliteStore final : public Store {
     WriteQueue queue_;  // last: its thread stops before the writer goes
     std::mutex readers_mutex_;
     std::vector<std::unique_ptr<Reader>> readers_;
+    std::mutex export_mutex_;  // held by the export in progress
 };
 
 }  // namespace calorimon::server
