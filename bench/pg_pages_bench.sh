@@ -15,6 +15,8 @@
 # Not a test: the figures depend on the machine.
 # Usage: bench/pg_pages_bench.sh [results, default 1000000] [seconds per load, default 8]
 #        [rounds, default 1]
+# With CALORIMON_BENCH_KEEP=1 the filled database is kept after the run (its cluster halted), and a
+# later run with it set measures that database again instead of filling a new one.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rows=${1:-1000000}
@@ -33,10 +35,17 @@ for tool in wrk curl python3 psql; do
   command -v "$tool" >/dev/null || { echo "pg_pages_bench: $tool is missing" >&2; exit 1; }
 done
 
-rm -rf "$work" && mkdir -p "$work"
+keep=${CALORIMON_BENCH_KEEP:-0}
+reused=0
+if [ "$keep" = 1 ] && [ -f "$work/filled" ]; then
+  reused=1
+else
+  rm -rf "$work" && mkdir -p "$work"
+fi
 cleanup() {
   stop_instances
-  bash "$cluster" stop "$work/pg" || true
+  if [ "$keep" = 1 ]; then bash "$cluster" halt "$work/pg" || true
+  else bash "$cluster" stop "$work/pg" || true; fi
 }
 trap cleanup EXIT
 url=$(bash "$cluster" start "$work/pg" "$(free_port)")
@@ -56,6 +65,7 @@ start_instance() {
   echo "pg_pages_bench: an instance did not start" >&2; cat "$work/server.log" >&2; exit 1
 }
 
+if [ "$reused" = 0 ]; then
 # The service creates the schema; the generated rows then go in through SQL.
 start_instance >/dev/null
 stop_instances
@@ -156,6 +166,7 @@ echo "filled $rows results in $(echo "$inserted - $started" | bc) s," \
   "counted them in $(echo "$filled - $inserted" | bc) s"
 "$server" --check --database "$url" >"$work/check.txt" || {
   echo "pg_pages_bench: the count tables differ from a recount" >&2; cat "$work/check.txt" >&2; exit 1; }
+fi
 
 # Runs wrk and prints "requests/s p50_ms p99_ms errors".
 measure() {
@@ -191,6 +202,7 @@ cohort=$(sql -c "SELECT sum(n) FROM cohort_values WHERE part = 'cpu' AND groupin
   AND name = '$biggest' AND test_type = 'cpu' AND metric = 'load'")
 steady=$(sql -c "SELECT sum(n) FROM cohort_values WHERE part = 'cpu' AND grouping = 'model'
   AND name = '$biggest' AND test_type = 'cpu' AND reading = 'steady' AND metric = 'resistance'")
+if [ "$reused" = 0 ]; then
 started=$(date +%s.%N)
 sql <<SQL
 CREATE TEMP TABLE shown AS
@@ -231,6 +243,8 @@ ANALYZE submissions;
 SELECT id FROM shown ORDER BY random();
 SQL
 echo "gave $(wc -l <"$work/ids.txt") pages a record in $(echo "$(date +%s.%N) - $started" | bc) s"
+touch "$work/filled"
+fi
 one=$(head -n1 "$work/ids.txt")
 board_path="/cpus/$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$biggest")"
 
