@@ -13,6 +13,7 @@
 #include "common/util/encoding.h"
 #include "common/util/sha256.h"
 #include "common/util/text.h"
+#include "server/api/openapi.h"
 #include "server/api/result_json.h"
 #include "server/domain/comparison.h"
 #include "server/domain/figures.h"
@@ -388,6 +389,15 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(ROBOTS_PATH, "", &Service::robots);
     get(HEALTH_PATH, "", &Service::health);
     get(METRICS_PATH, "", &Service::metrics);
+    get(OPENAPI_PATH, "", &Service::openapi);
+}
+
+std::vector<std::pair<std::string, std::string>> Service::routes() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Route& route : router_.routes()) {
+        out.emplace_back(route.method, route.pattern);
+    }
+    return out;
 }
 
 Service::~Service() {
@@ -1009,6 +1019,14 @@ void Service::robots(const Request&, Respond done) const {
 void Service::health(const Request&, Respond done) const {
     const auto trouble = watch_.trouble();
     done(json_response(trouble ? 503 : 200, health_json(trouble)));
+}
+
+void Service::openapi(const Request&, Respond done) const {
+    static const std::string body = openapi_json();
+    static const std::string tag = "\"" + sha256_hex(body).substr(0, 32) + "\"";
+    Response answer = asset_response("application/json", body);
+    answer.headers.emplace_back("ETag", tag);
+    done(std::move(answer));
 }
 
 void Service::metrics(const Request&, Respond done) const {

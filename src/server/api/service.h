@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -93,6 +94,8 @@ class Service final : public Handler {
     // Returns 413 naming the limit.
     Response body_too_large(std::size_t limit) const override;
     Response unreadable(int status, std::string_view why) const override;
+    // Returns the method and pattern of every route, in the order they were added.
+    std::vector<std::pair<std::string, std::string>> routes() const;
     // Answers the store's reads already queued, refuses later ones and stops checking the store;
     // call after the HTTP front has stopped and before the store closes.
     void stop();
@@ -162,6 +165,7 @@ class Service final : public Handler {
     void robots(const Request& request, Respond done) const;
     void health(const Request& request, Respond done) const;
     void metrics(const Request& request, Respond done) const;
+    void openapi(const Request& request, Respond done) const;
     std::optional<Arrival> arrival_of(const Request& request, std::string owner_hash) const;
 
     Store& store_;
