@@ -67,7 +67,8 @@ class Server:
             time.sleep(0.05)
         self.stop()
         with open(self.log_path, "rb") as log:
-            raise RuntimeError("calorimon-server did not start: " + log.read().decode(errors="replace"))
+            said = log.read().decode(errors="replace")
+        raise RuntimeError("calorimon-server did not start: " + said)
 
     def stop(self):
         if self.process.poll() is None:
@@ -102,6 +103,10 @@ def ask(port, method, target, body=b"", content_type=None, headers=None):
     return answer
 
 
+def post_json(port, path, document):
+    return ask(port, "POST", path, json.dumps(document).encode(), "application/json")
+
+
 def ask_raw(port, request):
     """Sends the bytes as they are and reads the answer's head and body."""
     with socket.create_connection(("127.0.0.1", port), timeout=REQUEST_SECONDS) as raw:
@@ -117,7 +122,8 @@ def ask_raw(port, request):
     head, _, body = received.partition(b"\r\n\r\n")
     lines = head.decode("latin-1").split("\r\n")
     status = int(lines[0].split()[1])
-    headers = [tuple(part.strip() for part in line.split(":", 1)) for line in lines[1:] if ":" in line]
+    headers = [tuple(part.strip() for part in line.split(":", 1))
+               for line in lines[1:] if ":" in line]
     return Answer(status, headers, body)
 
 
@@ -173,8 +179,8 @@ class Checker:
         return None
 
     def check(self, method, target, answer, expected):
-        """Checks one answer against the description of its route; `expected` is the status the
-        case was made for."""
+        """Notes one answer for its route, to be judged against the description; `expected` is the
+        status the case was made for, or a tuple of those it may get."""
         path = self.described(target)
         where = "%s %s -> %d" % (method, target, answer.status)
         if path is None:
@@ -198,8 +204,10 @@ class Checker:
 
     def judge_one(self, path, method, target, answer, expected):
         where = "%s %s -> %d" % (method, target, answer.status)
-        if answer.status != expected:
-            self.fail(where + ": expected %d: %r" % (expected, answer.body[:200]))
+        allowed = expected if isinstance(expected, tuple) else (expected,)
+        if answer.status not in allowed:
+            wanted = " or ".join(map(str, allowed))
+            self.fail(where + ": expected %s: %r" % (wanted, answer.body[:200]))
         responses = self.document["paths"][path][method.lower()]["responses"]
         described = responses.get(str(answer.status))
         if described is None:
@@ -213,7 +221,8 @@ class Checker:
             return
         media = answer.media_type()
         if media not in content:
-            return self.fail(where + ": content type %r not described (%s)" % (media, ", ".join(content)))
+            listed = ", ".join(content)
+            return self.fail(where + ": content type %r not described (%s)" % (media, listed))
         if media == "application/json":
             try:
                 body = json.loads(answer.body)
@@ -234,7 +243,7 @@ class Checker:
 
 
 def submission(**changes):
-    """A result document the service stores; `changes` replace or (with None as ...) drop members."""
+    """A result document the service stores; `changes` replace members, or drop them (...)."""
     document = {
         "testType": "cpu", "stressMethod": "cli_tool", "cpuModel": "Check CPU 1000",
         "cpuCores": 8, "cpuThreads": 16, "gpuModel": None, "gpuVram": None, "os": "Debian 12",
@@ -277,7 +286,8 @@ def without_record_channel():
 # Bodies the schema and the service must judge alike: (what, document, whether it is taken).
 SUBMISSION_BODIES = [
     ("every member", submission(), True),
-    ("appended members left out", submission(cpuSensor=..., gpuSensor=..., record=..., sessionKeyed=...), True),
+    ("appended members left out",
+     submission(cpuSensor=..., gpuSensor=..., record=..., sessionKeyed=...), True),
     ("record null", submission(record=None, testDuration=61), True),
     ("a member not described", submission(extraMember=[1, 2], testDuration=62), True),
     ("testType missing", submission(testType=...), False),
@@ -306,8 +316,9 @@ def agree(checker, port, path, bodies):
     for what, document, taken in bodies:
         schema_takes = validator.is_valid(document)
         if schema_takes != taken:
-            checker.fail("%s %s: the schema %s it" % (path, what, "takes" if schema_takes else "refuses"))
-        answer = ask(port, "POST", path, json.dumps(document).encode(), "application/json")
+            verdict = "takes" if schema_takes else "refuses"
+            checker.fail("%s %s: the schema %s it, the service does not" % (path, what, verdict))
+        answer = post_json(port, path, document)
         expected = (201 if taken else 400)
         checker.check("POST", path, answer, expected)
         if taken and answer.status == 201:
@@ -327,19 +338,18 @@ def exercise(checker, port, binary, folder):
         checker.fail("the uploads were not stored; nothing more to ask")
         return
     first, second = results[0], results[1]
-    again = ask(port, "POST", "/api/submissions", json.dumps(submission()).encode(), "application/json")
-    checker.check("POST", "/api/submissions", again, 200)
-    gpu = ask(port, "POST", "/api/submissions", json.dumps(submission(
-        testType="gpu", cpuModel=None, gpuModel="Check GPU 500", gpuTempIdle=33.0, gpuTempLoad=66.0,
-        gpuUsageMax=99.0, cpuTempIdle=None, cpuTempLoad=None, cpuUsageMax=None, record=None,
-        cpuSensor=None)).encode(), "application/json")
-    checker.check("POST", "/api/submissions", gpu, 201)
-    laptop = ask(port, "POST", "/api/submissions", json.dumps(submission(
-        deviceType="laptop", laptopModel="Check Book 13", testDuration=90)).encode(), "application/json")
-    checker.check("POST", "/api/submissions", laptop, 201)
+    uploads = "/api/submissions"
+    checker.check("POST", uploads, post_json(port, uploads, submission()), 200)
+    gpu = submission(testType="gpu", cpuModel=None, gpuModel="Check GPU 500", gpuTempIdle=33.0,
+                     gpuTempLoad=66.0, gpuUsageMax=99.0, cpuTempIdle=None, cpuTempLoad=None,
+                     cpuUsageMax=None, record=None, cpuSensor=None)
+    checker.check("POST", uploads, post_json(port, uploads, gpu), 201)
+    laptop = submission(deviceType="laptop", laptopModel="Check Book 13", testDuration=90)
+    checker.check("POST", uploads, post_json(port, uploads, laptop), 201)
     for path in ("/api/submissions", "/api/debug-logs"):
         checker.check("POST", path, ask(port, "POST", path, b"{}", "text/plain"), 415)
-        checker.check("POST", path, ask(port, "POST", path, b"x" * (1024 * 1024 + 1), "application/json"), 413)
+        too_large = b"x" * (1024 * 1024 + 1)
+        checker.check("POST", path, ask(port, "POST", path, too_large, "application/json"), 413)
         checker.check("POST", path, ask_raw(port, (
             "POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
             "Connection: close\r\n\r\n" % path).encode()), 411)
@@ -370,32 +380,34 @@ def exercise(checker, port, binary, folder):
         ("/", 200), ("/?lang=ko", 200), ("/search", 200), ("/search?q=check", 200),
         ("/static/style.css", 200), ("/static/favicon.svg", 200), ("/favicon.ico", 200),
         ("/robots.txt", 200), ("/healthz", 200),
-        ("/data/README", 200), ("/data/results.ndjson.gz", 200),
+        # the export may not be made yet just after the start
+        ("/data/README", 200), ("/data/results.ndjson.gz", (200, 503)),
     ]
     for target, expected in gets:
         checker.check("GET", target, ask(port, "GET", target), expected)
     export = ask(port, "GET", "/data/results.ndjson.gz")
     if export.status == 200 and "etag" in export.headers:
+        kept = {"If-None-Match": export.headers["etag"]}
         checker.check("GET", "/data/results.ndjson.gz",
-                      ask(port, "GET", "/data/results.ndjson.gz", headers={"If-None-Match": export.headers["etag"]}), 304)
+                      ask(port, "GET", "/data/results.ndjson.gz", headers=kept), 304)
 
     form = "application/x-www-form-urlencoded"
     for kind, upload in (("results", second), ("debug", logs[0])):
         target = "/%s/%s/delete" % (kind, upload["id"])
         checker.check("POST", target, ask(port, "POST", target, b"token=wrong", form), 403)
-        checker.check("POST", target, ask(port, "POST", target, b"token=x", "application/json"), 415)
+        checker.check("POST", target, ask(port, "POST", target, b"token=x", "text/plain"), 415)
         checker.check("POST", target, ask(port, "POST", target, b"token=" + b"x" * 2000, form), 413)
-        token = urllib.parse.quote(upload["deleteToken"], safe="")
-        checker.check("POST", target, ask(port, "POST", target, ("token=" + token).encode(), form), 200)
-        checker.check("POST", target, ask(port, "POST", target, ("token=" + token).encode(), form), 404)
+        token = ("token=" + urllib.parse.quote(upload["deleteToken"], safe="")).encode()
+        checker.check("POST", target, ask(port, "POST", target, token, form), 200)
+        checker.check("POST", target, ask(port, "POST", target, token, form), 404)
 
     # the upload limit of a second program, set to one a minute
     with tempfile.TemporaryDirectory() as limited_folder:
         limited = Server(binary, limited_folder, ["--rate-limit", "1", "--no-access-log"])
         try:
             for expected in (201, 429):
-                checker.check("POST", "/api/debug-logs", ask(limited.port, "POST", "/api/debug-logs",
-                              json.dumps(debug_log()).encode(), "application/json"), expected)
+                checker.check("POST", "/api/debug-logs",
+                              post_json(limited.port, "/api/debug-logs", debug_log()), expected)
             checker.check("POST", "/results/%s/delete" % unknown, ask(
                 limited.port, "POST", "/results/%s/delete" % unknown, b"token=x", form), 429)
         finally:
@@ -420,7 +432,8 @@ def check_document(checker, source_dir):
     if not os.path.exists(meta_path):
         return False
     with open(meta_path, encoding="utf-8") as meta:
-        errors = list(jsonschema.Draft202012Validator(json.load(meta)).iter_errors(checker.document))
+        validator = jsonschema.Draft202012Validator(json.load(meta))
+    errors = list(validator.iter_errors(checker.document))
     for error in errors[:10]:
         checker.fail("not OpenAPI 3.1: %s at %s" % (error.message[:300], list(error.absolute_path)))
     for name, schema in checker.document["components"]["schemas"].items():
