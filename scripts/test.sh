@@ -44,6 +44,8 @@ sed -n '/% tests passed/,$p' "$asan_log"
 export CALORIMON_REQUIRE_GPU=1
 # The browser test of the result pages fails instead of skipping without Chromium.
 export CALORIMON_REQUIRE_CHROMIUM=1
+# The OpenAPI test fails instead of skipping without the official OpenAPI 3.1 schema.
+export CALORIMON_REQUIRE_OPENAPI_SCHEMA=1
 # The closing summary counts the skipped tests and names each with its reason.
 status=0
 cmake --build "$build" --target check || status=$?

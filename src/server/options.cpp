@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/protocol/paths.h"
+#include "common/protocol/version.h"
 #include "common/util/number_text.h"
 #include "server/api/open_data.h"
 #include "server/store/pg/pg_store.h"
@@ -240,12 +241,13 @@ std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv) {
     ServerOptions options;
     RawOptions raw;
     CLI::App app("calorimon-server: stores Calorimon results and debug logs", "calorimon-server");
+    app.set_version_flag("-V,--version", "calorimon-server " + std::string(CLI_VERSION));
     declare_service_options(app, options, raw);
     declare_connection_options(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help ends with 0; every usage error with 2
+        // --help and --version end with 0; every usage error with 2
         return ExitNow{app.exit(e) == 0 ? 0 : 2};
     }
     if (auto exit_now = apply_raw(raw, options)) {

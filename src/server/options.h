@@ -26,13 +26,15 @@ struct ServerOptions {
     std::optional<std::string> export_to;  // write the open-data export there and exit
 };
 
-// The process should end at once with this status (help, or a usage error already printed).
+// The process should end at once with this status (help or the version, or a usage error
+// already printed).
 struct ExitNow {
     int status;
 };
 
-// Parses the command line; --help lists every option. A usage error (a number outside its
-// option's range included) is printed on stderr and ends with status 2.
+// Parses the command line; --help lists every option, --version prints the program's name and
+// version. A usage error (a number outside its option's range included) is printed on stderr and
+// ends with status 2.
 std::variant<ServerOptions, ExitNow> parse_options(int argc, char** argv);
 
 // Splits "ADDR:PORT" ("[v6]:PORT" for IPv6); nothing when it is not of that form.

@@ -89,6 +89,9 @@ if [ -n "$server" ]; then
   dpkg-deb -x "$server" "$work/root"
   server_bin="$work/root/usr/bin/calorimon-server"
   "$server_bin" --help >"$work/server-help.txt" || fail "calorimon-server --help failed"
+  server_version=$("$server_bin" --version)
+  [ "$server_version" = "calorimon-server $(dpkg-deb -f "$server" Version)" ] ||
+    fail "calorimon-server version: $server_version"
   page="$work/root/usr/share/man/man8/calorimon-server.8.gz"
   [ -z "$(man_warnings "$page")" ] || fail "calorimon-server.8: $(man_warnings "$page")"
   for option in $(grep -o -- '--[a-z-]*' "$work/server-help.txt" | sort -u); do
@@ -127,11 +130,15 @@ debs=(/calorimon-test/tool.deb)
 [ -f /calorimon-test/server.deb ] && debs+=(/calorimon-test/server.deb)
 dpkg -i "${debs[@]}" >/calorimon-test/dpkg.log 2>&1 || { cat /calorimon-test/dpkg.log; fail "dpkg -i"; }
 [ "$(dpkg-query -W -f='${Status}' calorimon)" = "install ok installed" ] || fail "calorimon not installed"
-[ "$(calorimon --version | cut -d' ' -f1)" = calorimon ] || fail "installed calorimon does not run"
+tool_version="calorimon $(dpkg-query -W -f='${Version}' calorimon)"
+[ "$(calorimon --version)" = "$tool_version" ] || fail "installed calorimon --version: $(calorimon --version)"
 [ -f /calorimon-test/server.deb ] || exit 0
 [ "$(dpkg-query -W -f='${Status}' calorimon-server)" = "install ok installed" ] ||
   fail "calorimon-server not installed"
 calorimon-server --help >/dev/null || fail "installed calorimon-server does not run"
+server_version="calorimon-server $(dpkg-query -W -f='${Version}' calorimon-server)"
+[ "$(calorimon-server -V)" = "$server_version" ] ||
+  fail "installed calorimon-server -V: $(calorimon-server -V)"
 wants=/etc/systemd/system/multi-user.target.wants/calorimon-server.service
 [ "$(readlink "$wants")" = /lib/systemd/system/calorimon-server.service ] ||
   fail "the unit is not enabled at boot"

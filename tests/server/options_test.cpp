@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/protocol/version.h"
 #include "server/options.h"
 
 namespace calorimon::testing {
@@ -127,6 +128,17 @@ TEST(Options, BoundsTheStoreThreadsAndTheCacheBytes) {
         ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(std::holds_alternative<ExitNow>(refused)) << bad[0] << " " << bad[1];
         EXPECT_EQ(std::get<ExitNow>(refused).status, 2) << bad[0] << " " << bad[1];
+    }
+}
+
+TEST(Options, VersionPrintsTheNameAndVersionAndEndsWithStatusZero) {
+    for (const std::string flag : {"-V", "--version"}) {
+        ::testing::internal::CaptureStdout();
+        const auto result = parsed({flag});
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(std::holds_alternative<ExitNow>(result)) << flag;
+        EXPECT_EQ(std::get<ExitNow>(result).status, 0) << flag;
+        EXPECT_EQ(out, "calorimon-server " + std::string(CLI_VERSION) + "\n") << flag;
     }
 }
 

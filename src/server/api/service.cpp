@@ -14,6 +14,7 @@
 #include "common/util/sha256.h"
 #include "common/util/text.h"
 #include "server/api/open_data.h"
+#include "server/api/openapi.h"
 #include "server/api/result_json.h"
 #include "server/domain/comparison.h"
 #include "server/domain/figures.h"
@@ -394,6 +395,15 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     }
     get(HEALTH_PATH, "", &Service::health);
     get(METRICS_PATH, "", &Service::metrics);
+    get(OPENAPI_PATH, "", &Service::openapi);
+}
+
+std::vector<std::pair<std::string, std::string>> Service::routes() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Route& route : router_.routes()) {
+        out.emplace_back(route.method, route.pattern);
+    }
+    return out;
 }
 
 Service::~Service() {
@@ -1052,6 +1062,14 @@ void Service::open_data_readme(const Request&, Respond done) const {
 void Service::health(const Request&, Respond done) const {
     const auto trouble = watch_.trouble();
     done(json_response(trouble ? 503 : 200, health_json(trouble)));
+}
+
+void Service::openapi(const Request&, Respond done) const {
+    static const std::string body = openapi_json();
+    static const std::string tag = "\"" + sha256_hex(body).substr(0, 32) + "\"";
+    Response answer = asset_response("application/json", body);
+    answer.headers.emplace_back("ETag", tag);
+    done(std::move(answer));
 }
 
 void Service::metrics(const Request&, Respond done) const {

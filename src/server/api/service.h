@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -95,6 +96,8 @@ class Service final : public Handler {
     // Returns 413 naming the limit.
     Response body_too_large(std::size_t limit) const override;
     Response unreadable(int status, std::string_view why) const override;
+    // Returns the method and pattern of every route, in the order they were added.
+    std::vector<std::pair<std::string, std::string>> routes() const;
     // Answers the store's reads already queued, refuses later ones, stops checking the store and
     // gives up an export in progress; call after the HTTP front has stopped and before the store
     // closes.
@@ -167,6 +170,7 @@ class Service final : public Handler {
     void open_data_readme(const Request& request, Respond done) const;
     void health(const Request& request, Respond done) const;
     void metrics(const Request& request, Respond done) const;
+    void openapi(const Request& request, Respond done) const;
     std::optional<Arrival> arrival_of(const Request& request, std::string owner_hash) const;
 
     Store& store_;

@@ -45,6 +45,8 @@ class Router {
     // Returns the route for the request, or why there is none.
     std::variant<RouteMatch, MethodNotAllowed, NoRoute> match(std::string_view method,
                                                               std::string_view path) const;
+    // Returns every route, in the order added.
+    const std::vector<Route>& routes() const { return routes_; }
 
   private:
     std::vector<Route> routes_;

@@ -106,6 +106,10 @@ constexpr PageTexts german() {
     t.fact_room = "Raumtemperatur";
     t.fact_cpu_sensor = "CPU-Sensor";
     t.fact_gpu_sensor = "GPU-Sensor";
+    t.sent_note =
+        "Gesendet: Hardware-Modelle, Betriebssystem, Kühlung, Temperaturen, Lastverlauf und die "
+        "Version des Werkzeugs. Nicht gesendet: Rechnername, Benutzername, Seriennummern, "
+        "Adressen. Die Sitzungskennung ist ein Hash und wird nie angezeigt.";
     t.reading_at_steady = "im eingeschwungenen Zustand";
     t.reading_at_unsteady = "noch beim Aufwärmen";
     t.reading_at_single = "am Ende der Last";

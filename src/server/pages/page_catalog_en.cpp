@@ -104,6 +104,10 @@ constexpr PageTexts english() {
     t.fact_room = "Room temperature";
     t.fact_cpu_sensor = "CPU sensor";
     t.fact_gpu_sensor = "GPU sensor";
+    t.sent_note =
+        "Sent: hardware models, OS, cooling, temperatures, load record and the tool's version. Not "
+        "sent: host name, user name, serial numbers, addresses. The session id is a hash and is "
+        "never shown.";
     t.reading_at_steady = "at steady state";
     t.reading_at_unsteady = "while still warming up";
     t.reading_at_single = "at the end of the load";

@@ -108,6 +108,11 @@ constexpr PageTexts spanish() {
     t.fact_room = "Temperatura ambiente";
     t.fact_cpu_sensor = "Sensor de CPU";
     t.fact_gpu_sensor = "Sensor de GPU";
+    t.sent_note =
+        "Se envía: modelos del hardware, sistema operativo, refrigeración, temperaturas, registro "
+        "de la carga y versión de la herramienta. No se envía: nombre del equipo, nombre de "
+        "usuario, números de serie ni direcciones. El identificador de sesión es un hash y nunca "
+        "se muestra.";
     t.reading_at_steady = "en estado estable";
     t.reading_at_unsteady = "aún calentándose";
     t.reading_at_single = "al final de la carga";

@@ -108,6 +108,11 @@ constexpr PageTexts french() {
     t.fact_room = "Température ambiante";
     t.fact_cpu_sensor = "Capteur CPU";
     t.fact_gpu_sensor = "Capteur GPU";
+    t.sent_note =
+        "Envoyé : modèles du matériel, système d'exploitation, refroidissement, températures, "
+        "relevé de la charge et version de l'outil. Non envoyé : nom de la machine, nom "
+        "d'utilisateur, numéros de série, adresses. L'identifiant de session est une empreinte et "
+        "n'est jamais affiché.";
     t.reading_at_steady = "en régime permanent";
     t.reading_at_unsteady = "en cours de montée en température";
     t.reading_at_single = "à la fin de la charge";

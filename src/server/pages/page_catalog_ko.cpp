@@ -102,6 +102,10 @@ constexpr PageTexts korean() {
     t.fact_room = "실내 온도";
     t.fact_cpu_sensor = "CPU 센서";
     t.fact_gpu_sensor = "GPU 센서";
+    t.sent_note =
+        "전송되는 정보: 하드웨어 모델, 운영체제, 냉각 방식, 온도, 부하 기록, 도구 버전. 전송되지 "
+        "않는 정보: 호스트 이름, 사용자 이름, 일련번호, 주소. 세션 ID는 해시값이며 어디에도 "
+        "표시되지 않습니다.";
     t.reading_at_steady = "정상 상태에서";
     t.reading_at_unsteady = "아직 온도가 오르는 중에";
     t.reading_at_single = "부하 종료 시점에";

@@ -107,6 +107,10 @@ constexpr PageTexts portuguese() {
     t.fact_room = "Temperatura ambiente";
     t.fact_cpu_sensor = "Sensor da CPU";
     t.fact_gpu_sensor = "Sensor da GPU";
+    t.sent_note =
+        "Enviado: modelos do hardware, sistema operacional, refrigeração, temperaturas, registro "
+        "da carga e versão da ferramenta. Não enviado: nome do computador, nome de usuário, "
+        "números de série, endereços. O identificador da sessão é um hash e nunca é exibido.";
     t.reading_at_steady = "em regime estável";
     t.reading_at_unsteady = "ainda aquecendo";
     t.reading_at_single = "no fim da carga";

@@ -106,6 +106,10 @@ constexpr PageTexts turkish() {
     t.fact_room = "Oda sıcaklığı";
     t.fact_cpu_sensor = "CPU sensörü";
     t.fact_gpu_sensor = "GPU sensörü";
+    t.sent_note =
+        "Gönderilenler: donanım modelleri, işletim sistemi, soğutma, sıcaklıklar, yük kaydı ve "
+        "aracın sürümü. Gönderilmeyenler: bilgisayar adı, kullanıcı adı, seri numaraları, "
+        "adresler. Oturum kimliği bir özettir (hash) ve hiçbir zaman gösterilmez.";
     t.reading_at_steady = "kararlı durumda";
     t.reading_at_unsteady = "henüz ısınırken";
     t.reading_at_single = "yükün sonunda";

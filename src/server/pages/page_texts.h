@@ -96,6 +96,7 @@ namespace calorimon::server {
     X(fact_room)                     \
     X(fact_cpu_sensor)               \
     X(fact_gpu_sensor)               \
+    X(sent_note)                     \
     X(reading_at_steady)             \
     X(reading_at_unsteady)           \
     X(reading_at_single)             \

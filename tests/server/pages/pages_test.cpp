@@ -530,6 +530,34 @@ TEST_F(PageLanguages, ArabicRunsRightToLeftAndFrenchWritesDecimalCommas) {
     EXPECT_NE(french.body.find(room + " à la fin de la charge"), std::string::npos);
 }
 
+// Returns the text an HTML text node of the pages spells.
+std::string html_unescaped(std::string text) {
+    for (const auto& [entity, character] : {std::pair{"&lt;", "<"},
+                                            {"&gt;", ">"},
+                                            {"&quot;", "\""},
+                                            {"&apos;", "'"},
+                                            {"&#39;", "'"},
+                                            {"&amp;", "&"}}) {
+        text = std::regex_replace(text, std::regex(entity), character);
+    }
+    return text;
+}
+
+TEST_F(PageLanguages, TheResultPageSaysWhatIsSentAndWhatIsNotInEachLanguage) {
+    static const std::regex SENT_NOTE("<p class=\"note\" id=\"sent\">([^<]*)</p>");
+    const std::string path = "/results/" + rows_.at(0).id + "?lang=";
+    for (const Lang lang : ALL_LANGUAGES) {
+        const std::string code(lang_code(lang));
+        const Reply page = get(path + code);
+        ASSERT_EQ(page.status, 200) << code;
+        std::smatch note;
+        ASSERT_TRUE(std::regex_search(page.body, note, SENT_NOTE)) << code;
+        EXPECT_EQ(html_unescaped(note[1].str()), page_texts(lang).sent_note) << code;
+    }
+    EXPECT_NE(std::string(EN.sent_note).find("Not sent: host name, user name, serial numbers"),
+              std::string::npos);
+}
+
 TEST_F(PageLanguages, AcceptLanguageChoosesWhenTheAddressNamesNone) {
     const std::string path = "/results/" + rows_.at(7).id;
     const struct {

@@ -20,6 +20,7 @@ class TestService {
     ~TestService();
 
     int port() const { return port_; }
+    const server::Service& service() const { return *service_; }
     FakeClock& clock() { return clock_; }
     // The SQLite store in the data folder (only when no store was given).
     server::SqliteStore& store() { return *sqlite_; }
