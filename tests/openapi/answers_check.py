@@ -385,11 +385,15 @@ def exercise(checker, port, binary, folder):
     ]
     for target, expected in gets:
         checker.check("GET", target, ask(port, "GET", target), expected)
-    export = ask(port, "GET", "/data/results.ndjson.gz")
-    if export.status == 200 and "etag" in export.headers:
-        kept = {"If-None-Match": export.headers["etag"]}
-        checker.check("GET", "/data/results.ndjson.gz",
-                      ask(port, "GET", "/data/results.ndjson.gz", headers=kept), 304)
+    # a copy the client keeps, named by its ETag, is answered 304
+    for target in ("/data/results.ndjson.gz", "/results/%s/badge.svg" % result_id,
+                   "/api/openapi.json"):
+        first = ask(port, "GET", target)
+        if first.status == 200 and "etag" in first.headers:
+            kept = {"If-None-Match": first.headers["etag"]}
+            checker.check("GET", target, ask(port, "GET", target, headers=kept), 304)
+        elif target != "/data/results.ndjson.gz":
+            checker.fail("GET %s -> %d: no ETag to ask again with" % (target, first.status))
 
     form = "application/x-www-form-urlencoded"
     for kind, upload in (("results", second), ("debug", logs[0])):

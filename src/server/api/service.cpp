@@ -124,6 +124,21 @@ bool may_hold(std::string_view key, Upload kind, const std::string& id) {
     return false;
 }
 
+// Returns the answer as 304 without its body when it is a 200 whose ETag the client names.
+Response unless_unchanged(const std::string& if_none_match, Response answer) {
+    if (answer.status != 200 || if_none_match.empty()) {
+        return answer;
+    }
+    for (const auto& [name, value] : answer.headers) {
+        if (name == "ETag" && names_entity_tag(if_none_match, value)) {
+            answer.status = 304;
+            answer.body.clear();
+            break;
+        }
+    }
+    return answer;
+}
+
 // Returns a badge: an SVG image that clients may keep a while, that runs nothing when opened.
 Response badge_response(std::string body) {
     std::string tag = "\"" + sha256_hex(body).substr(0, 32) + "\"";
@@ -899,7 +914,10 @@ void Service::badge(const Request& request, Respond done) const {
     if (!id) {
         return done(error_response(404, "no result has this id"));
     }
-    serve(KeptAnswer::Badge, *id, done, [this, id = *id] { return make_badge(id); });
+    Respond answer = [done, asked = request.head.if_none_match](Response r) {
+        done(unless_unchanged(asked, std::move(r)));
+    };
+    serve(KeptAnswer::Badge, *id, answer, [this, id = *id] { return make_badge(id); });
 }
 
 Response Service::make_badge(const std::string& id) const {
@@ -1064,12 +1082,12 @@ void Service::health(const Request&, Respond done) const {
     done(json_response(trouble ? 503 : 200, health_json(trouble)));
 }
 
-void Service::openapi(const Request&, Respond done) const {
+void Service::openapi(const Request& request, Respond done) const {
     static const std::string body = openapi_json();
     static const std::string tag = "\"" + sha256_hex(body).substr(0, 32) + "\"";
     Response answer = asset_response("application/json", body);
     answer.headers.emplace_back("ETag", tag);
-    done(std::move(answer));
+    done(unless_unchanged(request.head.if_none_match, std::move(answer)));
 }
 
 void Service::metrics(const Request&, Respond done) const {

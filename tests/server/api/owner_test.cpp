@@ -213,6 +213,21 @@ TEST(Badge, SaysTheResultsFigureAndStandingAndMayBeKept) {
     EXPECT_EQ(http_request(port, "GET", "/results/nope/badge.svg").status, 404);
 }
 
+TEST(Badge, AKeptCopyNamedByItsTagIsAnsweredNotModified) {
+    TestService service;
+    const int port = service.port();
+    const std::string target = "/results/" + post_result(port).id + "/badge.svg";
+    const std::string tag = http_request(port, "GET", target).header("etag");
+    ASSERT_NE(tag, "");
+    const Reply same = http_request(port, "GET", target, "", "", {{"If-None-Match", tag}});
+    EXPECT_EQ(same.status, 304);
+    EXPECT_EQ(same.body, "");
+    const Reply other =
+        http_request(port, "GET", target, "", "", {{"If-None-Match", "\"something-else\""}});
+    EXPECT_EQ(other.status, 200);
+    EXPECT_NE(other.body, "");
+}
+
 // Two instances of the service over one PostgreSQL database.
 class TwoInstances : public ::testing::Test {
   protected:
