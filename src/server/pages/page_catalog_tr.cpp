@@ -173,6 +173,7 @@ constexpr PageTexts turkish() {
         "Kaydı olmayan çalıştırmalar (aracın eski sürümleri): yükün sonundaki tek okuma eksi oda "
         "sıcaklığı. Yukarıdaki kararlı durum tablolarıyla karşılaştırılamaz.";
     t.board_no_rows = "Henüz hiçbir soğutucunun bu CPU ile {1} böyle çalıştırması yok.";
+    t.board_shown = "{2} soğutucudan medyanı en düşük {1} tanesi gösteriliyor.";
     t.column_cooling = "Soğutma";
     t.column_runs = "Çalıştırma";
     t.column_median_resistance = "Medyan °C/W";
@@ -206,6 +207,13 @@ constexpr PageTexts turkish() {
     t.reason_no_room =
         "oda sıcaklığı belirtilmedi ve o olmadan iki makine adil biçimde karşılaştırılamaz";
     t.column_newest_run = "En yeni çalıştırma";
+    t.groups_title = "Test ve okuma türüne göre";
+    t.groups_note =
+        "Test ve okuma türüne göre: sonuçlar, oda sıcaklığının üzerindeki medyan artış ve "
+        "yayılımı (ortadaki yarı) ile gücü ölçülenlerin watt başına medyan °C değeri. “En yeni "
+        "çalıştırma”, aşağıdaki en yeni sonuçlar arasından satırın en sonuncusuna bağlanır.";
+    t.column_part = "Parça";
+    t.column_reading = "Okuma";
     t.newest_results = "En yeni sonuçlar";
     t.every_cpu_model = "Tüm CPU modelleri";
     t.every_gpu_model = "Tüm GPU modelleri";

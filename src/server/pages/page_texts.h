@@ -143,6 +143,7 @@ namespace calorimon::server {
     X(board_single)                  \
     X(board_single_note)             \
     X(board_no_rows)                 \
+    X(board_shown)                   \
     X(column_cooling)                \
     X(column_runs)                   \
     X(column_median_resistance)      \
@@ -170,6 +171,10 @@ namespace calorimon::server {
     X(reason_ambient_outside)        \
     X(reason_no_room)                \
     X(column_newest_run)             \
+    X(groups_title)                  \
+    X(groups_note)                   \
+    X(column_part)                   \
+    X(column_reading)                \
     X(newest_results)                \
     X(every_cpu_model)               \
     X(every_gpu_model)               \

@@ -22,6 +22,7 @@ enum class PgQuery {
     CohortStoredBins,   // $1-$5 cohort, $6 metric, $7 cooling type or null: the kept bins of 2
     CohortBins,         // $1-$7 as above, $8 bin width
     CoolerRanking,      // $1 CPU model, $2 least results, $3 reading, $4 metric
+    ModelGroups,        // $1 kind, $2 GPU or laptop model: each group's rise and resistance
     SessionRuns,        // $1 id, $2 limit
     SubmissionOwner,    // $1 id: the result's owner hash, '' when it has none
     DebugLogOwner,      // $1 id: the debug log's owner hash
