@@ -46,7 +46,7 @@ curl -sf "$base/healthz" >/dev/null || {
   echo "site_shots: the server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
 # Writes document $1 (0-based) as JSON: 0-8 a machine's steady CPU runs with three coolers, 9-14
-# desktop GPU runs, 15-17 a laptop's runs of both parts, some still warming at the end.
+# desktop GPU runs, 15-17 a laptop's runs of both parts; a few runs still warm at the end.
 document() {
   python3 - "$1" <<'PY'
 import json, math, sys
@@ -80,7 +80,7 @@ elif n < 9:
     doc.update(coolingType=cooling, coolingModel=cooler)
 if cpu:
     plateau = 68.0 + 3.5 * (n % 9) if n < 9 else 88.0 + n - 15
-    tau = 50.0 if n % 4 else 400.0  # a long warm-up: still rising at the end
+    tau = 400.0 if n == 16 else 50.0  # a long warm-up: still rising at the end
     doc.update(cpuTempIdle=38.0, cpuTempLoad=plateau, cpuUsageMax=100.0, cpuSensor="k10temp Tctl")
     record.update(cpuTemp=curve(plateau, 38.0, tau), cpuUsage=[100.0] * points,
                   cpuPower=[round(118.0 + n - (t % 5) * 0.4, 1) for t in range(points)],

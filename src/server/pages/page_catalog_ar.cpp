@@ -10,6 +10,7 @@ constexpr PageTexts arabic() {
     t.decimal_mark = ".";
     t.percent = "{1}%";
     t.quantity = "\u2066{1}\u2069";
+    t.client_name = "\u2068{1}\u2069";
     t.site_tagline = "إلى أي حد يسخن تحت الحمل؟";
     t.site_footer = "نتائج أرسلتها أداة سطر الأوامر calorimon. درجات الحرارة بالدرجات المئوية.";
     t.language_label = "اللغة";

@@ -10,6 +10,7 @@ constexpr PageTexts german() {
     t.decimal_mark = ",";
     t.percent = "{1} %";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "wie heiß wird es unter Last?";
     t.site_footer =
         "Ergebnisse, gesendet vom Kommandozeilenwerkzeug calorimon. Temperaturen in Grad Celsius.";

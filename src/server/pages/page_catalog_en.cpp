@@ -10,6 +10,7 @@ constexpr PageTexts english() {
     t.decimal_mark = ".";
     t.percent = "{1}%";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "how hot does it run under load?";
     t.site_footer =
         "Results sent by the calorimon command-line tool. Temperatures in degrees Celsius.";

@@ -10,6 +10,7 @@ constexpr PageTexts spanish() {
     t.decimal_mark = ",";
     t.percent = "{1} %";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "¿cuánto se calienta bajo carga?";
     t.site_footer =
         "Resultados enviados por la herramienta de línea de comandos calorimon. Temperaturas en "

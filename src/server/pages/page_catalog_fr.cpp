@@ -10,6 +10,7 @@ constexpr PageTexts french() {
     t.decimal_mark = ",";
     t.percent = "{1} %";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "jusqu'où chauffe-t-il sous charge ?";
     t.site_footer =
         "Résultats envoyés par l'outil en ligne de commande calorimon. Températures en degrés "

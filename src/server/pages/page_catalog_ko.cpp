@@ -10,6 +10,7 @@ constexpr PageTexts korean() {
     t.decimal_mark = ".";
     t.percent = "{1}%";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "부하를 걸면 얼마나 뜨거워질까?";
     t.site_footer = "calorimon 명령줄 도구가 보낸 결과입니다. 온도는 섭씨입니다.";
     t.language_label = "언어";

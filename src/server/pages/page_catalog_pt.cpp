@@ -10,6 +10,7 @@ constexpr PageTexts portuguese() {
     t.decimal_mark = ",";
     t.percent = "{1}%";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "quanto esquenta sob carga?";
     t.site_footer =
         "Resultados enviados pela ferramenta de linha de comando calorimon. Temperaturas em graus "

@@ -10,6 +10,7 @@ constexpr PageTexts russian() {
     t.decimal_mark = ",";
     t.percent = "{1} %";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "насколько он греется под нагрузкой?";
     t.site_footer =
         "Результаты отправлены утилитой командной строки calorimon. Температуры в градусах "

@@ -10,6 +10,7 @@ constexpr PageTexts turkish() {
     t.decimal_mark = ",";
     t.percent = "%{1}";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "yük altında ne kadar ısınıyor?";
     t.site_footer =
         "Sonuçlar calorimon komut satırı aracı tarafından gönderildi. Sıcaklıklar santigrat derece "

@@ -248,7 +248,9 @@ std::string change_text(const std::vector<SessionRun>& runs, std::size_t index,
 
 std::string cooler_text(const SessionRun& run, const PageTexts& t) {
     const std::string type = shown(cooling_words(run.cooling_type, t));
-    return run.cooling_model ? type + ": " + shown(*run.cooling_model) : type;
+    return run.cooling_model
+               ? type + ": " + fill_numbered(t.client_name, {shown(*run.cooling_model)})
+               : type;
 }
 
 mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& current,
