@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fills a store with 1,000,000 generated results over 300 CPU models (a few models hold most
+# Fills a store with 1,000,000 generated results (bench/server/fill.sh: a few models hold most
 # results, as in real life) and prints: the time to render one result page with every comparison
 # block and the chart of its record (p50, p99 over pages of the largest cohort, none answered from
 # memory), result pages per second under wrk at 32 connections as a ratio to nginx serving a 4 KB
@@ -7,10 +7,8 @@
 # connection, each request under another spelling of the path so none is answered from memory),
 # and the store's size on disk. With several rounds the service is started afresh for each, and
 # every figure is given as the median with the lowest and highest of the rounds.
-# The results carry the figures the service works out when a result is posted (figures.cpp): the
-# newer 60 % come from a tool that sends a record (mostly steady, with the power known), the older
-# ones are single readings. The pages measured are steady results with a 600-point record; the
-# other rows keep no record, so that the store stays of a sane size.
+# The pages measured are steady results to which this script gives a 600-point record; the other
+# rows keep none, so that the store stays of a sane size.
 # Not a test: the figures depend on the machine.
 # Usage: bench/pages_bench.sh [results, default 1000000] [seconds per load, default 8]
 #        [rounds, default 1]
@@ -62,16 +60,6 @@ db="$work/data/calorimon.sqlite3"
 started=$(date +%s.%N)
 fill_results "$db" "$rows"
 echo "filled $rows results in $(echo "$(date +%s.%N) - $started" | bc) s"
-
-# Runs wrk and prints "requests/s p50_ms p99_ms errors".
-load() {
-  wrk "$@" --latency | awk '
-    function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; return v * 1000 }
-    /Requests\/sec/ { rps = $2 }
-    /^ +50%/ { p50 = ms($2) } /^ +99%/ { p99 = ms($2) }
-    /Non-2xx/ { errors += $NF } /Socket errors/ { errors += 1 }
-    END { printf "%.0f %.2f %.2f %d\n", rps, p50, p99, errors + 0 }'
-}
 
 # The pages measured: steady results with the power known of plausible desktop CPU tests of the
 # largest cohort, in random order, each given a 600-point record (add_records).

@@ -140,8 +140,8 @@ ALTER TABLE submissions ENABLE TRIGGER USER;
 SQL
 inserted=$(date +%s.%N)
 # Each count table is counted anew by the backfill statement of the newest migration that has one
-# for it (an unindented INSERT; the triggers' are indented), as an upgrade over existing rows counts
-# it; tables a later step dropped are left out.
+# for it (an unindented INSERT; the triggers' are indented), in the order of the migrations, as an
+# upgrade over existing rows counts it; tables a later step dropped are left out.
 tables=$(sql -c "SELECT string_agg(table_name, ' ') FROM information_schema.tables
   WHERE table_schema = current_schema()")
 backfills=$(awk -v tables=" $tables " '
@@ -157,8 +157,11 @@ backfills=$(awk -v tables=" $tables " '
   }' "$migrations"/*.sql)
 counts=$(printf '%s' "$backfills" | awk '/^INSERT INTO/ { printf "%s%s", sep, $3; sep = ", " }')
 {
+  # The count tables' own triggers (quartiles kept from the value counts) wait for the backfill.
+  for table in ${counts//,/}; do echo "ALTER TABLE $table DISABLE TRIGGER USER;"; done
   echo "TRUNCATE $counts;"
   printf '%s\n' "$backfills"
+  for table in ${counts//,/}; do echo "ALTER TABLE $table ENABLE TRIGGER USER;"; done
   echo "ANALYZE submissions, $counts;"
 } | sql
 filled=$(date +%s.%N)

@@ -69,3 +69,13 @@ over_rounds() {
       if (NR > 1) { printf " ("; printf f, v[1]; printf "-"; printf f, v[NR]; printf " over %d rounds)", NR }
     }'
 }
+
+# Runs wrk and prints "requests/s p50_ms p99_ms errors".
+load() {
+  wrk "$@" --latency | awk '
+    function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; return v * 1000 }
+    /Requests\/sec/ { rps = $2 }
+    /^ +50%/ { p50 = ms($2) } /^ +99%/ { p99 = ms($2) }
+    /Non-2xx/ { errors += $NF } /Socket errors/ { errors += 1 }
+    END { printf "%.0f %.2f %.2f %d\n", rps, p50, p99, errors + 0 }'
+}

@@ -810,12 +810,17 @@ Response Service::make_model_page(ModelKind kind, const std::string& model,
     if (std::get<std::int64_t>(results) == 0) {
         return html_response(404, model_not_found_page(kind, language));
     }
+    auto groups = store_.model_groups(kind, model);
+    if (auto* problem = std::get_if<StoreFailure>(&groups)) {
+        return read_failed(KeptAnswer::ModelPage, *problem, language);
+    }
     auto latest = store_.latest_results({kind, model, std::nullopt}, BOARD_LATEST);
     if (auto* problem = std::get_if<StoreFailure>(&latest)) {
         return read_failed(KeptAnswer::ModelPage, *problem, language);
     }
     return html_response(200,
                          server::model_page(kind, model, std::get<std::int64_t>(results),
+                                            std::get<std::vector<ModelGroup>>(groups),
                                             std::get<std::vector<ListedResult>>(latest), language));
 }
 

@@ -1,5 +1,7 @@
 #include "server/domain/leaderboard.h"
 
+#include <algorithm>
+
 #include "server/domain/comparison.h"
 
 namespace calorimon::server {
@@ -20,8 +22,10 @@ std::variant<CoolerBoard, StoreFailure> cooler_board(Store& store, const std::st
             return *problem;
         }
         *table.target = std::get<std::vector<CoolerRank>>(std::move(ranks));
-        for (const CoolerRank& rank : *table.target) {
-            const std::pair<std::string, std::string> cooler{rank.cooling_type, rank.cooling_model};
+        const std::size_t listed = std::min(table.target->size(), LEADERBOARD_SHOWN);
+        for (auto rank = table.target->begin(); rank != table.target->begin() + listed; ++rank) {
+            const std::pair<std::string, std::string> cooler{rank->cooling_type,
+                                                             rank->cooling_model};
             if (board.newest.count(cooler) != 0) {
                 continue;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +11,9 @@
 
 namespace calorimon::server {
 
+// The most coolers each table of a CPU model's board shows: those with the lowest medians.
+inline constexpr std::size_t LEADERBOARD_SHOWN = 20;
+
 // A CPU model's coolers, from plausible desktop results that give the room temperature. Steady
 // runs are ranked by median thermal resistance among coolers with at least 3 results with power,
 // and by median rise over the room among coolers with at least 3 steady results; single readings
@@ -18,13 +22,13 @@ struct CoolerBoard {
     std::vector<CoolerRank> by_resistance;
     std::vector<CoolerRank> by_rise;
     std::vector<CoolerRank> single_readings;
-    // Per cooler of the tables (cooling type, cooler model; "" when not given): its newest
+    // Per cooler a table shows (cooling type, cooler model; "" when not given): its newest
     // plausible desktop result with this CPU model.
     std::map<std::pair<std::string, std::string>, ListedResult> newest;
 };
 
-// Returns the CPU model's leaderboard, counting in the store, with each cooler's newest result
-// (one indexed read per cooler).
+// Returns the CPU model's leaderboard, counting in the store, with the newest result of each
+// cooler a table shows (one indexed read per cooler).
 std::variant<CoolerBoard, StoreFailure> cooler_board(Store& store, const std::string& cpu_model);
 
 }  // namespace calorimon::server

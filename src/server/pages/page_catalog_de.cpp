@@ -10,6 +10,7 @@ constexpr PageTexts german() {
     t.decimal_mark = ",";
     t.percent = "{1} %";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "wie heiß wird es unter Last?";
     t.site_footer =
         "Ergebnisse, gesendet vom Kommandozeilenwerkzeug calorimon. Temperaturen in Grad Celsius.";
@@ -180,6 +181,7 @@ constexpr PageTexts german() {
         "minus die Raumtemperatur. Nicht vergleichbar mit den Tabellen im eingeschwungenen Zustand "
         "oben.";
     t.board_no_rows = "Noch kein Kühler hat {1} solche Läufe mit dieser CPU.";
+    t.board_shown = "Gezeigt werden die {1} Kühler mit dem niedrigsten Median von {2}.";
     t.column_cooling = "Kühlung";
     t.column_runs = "Läufe";
     t.column_median_resistance = "Median °C/W";
@@ -216,6 +218,14 @@ constexpr PageTexts german() {
         "es wurde keine Raumtemperatur angegeben, und ohne sie lassen sich keine zwei Rechner fair "
         "vergleichen";
     t.column_newest_run = "Neuester Lauf";
+    t.groups_title = "Nach Test und Messart";
+    t.groups_note =
+        "Je Test und Messart: die Ergebnisse, ihr Median-Anstieg über die Raumtemperatur mit "
+        "seiner Streuung (die mittlere Hälfte) und der Median in °C pro Watt derer, deren "
+        "Leistung gemessen wurde. „Neuester Lauf“ verweist auf den jüngsten Lauf der Zeile unter "
+        "den neuesten Ergebnissen unten.";
+    t.column_part = "Bauteil";
+    t.column_reading = "Messart";
     t.newest_results = "Neueste Ergebnisse";
     t.every_cpu_model = "Alle CPU-Modelle";
     t.every_gpu_model = "Alle GPU-Modelle";

@@ -10,6 +10,7 @@ constexpr PageTexts english() {
     t.decimal_mark = ".";
     t.percent = "{1}%";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "how hot does it run under load?";
     t.site_footer =
         "Results sent by the calorimon command-line tool. Temperatures in degrees Celsius.";
@@ -173,6 +174,7 @@ constexpr PageTexts english() {
         "Runs without a record (older versions of the tool): one reading at the end of the load "
         "minus the room's temperature. Not comparable with the steady-state tables above.";
     t.board_no_rows = "No cooler has {1} such runs with this CPU yet.";
+    t.board_shown = "The {1} coolers with the lowest median of {2} are shown.";
     t.column_cooling = "Cooling";
     t.column_runs = "Runs";
     t.column_median_resistance = "Median °C/W";
@@ -203,6 +205,13 @@ constexpr PageTexts english() {
     t.reason_no_room =
         "no room temperature was given, and without it no two machines can be compared fairly";
     t.column_newest_run = "Newest run";
+    t.groups_title = "By test and reading";
+    t.groups_note =
+        "Per test and reading: the results, their median rise over the room with its spread (the "
+        "middle half), and the median °C per watt of those whose power was measured. The newest "
+        "run links to the latest of the row among the newest results below.";
+    t.column_part = "Part";
+    t.column_reading = "Reading";
     t.newest_results = "Newest results";
     t.every_cpu_model = "Every CPU model";
     t.every_gpu_model = "Every GPU model";

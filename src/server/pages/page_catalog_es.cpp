@@ -10,6 +10,7 @@ constexpr PageTexts spanish() {
     t.decimal_mark = ",";
     t.percent = "{1} %";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "¿cuánto se calienta bajo carga?";
     t.site_footer =
         "Resultados enviados por la herramienta de línea de comandos calorimon. Temperaturas en "
@@ -184,6 +185,7 @@ constexpr PageTexts spanish() {
         "la carga menos la temperatura ambiente. No comparables con las tablas en estado estable "
         "de arriba.";
     t.board_no_rows = "Ningún disipador tiene todavía {1} ejecuciones así con esta CPU.";
+    t.board_shown = "Se muestran los {1} disipadores con la mediana más baja de {2}.";
     t.column_cooling = "Refrigeración";
     t.column_runs = "Ejecuciones";
     t.column_median_resistance = "°C/W mediano";
@@ -219,6 +221,14 @@ constexpr PageTexts spanish() {
         "no se indicó la temperatura ambiente, y sin ella no se pueden comparar dos máquinas de "
         "forma justa";
     t.column_newest_run = "Ejecución más reciente";
+    t.groups_title = "Por prueba y tipo de lectura";
+    t.groups_note =
+        "Por prueba y tipo de lectura: los resultados, su aumento mediano sobre la temperatura "
+        "ambiente con su dispersión (la mitad central) y los °C por vatio medianos de aquellos "
+        "cuya potencia se midió. «Ejecución más reciente» enlaza con la última de la fila entre "
+        "los resultados recientes de abajo.";
+    t.column_part = "Componente";
+    t.column_reading = "Lectura";
     t.newest_results = "Resultados más recientes";
     t.every_cpu_model = "Todos los modelos de CPU";
     t.every_gpu_model = "Todos los modelos de GPU";

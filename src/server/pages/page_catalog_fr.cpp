@@ -10,6 +10,7 @@ constexpr PageTexts french() {
     t.decimal_mark = ",";
     t.percent = "{1} %";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "jusqu'où chauffe-t-il sous charge ?";
     t.site_footer =
         "Résultats envoyés par l'outil en ligne de commande calorimon. Températures en degrés "
@@ -187,6 +188,7 @@ constexpr PageTexts french() {
         "charge moins la température ambiante. Non comparables avec les tableaux en régime "
         "permanent ci-dessus.";
     t.board_no_rows = "Aucun refroidisseur n'a encore {1} exécutions de ce type avec ce CPU.";
+    t.board_shown = "Les {1} refroidissements à la médiane la plus basse sur {2} sont affichés.";
     t.column_cooling = "Refroidissement";
     t.column_runs = "Exécutions";
     t.column_median_resistance = "°C/W médian";
@@ -222,6 +224,14 @@ constexpr PageTexts french() {
         "aucune température ambiante n'a été indiquée, et sans elle deux machines ne peuvent pas "
         "être comparées équitablement";
     t.column_newest_run = "Dernière exécution";
+    t.groups_title = "Par test et type de mesure";
+    t.groups_note =
+        "Par test et type de mesure : les résultats, leur élévation médiane au-dessus de la "
+        "température ambiante avec sa dispersion (la moitié centrale), et le °C par watt médian "
+        "de ceux dont la puissance a été mesurée. « Dernière exécution » renvoie à la plus "
+        "récente de la ligne parmi les derniers résultats ci-dessous.";
+    t.column_part = "Composant";
+    t.column_reading = "Mesure";
     t.newest_results = "Résultats les plus récents";
     t.every_cpu_model = "Tous les modèles de CPU";
     t.every_gpu_model = "Tous les modèles de GPU";

@@ -10,6 +10,7 @@ constexpr PageTexts korean() {
     t.decimal_mark = ".";
     t.percent = "{1}%";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "부하를 걸면 얼마나 뜨거워질까?";
     t.site_footer = "calorimon 명령줄 도구가 보낸 결과입니다. 온도는 섭씨입니다.";
     t.site_open_data =
@@ -170,6 +171,7 @@ constexpr PageTexts korean() {
         "기록이 없는 실행 (도구의 이전 버전): 부하 종료 시점의 측정값 하나에서 실내 온도를 뺀 값. "
         "위의 정상 상태 표와 비교할 수 없습니다.";
     t.board_no_rows = "아직 이 CPU로 이런 실행이 {1}개인 쿨러가 없습니다.";
+    t.board_shown = "쿨러 {2}개 중 중앙값이 가장 낮은 {1}개를 보여 줍니다.";
     t.column_cooling = "냉각";
     t.column_runs = "실행";
     t.column_median_resistance = "°C/W 중앙값";
@@ -200,6 +202,13 @@ constexpr PageTexts korean() {
     t.reason_no_room =
         "실내 온도가 입력되지 않았으며, 실내 온도 없이는 두 기기를 공정하게 비교할 수 없음";
     t.column_newest_run = "최신 실행";
+    t.groups_title = "테스트와 측정 방식별";
+    t.groups_note =
+        "테스트와 측정 방식별로 결과 수, 실내 온도 대비 상승 중앙값과 분포(가운데 절반), 전력이 "
+        "측정된 결과의 와트당 °C 중앙값을 보여 줍니다. “최신 실행”은 "
+        "아래 최신 결과 중 해당 행의 가장 최근 실행으로 연결됩니다.";
+    t.column_part = "부품";
+    t.column_reading = "측정 방식";
     t.newest_results = "최신 결과";
     t.every_cpu_model = "모든 CPU 모델";
     t.every_gpu_model = "모든 GPU 모델";

@@ -10,6 +10,7 @@ constexpr PageTexts portuguese() {
     t.decimal_mark = ",";
     t.percent = "{1}%";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "quanto esquenta sob carga?";
     t.site_footer =
         "Resultados enviados pela ferramenta de linha de comando calorimon. Temperaturas em graus "
@@ -180,6 +181,7 @@ constexpr PageTexts portuguese() {
         "Execuções sem registro (versões antigas da ferramenta): uma leitura no fim da carga menos "
         "a temperatura ambiente. Não comparáveis com as tabelas em regime estável acima.";
     t.board_no_rows = "Nenhum cooler tem ainda {1} execuções assim com esta CPU.";
+    t.board_shown = "São mostrados os {1} coolers com a mediana mais baixa de {2}.";
     t.column_cooling = "Refrigeração";
     t.column_runs = "Execuções";
     t.column_median_resistance = "°C/W mediano";
@@ -213,6 +215,14 @@ constexpr PageTexts portuguese() {
         "nenhuma temperatura ambiente foi informada, e sem ela duas máquinas não podem ser "
         "comparadas de forma justa";
     t.column_newest_run = "Execução mais recente";
+    t.groups_title = "Por teste e tipo de leitura";
+    t.groups_note =
+        "Por teste e tipo de leitura: os resultados, a sua elevação mediana acima da temperatura "
+        "ambiente com a dispersão (a metade central) e os °C por watt medianos daqueles cuja "
+        "potência foi medida. “Execução mais recente” liga à mais recente da linha entre os "
+        "resultados recentes abaixo.";
+    t.column_part = "Componente";
+    t.column_reading = "Leitura";
     t.newest_results = "Resultados mais recentes";
     t.every_cpu_model = "Todos os modelos de CPU";
     t.every_gpu_model = "Todos os modelos de GPU";

@@ -10,6 +10,7 @@ constexpr PageTexts turkish() {
     t.decimal_mark = ",";
     t.percent = "%{1}";
     t.quantity = "{1}";
+    t.client_name = "{1}";
     t.site_tagline = "yük altında ne kadar ısınıyor?";
     t.site_footer =
         "Sonuçlar calorimon komut satırı aracı tarafından gönderildi. Sıcaklıklar santigrat derece "
@@ -178,6 +179,7 @@ constexpr PageTexts turkish() {
         "Kaydı olmayan çalıştırmalar (aracın eski sürümleri): yükün sonundaki tek okuma eksi oda "
         "sıcaklığı. Yukarıdaki kararlı durum tablolarıyla karşılaştırılamaz.";
     t.board_no_rows = "Henüz hiçbir soğutucunun bu CPU ile {1} böyle çalıştırması yok.";
+    t.board_shown = "{2} soğutucudan medyanı en düşük {1} tanesi gösteriliyor.";
     t.column_cooling = "Soğutma";
     t.column_runs = "Çalıştırma";
     t.column_median_resistance = "Medyan °C/W";
@@ -211,6 +213,13 @@ constexpr PageTexts turkish() {
     t.reason_no_room =
         "oda sıcaklığı belirtilmedi ve o olmadan iki makine adil biçimde karşılaştırılamaz";
     t.column_newest_run = "En yeni çalıştırma";
+    t.groups_title = "Test ve okuma türüne göre";
+    t.groups_note =
+        "Test ve okuma türüne göre: sonuçlar, oda sıcaklığının üzerindeki medyan artış ve "
+        "yayılımı (ortadaki yarı) ile gücü ölçülenlerin watt başına medyan °C değeri. “En yeni "
+        "çalıştırma”, aşağıdaki en yeni sonuçlar arasından satırın en sonuncusuna bağlanır.";
+    t.column_part = "Parça";
+    t.column_reading = "Okuma";
     t.newest_results = "En yeni sonuçlar";
     t.every_cpu_model = "Tüm CPU modelleri";
     t.every_gpu_model = "Tüm GPU modelleri";

@@ -10,12 +10,15 @@ namespace calorimon::server {
 // record and its field table. A new text is a key here and its words in each page_catalog_xx.cpp.
 // Placeholders "{1}" to "{9}" are filled by fill_numbered; the texts that hold markup
 // (first_invite, standing_sentence, debug_meta) are filled with escaped values only. `quantity`
-// wraps a number with its unit or a date, so that a right-to-left text keeps it left to right.
+// wraps a number with its unit or a date, so that a right-to-left text keeps it left to right;
+// `client_name` wraps a name a client sent (a cooler's), so that it keeps its own direction beside
+// the language's words.
 #define CALORIMON_PAGE_TEXT_KEYS(X)  \
     X(language_name)                 \
     X(decimal_mark)                  \
     X(percent)                       \
     X(quantity)                      \
+    X(client_name)                   \
     X(site_tagline)                  \
     X(site_footer)                   \
     X(site_open_data)                \
@@ -145,6 +148,7 @@ namespace calorimon::server {
     X(board_single)                  \
     X(board_single_note)             \
     X(board_no_rows)                 \
+    X(board_shown)                   \
     X(column_cooling)                \
     X(column_runs)                   \
     X(column_median_resistance)      \
@@ -172,6 +176,10 @@ namespace calorimon::server {
     X(reason_ambient_outside)        \
     X(reason_no_room)                \
     X(column_newest_run)             \
+    X(groups_title)                  \
+    X(groups_note)                   \
+    X(column_part)                   \
+    X(column_reading)                \
     X(newest_results)                \
     X(every_cpu_model)               \
     X(every_gpu_model)               \

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "common/protocol/paths.h"
 #include "common/util/encoding.h"
@@ -248,7 +249,9 @@ std::string change_text(const std::vector<SessionRun>& runs, std::size_t index,
 
 std::string cooler_text(const SessionRun& run, const PageTexts& t) {
     const std::string type = shown(cooling_words(run.cooling_type, t));
-    return run.cooling_model ? type + ": " + shown(*run.cooling_model) : type;
+    return run.cooling_model
+               ? type + ": " + fill_numbered(t.client_name, {shown(*run.cooling_model)})
+               : type;
 }
 
 mu::data runs_data(const std::vector<SessionRun>& runs, const std::string& current,
@@ -378,8 +381,13 @@ mu::data board_table(std::string_view title, const char* slug, const std::string
                                                             : t.column_other_resistance));
     const Metric other_metric = metric == Metric::Resistance ? Metric::Rise : Metric::Resistance;
     mu::data rows = mu::data::type::list;
+    const std::size_t listed = std::min(ranks.size(), LEADERBOARD_SHOWN);
+    d.set("has_more", ranks.size() > listed);
+    d.set("more",
+          fill_numbered(t.board_shown, {std::to_string(listed), std::to_string(ranks.size())}));
     int rank = 0;
-    for (const CoolerRank& r : ranks) {
+    for (auto at = ranks.begin(); at != ranks.begin() + listed; ++at) {
+        const CoolerRank& r = *at;
         mu::data row;
         row.set("rank", std::to_string(++rank));
         row.set(
@@ -599,6 +607,73 @@ std::string results_table(const std::vector<ListedResult>& results, std::optiona
     d.set("rows", rows);
     d.set("empty", std::string(empty));
     return render("results_table", d);
+}
+
+// The place of a test type among a board's groups: the CPU's, the GPU's, then both.
+int test_order(const std::string& test_type) {
+    return test_type == "cpu" ? 0 : test_type == "gpu" ? 1 : 2;
+}
+
+// A reading in a table's cell: "steady", "still rising", "single reading", "board sensor".
+std::string reading_cell(Reading reading, const PageTexts& t) {
+    switch (reading) {
+        case Reading::Steady:
+            return std::string(t.side_steady);
+        case Reading::Unsteady:
+            return std::string(t.side_unsteady);
+        case Reading::Single:
+            return std::string(t.side_single);
+        case Reading::Board:
+            return std::string(t.side_board);
+    }
+    return std::string(t.side_single);
+}
+
+// The newest of the results (newest first) that belongs to the group, if any.
+const ListedResult* newest_of(const ModelGroup& group, const std::vector<ListedResult>& latest) {
+    for (const ListedResult& result : latest) {
+        const PartFigures& part =
+            group.part == "gpu" ? result.run.figures.gpu : result.run.figures.cpu;
+        if (result.run.test_type == group.test_type && part.reading == group.reading &&
+            part.temp.has_value()) {
+            return &result;
+        }
+    }
+    return nullptr;
+}
+
+// The rows of a GPU or laptop board's groups: by part, test type (CPU, GPU, both) and reading.
+mu::data group_rows(ModelKind kind, std::vector<ModelGroup> groups,
+                    const std::vector<ListedResult>& latest, const PageLanguage& language) {
+    const PageTexts& t = page_texts(language.lang);
+    std::sort(groups.begin(), groups.end(), [](const ModelGroup& a, const ModelGroup& b) {
+        return std::tuple(a.part, test_order(a.test_type), a.reading) <
+               std::tuple(b.part, test_order(b.test_type), b.reading);
+    });
+    mu::data rows = mu::data::type::list;
+    for (const ModelGroup& group : groups) {
+        mu::data row;
+        row.set("laptop", kind == ModelKind::Laptop);
+        row.set("part", std::string(group.part == "gpu" ? t.kind_gpu : t.kind_cpu));
+        row.set("test", test_words(shown(group.test_type), t));
+        row.set("reading", reading_cell(group.reading, t));
+        row.set("results", std::to_string(group.results));
+        row.set("median", board_value(Metric::Rise, group.median, t));
+        row.set("iqr", fill_numbered(t.range_to, {board_value(Metric::Rise, group.q1, t),
+                                                  board_value(Metric::Rise, group.q3, t)}));
+        row.set("resistance", group.resistance
+                                  ? board_value(Metric::Resistance, *group.resistance, t) + " (" +
+                                        std::to_string(group.with_power) + ")"
+                                  : std::string("—"));
+        const ListedResult* newest = newest_of(group, latest);
+        row.set("has_newest", newest != nullptr);
+        if (newest != nullptr) {
+            row.set("newest_href", page_link(result_href(newest->run.id), language));
+            row.set("newest_date", in_line(date_text(newest->run.received_ms), t));
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // The links of the not-found page: home, the lists and the search.
@@ -911,6 +986,7 @@ std::string search_page(std::string_view text, const std::optional<std::vector<M
 }
 
 std::string model_page(ModelKind kind, const std::string& name, std::int64_t results,
+                       const std::vector<ModelGroup>& groups,
                        const std::vector<ListedResult>& latest, const PageLanguage& language) {
     const PageTexts& t = page_texts(language.lang);
     const KindWords& words = words_of(kind);
@@ -924,6 +1000,9 @@ std::string model_page(ModelKind kind, const std::string& name, std::int64_t res
     d.set("every_model", std::string(t.*words.every_model));
     d.set("list_href", page_link(std::string(words.list), language));
     d.set("latest", results_table(latest, kind, t.no_model_result_yet, language));
+    d.set("has_groups", !groups.empty());
+    d.set("laptop", kind == ModelKind::Laptop);
+    d.set("groups", group_rows(kind, groups, latest, language));
     return page(title, render("model", d), fill_numbered(t.model_description, {shown(name)}),
                 language);
 }

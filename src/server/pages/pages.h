@@ -15,9 +15,11 @@
 
 namespace calorimon::server {
 
-// The security policy sent with every page: nothing but this server's stylesheet and images.
+// The security policy sent with every page: nothing but this server's stylesheet and images, and
+// fetches of its own addresses (pages run no script; tools that audit a page fetch its robots.txt
+// from within it).
 inline constexpr std::string_view PAGE_POLICY =
-    "default-src 'none'; style-src 'self'; img-src 'self'";
+    "default-src 'none'; style-src 'self'; img-src 'self'; connect-src 'self'";
 
 // The language a page is made in, and whether its address named it (`?lang=`): then the page's
 // links to other pages name it too.
@@ -62,7 +64,7 @@ inline constexpr std::size_t SEARCH_TEXT_BYTES = 100;
 
 // The security policy of the delete pages: PAGE_POLICY, and forms post only to this server.
 inline constexpr std::string_view DELETE_PAGE_POLICY =
-    "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'";
+    "default-src 'none'; style-src 'self'; img-src 'self'; connect-src 'self'; form-action 'self'";
 
 // What a delete page deletes: the texts that name it, and whether it counts in comparisons.
 struct DeleteSubject {
@@ -134,8 +136,10 @@ std::string model_list_page(const ModelListView& view, const PageLanguage& langu
 std::string search_page(std::string_view text, const std::optional<std::vector<ModelCount>>& found,
                         const PageLanguage& language);
 
-// Returns the HTML board of a GPU or laptop model: its results and the newest of them.
+// Returns the HTML board of a GPU or laptop model: its results, their figures per part, test type
+// and reading (each group linking to its newest result among `latest`), and the newest results.
 std::string model_page(ModelKind kind, const std::string& name, std::int64_t results,
+                       const std::vector<ModelGroup>& groups,
                        const std::vector<ListedResult>& latest, const PageLanguage& language);
 
 // Returns the HTML cooler leaderboard of a CPU model, with its results and the newest of them.

@@ -18,6 +18,9 @@ std::vector<DriftQuery> drift_queries(std::string_view bin_of_value) {
         " FROM cohort_entries WHERE name IS NOT NULL AND value IS NOT NULL GROUP BY ";
     const std::string bin(bin_of_value);
     const std::string cooler = "cpu_model, reading, metric, cooling_type, cooling_model, value";
+    const std::string group = "kind, name, part, test_type, reading, metric";
+    const std::string cooler_key = "cpu_model, reading, metric, cooling_type, cooling_model";
+    const std::string quartiles = ", n, q1, median, q3 FROM ";
     return {
         {"cohort_values",
          differing("SELECT " + cohort + ", value, cooling_type, count(*)" + entries + cohort +
@@ -31,6 +34,18 @@ std::vector<DriftQuery> drift_queries(std::string_view bin_of_value) {
                                         "GROUP BY " +
                                         cooler,
                                     "SELECT " + cooler + ", n FROM cooler_values")},
+        {"model_values", differing("SELECT " + group +
+                                       ", value, count(*) FROM model_value_entries WHERE name IS "
+                                       "NOT NULL AND value IS NOT NULL GROUP BY " +
+                                       group + ", value",
+                                   "SELECT " + group + ", value, n FROM model_values")},
+        // The quartiles kept against those the views work out from the value counts, which the
+        // rows above check against the results.
+        {"cooler_quartiles",
+         differing("SELECT " + cooler_key + quartiles + "cooler_quartiles_counted",
+                   "SELECT " + cooler_key + quartiles + "cooler_quartiles")},
+        {"model_quartiles", differing("SELECT " + group + quartiles + "model_quartiles_counted",
+                                      "SELECT " + group + quartiles + "model_quartiles")},
         {"model_counts",
          differing("SELECT kind, name, count(*) FROM model_entries GROUP BY kind, name",
                    "SELECT kind, name, n FROM model_counts")},

@@ -140,6 +140,22 @@ struct CoolerRank {
     double q3 = 0;
 };
 
+// One group of a GPU or laptop model's plausible results: those of one part the test loaded
+// ("cpu" or "gpu"), one test type and one reading; how many give a rise over the room, its
+// quartiles (interpolated as for CoolerRank), and how many of them give a thermal resistance
+// (the power was known) with its median.
+struct ModelGroup {
+    std::string part;
+    std::string test_type;
+    Reading reading = Reading::Single;
+    std::int64_t results = 0;
+    double q1 = 0;
+    double median = 0;
+    double q3 = 0;
+    std::int64_t with_power = 0;
+    std::optional<double> resistance;  // °C/W; none when no result gives one
+};
+
 // A result of one machine (same session).
 struct SessionRun {
     std::string id;
@@ -267,6 +283,10 @@ class Store {
     // model then cooling type.
     virtual std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
         const std::string& cpu_model, Reading reading, Metric metric, std::int64_t min_results) = 0;
+    // Returns the groups of a GPU or laptop model's results, from the count tables, ordered by
+    // part, test type and reading text; none for a CPU model (its board ranks coolers).
+    virtual std::variant<std::vector<ModelGroup>, StoreFailure> model_groups(
+        ModelKind kind, const std::string& name) = 0;
     // Returns up to `limit` results that share the result's session, itself included, newest
     // first; only sessions of stored random keys (sessionKeyed) count, never host-and-CPU ids.
     virtual std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(

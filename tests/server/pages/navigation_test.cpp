@@ -152,6 +152,25 @@ TEST_F(Navigation, AGpuBoardHoldsTheCardWithAndWithoutRevisionAndVendor) {
                                   "/results/" + id_of(4), "<a href=\"/laptops/\">"}));
 }
 
+TEST_F(Navigation, GpuAndLaptopBoardsSumUpTheirResultsPerTestAndReading) {
+    const std::string board = page(RTX_HREF);
+    // the GPU test before the test of both parts, each row linking to its newest run
+    EXPECT_TRUE(in_order(
+        board,
+        {"id=\"groups\"", "<th scope=\"col\">Reading</th>", "<td data-label=\"Test\">GPU</td>",
+         "<td data-label=\"Results\">1</td>",
+         "<td data-label=\"Median rise\">+48.2 °C</td>",  // 70 °C in a 21.75 °C room
+         "data-label=\"Newest run\"><a href=\"/results/" + id_of(3) + "\">",
+         "<td data-label=\"Test\">CPU and GPU</td>",
+         "data-label=\"Newest run\"><a href=\"/results/" + id_of(4) + "\">", "id=\"latest\""}));
+    EXPECT_EQ(board.find("data-label=\"Part\""), std::string::npos);  // one part: the GPU
+    const std::string laptop = page("/laptops/ThinkPad%20X1");
+    EXPECT_TRUE(in_order(
+        laptop, {"id=\"groups\"", "<td data-label=\"Part\">CPU</td>",
+                 "<td data-label=\"Test\">CPU and GPU</td>", "<td data-label=\"Part\">GPU</td>",
+                 "<td data-label=\"Test\">CPU and GPU</td>", "id=\"latest\""}));
+}
+
 TEST_F(Navigation, TheCpuBoardLinksEachCoolerToItsNewestRunAndListsTheNewestResults) {
     const std::string board = page("/cpus/Ryzen%207%205800X");
     // three plausible desktop CPU runs of the sample's cooler, the newest of them the third

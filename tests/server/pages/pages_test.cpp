@@ -141,7 +141,7 @@ TEST_F(Pages, ResultPageOpensWithWhereTheRiseStandsInItsCohort) {
     const Reply page = get("/results/" + target.id);
     ASSERT_EQ(page.status, 200);
     EXPECT_EQ(page.header("content-security-policy"),
-              "default-src 'none'; style-src 'self'; img-src 'self'");
+              "default-src 'none'; style-src 'self'; img-src 'self'; connect-src 'self'");
     EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8");
     const std::string all = std::to_string(rises.size());
     const std::string headline =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 
+#include <cstdio>
 #include <future>
 #include <mutex>
 #include <random>
@@ -552,11 +553,8 @@ CountDrift drift_of(Store& store) {
 
 // Every count table, each without drift.
 CountDrift no_drift() {
-    return {{"cohort_bins", 0},
-            {"cohort_values", 0},
-            {"cooler_values", 0},
-            {"kind_counts", 0},
-            {"model_counts", 0}};
+    return {{"cohort_bins", 0}, {"cohort_values", 0}, {"cooler_quartiles", 0}, {"cooler_values", 0},
+            {"kind_counts", 0}, {"model_counts", 0},  {"model_quartiles", 0},  {"model_values", 0}};
 }
 
 TEST_P(StoreConformance, CountsFollowDeletesAndChangesOfPlausibility) {
@@ -612,11 +610,13 @@ TEST_P(StoreConformance, CountsFollowDeletesAndChangesOfPlausibility) {
     run_sql(GetParam(), dir_.path(),
             "UPDATE cohort_values SET n = n + 1 WHERE metric = 'load' AND value = 80");
     run_sql(GetParam(), dir_.path(), "UPDATE kind_counts SET n = n + 1 WHERE kind = 'cpu'");
-    EXPECT_EQ(drift_of(*store), (CountDrift{{"cohort_bins", 0},
-                                            {"cohort_values", 2},
-                                            {"cooler_values", 0},
-                                            {"kind_counts", 2},
-                                            {"model_counts", 0}}));
+    run_sql(GetParam(), dir_.path(),
+            "UPDATE cooler_quartiles SET q3 = q3 + 1 WHERE reading = 'single'");
+    CountDrift changed = no_drift();
+    changed["cohort_values"] = 2;
+    changed["kind_counts"] = 2;
+    changed["cooler_quartiles"] = 4;  // the two coolers of the single readings, kept and recounted
+    EXPECT_EQ(drift_of(*store), changed);
 }
 
 // A plausible result of the test type with the models given (none: absent), received at `at`.
@@ -663,6 +663,71 @@ std::vector<std::string> ids_of(const std::vector<ListedResult>& results) {
 
 using Texts = std::vector<std::string>;
 using KindCounts = std::map<ModelKind, std::int64_t>;
+
+// A result of the GPU model "RTX 1" with the GPU's figures; a laptop's is a "Book 13".
+struct GroupRow {
+    const char* test_type;
+    Reading reading;
+    double gpu_load;
+    std::optional<double> resistance;
+    bool laptop = false;
+};
+
+TEST_P(StoreConformance, KeepsTheRiseAndResistanceOfEachGroupOfAGpuOrLaptopModel) {
+    auto store = open();
+    const GroupRow rows[] = {
+        {"gpu", Reading::Steady, 60.0, 0.2},
+        {"gpu", Reading::Steady, 62.0, std::nullopt},
+        {"gpu", Reading::Steady, 65.0, 0.3},
+        {"gpu", Reading::Steady, 70.0, 0.4, true},
+        {"both", Reading::Single, 80.0, std::nullopt, true},
+    };
+    int n = 0;
+    for (const GroupRow& row : rows) {
+        SubmissionPayload p = sample_submission();
+        p.testType = row.test_type;
+        p.gpuModel = "RTX 1";
+        p.ambientTemp = 20.0;
+        p.gpuTempLoad = row.gpu_load;
+        p.deviceType = row.laptop ? "laptop" : "desktop";
+        p.laptopModel = row.laptop ? std::optional<std::string>("Book 13") : std::nullopt;
+        ResultFigures figures;
+        figures.gpu = {row.reading, row.gpu_load, std::nullopt, row.resistance};
+        if (std::string(row.test_type) == "both") {
+            figures.cpu = {Reading::Single, 70.0};
+        }
+        const std::string id = "g" + std::to_string(n);
+        added(add(*store, {arrival(id, "digest-" + id, NOW + n), {}, p, figures}));
+        ++n;
+    }
+    // "part test reading results q1 median q3 with_power resistance" of each group
+    const auto texts = [](const std::vector<ModelGroup>& groups) {
+        std::vector<std::string> out;
+        for (const ModelGroup& g : groups) {
+            char line[160];
+            std::snprintf(line, sizeof line, "%s %s %s %lld %.2f %.2f %.2f %lld %.2f",
+                          g.part.c_str(), g.test_type.c_str(), text_of(g.reading).data(),
+                          static_cast<long long>(g.results), g.q1, g.median, g.q3,
+                          static_cast<long long>(g.with_power), g.resistance.value_or(-1));
+            out.push_back(line);
+        }
+        return out;
+    };
+    // rises 40, 42, 45, 50: ranks 0.75, 1.5 and 2.25 interpolated
+    EXPECT_EQ(
+        texts(answered<std::vector<ModelGroup>>(store->model_groups(ModelKind::Gpu, "RTX 1"))),
+        (Texts{"gpu both single 1 60.00 60.00 60.00 0 -1.00",
+               "gpu gpu steady 4 41.50 43.50 46.25 3 0.30"}));
+    EXPECT_EQ(
+        texts(answered<std::vector<ModelGroup>>(store->model_groups(ModelKind::Laptop, "Book 13"))),
+        (Texts{"cpu both single 1 50.00 50.00 50.00 0 -1.00",
+               "gpu both single 1 60.00 60.00 60.00 0 -1.00",
+               "gpu gpu steady 1 50.00 50.00 50.00 1 0.40"}));
+    EXPECT_TRUE(
+        answered<std::vector<ModelGroup>>(store->model_groups(ModelKind::Gpu, "Book 13")).empty());
+    EXPECT_TRUE(
+        answered<std::vector<ModelGroup>>(store->model_groups(ModelKind::Cpu, "RTX 1")).empty());
+}
 
 TEST_P(StoreConformance, CountsTheResultsOfEachModelAsTheyComeAndGo) {
     auto store = open();

@@ -145,6 +145,14 @@ std::variant<std::vector<CoolerRank>, StoreFailure> FakeStore::cooler_ranking(
     return std::vector<CoolerRank>{};
 }
 
+std::variant<std::vector<ModelGroup>, StoreFailure> FakeStore::model_groups(
+    ModelKind kind, const std::string& name) {
+    if (auto problem = read("groups " + std::string(text_of(kind)) + " " + name)) {
+        return *problem;
+    }
+    return std::vector<ModelGroup>{};
+}
+
 std::variant<std::vector<SessionRun>, StoreFailure> FakeStore::same_machine_runs(
     const std::string& id, std::int64_t) {
     if (auto problem = read("runs " + id)) {

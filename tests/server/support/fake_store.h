@@ -15,9 +15,9 @@ namespace calorimon::testing {
 
 // A store in memory that records what it was asked ("submission ID", "debug-log ID", "owner ID",
 // "delete ID", "cpu MODEL READING METRIC", "kinds", "models KIND", "model KIND NAME", "find TEXT",
-// "latest KIND NAME", "count", "drift", "export", "ping", "check"); reads but pings and checks can
-// be held at a gate, and reads (pings too), writes and checks can be made to fail. Adds are
-// answered at once on the caller's thread. Safe to use from several threads.
+// "latest KIND NAME", "groups KIND NAME", "count", "drift", "export", "ping", "check"); reads but
+// pings and checks can be held at a gate, and reads (pings too), writes and checks can be made to
+// fail. Adds are answered at once on the caller's thread. Safe to use from several threads.
 class FakeStore final : public server::Store {
   public:
     // Starts with the row counts the first count answers.
@@ -40,6 +40,8 @@ class FakeStore final : public server::Store {
     std::variant<std::vector<server::CoolerRank>, server::StoreFailure> cooler_ranking(
         const std::string& cpu_model, server::Reading reading, server::Metric metric,
         std::int64_t min_results) override;
+    std::variant<std::vector<server::ModelGroup>, server::StoreFailure> model_groups(
+        server::ModelKind kind, const std::string& name) override;
     std::variant<std::vector<server::SessionRun>, server::StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
     std::variant<std::map<server::ModelKind, std::int64_t>, server::StoreFailure> kind_counts()

@@ -97,16 +97,18 @@ std::vector<PgStatement> comparison_statements() {
              " AND value > $8::double precision AND value < $8::double precision + 5.0 "
              "AND trunc((value + 100.0) / 2.0)::bigint = " +
              VALUE_BIN + ") FROM b UNION ALL SELECT bin, n, 0 FROM b ORDER BY bin NULLS FIRST"},
-        // Each counted value stands for n results: expanded, PostgreSQL's own percentile_cont.
+        // The coolers' quartiles as the triggers of schema step 9 keep them.
         {PgQuery::CoolerRanking, "cooler_ranking",
-         "SELECT cooling_type, cooling_model, count(*), "
-         "percentile_cont(0.25) WITHIN GROUP (ORDER BY value), "
-         "percentile_cont(0.5) WITHIN GROUP (ORDER BY value) AS median, "
-         "percentile_cont(0.75) WITHIN GROUP (ORDER BY value) "
-         "FROM cooler_values CROSS JOIN LATERAL generate_series(1, n) "
-         "WHERE cpu_model = $1 AND reading = $3 AND metric = $4 "
-         "GROUP BY cooling_type, cooling_model HAVING count(*) >= $2::bigint "
+         "SELECT cooling_type, cooling_model, n, q1, median, q3 FROM cooler_quartiles "
+         "WHERE cpu_model = $1 AND reading = $3 AND metric = $4 AND n >= $2::bigint "
          "ORDER BY median, cooling_model COLLATE \"C\", cooling_type COLLATE \"C\""},
+        {PgQuery::ModelGroups, "model_groups",
+         "SELECT r.part, r.test_type, r.reading, r.n, r.q1, r.median, r.q3, c.n, c.median "
+         "FROM model_quartiles AS r LEFT JOIN model_quartiles AS c ON c.kind = r.kind "
+         "AND c.name = r.name AND c.part = r.part AND c.test_type = r.test_type "
+         "AND c.reading = r.reading AND c.metric = 'resistance' "
+         "WHERE r.kind = $1 AND r.name = $2 AND r.metric = 'rise' "
+         "ORDER BY r.part COLLATE \"C\", r.test_type COLLATE \"C\", r.reading COLLATE \"C\""},
         {PgQuery::SessionRuns, "session_runs",
          "SELECT id, received_ms, test_type, cooling_type, cooling_model, ambient_temp, " +
              figure_columns() +

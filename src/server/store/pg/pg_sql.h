@@ -23,6 +23,7 @@ enum class PgQuery {
     CohortCountsAndBins,  // $1-$8 as CohortValueCounts: a row (null, rows, above), then the kept
                           // bins
     CoolerRanking,        // $1 CPU model, $2 least results, $3 reading, $4 metric
+    ModelGroups,          // $1 kind, $2 GPU or laptop model: each group's rise and resistance
     SessionRuns,          // $1 id, $2 limit
     SubmissionOwner,      // $1 id: the result's owner hash, '' when it has none
     DebugLogOwner,        // $1 id: the debug log's owner hash

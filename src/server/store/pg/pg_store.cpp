@@ -546,6 +546,27 @@ std::variant<std::vector<CoolerRank>, StoreFailure> PgStore::cooler_ranking(
                                });
 }
 
+std::variant<std::vector<ModelGroup>, StoreFailure> PgStore::model_groups(ModelKind kind,
+                                                                          const std::string& name) {
+    if (!pg_can_hold(name)) {
+        return std::vector<ModelGroup>{};  // no stored model can equal it
+    }
+    return rows_of<ModelGroup>(
+        pool_, PgQuery::ModelGroups, {std::string(text_of(kind)), name},
+        [](const pqxx::row& row) -> ModelGroup {
+            const auto resistance = pg_text(row[8]);
+            return {pg_text(row[0]).value_or(""),
+                    pg_text(row[1]).value_or(""),
+                    kind_in(kReadingTexts, pg_text(row[2]).value_or("")).value_or(Reading::Single),
+                    integer_at(row[3]),
+                    number_at(row[4]),
+                    number_at(row[5]),
+                    number_at(row[6]),
+                    resistance ? integer_at(row[7]) : 0,
+                    resistance ? std::optional<double>(number_at(row[8])) : std::nullopt};
+        });
+}
+
 std::variant<std::vector<SessionRun>, StoreFailure> PgStore::same_machine_runs(
     const std::string& id, std::int64_t limit) {
     return rows_of<SessionRun>(pool_, PgQuery::SessionRuns, {id, integer_param(limit)},

@@ -44,6 +44,8 @@ class PgStore final : public Store {
     std::variant<std::vector<CoolerRank>, StoreFailure> cooler_ranking(
         const std::string& cpu_model, Reading reading, Metric metric,
         std::int64_t min_results) override;
+    std::variant<std::vector<ModelGroup>, StoreFailure> model_groups(
+        ModelKind kind, const std::string& name) override;
     std::variant<std::vector<SessionRun>, StoreFailure> same_machine_runs(
         const std::string& id, std::int64_t limit) override;
     std::variant<std::map<ModelKind, std::int64_t>, StoreFailure> kind_counts() override;

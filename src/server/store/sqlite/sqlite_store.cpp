@@ -287,36 +287,24 @@ WHERE part = ?1 AND grouping = ?2 AND name = ?3 AND test_type = ?4 AND reading =
   AND metric = ?6 AND (?7 IS NULL OR cooling_type = ?7)
 GROUP BY bin ORDER BY bin)sql";
 
-// Quartiles per cooler as percentile_cont does: with N values v[0..N-1] ascending and
-// pos = p * (N - 1), v[floor(pos)] + (pos - floor(pos)) * (v[floor(pos) + 1] - v[floor(pos)]),
-// or v[pos] when pos is whole. v[k] is the value whose run of equal values covers rank k.
-// Parameters: 1 the CPU model, 2 the fewest values, 3 the reading, 4 the metric.
+// The coolers' quartiles as the triggers of schema step 9 keep them: parameters 1 the CPU model,
+// 2 the fewest values, 3 the reading, 4 the metric.
 constexpr const char* COOLER_RANKING = R"sql(
-WITH c AS (
-  SELECT cooling_type, cooling_model, value, n,
-         sum(n) OVER (PARTITION BY cooling_type, cooling_model ORDER BY value) - n AS before,
-         sum(n) OVER (PARTITION BY cooling_type, cooling_model) AS total
-  FROM cooler_values WHERE cpu_model = ?1 AND reading = ?3 AND metric = ?4),
-r AS (
-  SELECT c.cooling_type, c.cooling_model, c.total, c.value, c.before, c.n, f.p,
-         f.p * (c.total - 1) AS pos, CAST(f.p * (c.total - 1) AS INTEGER) AS lo_rank
-  FROM c, (SELECT 0.25 AS p UNION ALL SELECT 0.5 UNION ALL SELECT 0.75) AS f
-  WHERE c.total >= ?2),
-v AS (
-  SELECT cooling_type, cooling_model, total, p, max(pos - lo_rank) AS frac,
-         max(CASE WHEN before <= lo_rank AND lo_rank < before + n THEN value END) AS lo,
-         max(CASE WHEN before <= lo_rank + 1 AND lo_rank + 1 < before + n THEN value END) AS hi
-  FROM r
-  WHERE before <= lo_rank + 1 AND lo_rank < before + n
-  GROUP BY cooling_type, cooling_model, total, p),
-w AS (
-  SELECT cooling_type, cooling_model, total, p,
-         CASE WHEN frac = 0 OR hi IS NULL THEN lo ELSE lo + frac * (hi - lo) END AS x
-  FROM v)
-SELECT cooling_type, cooling_model, total, max(CASE WHEN p = 0.25 THEN x END),
-       max(CASE WHEN p = 0.5 THEN x END) AS median, max(CASE WHEN p = 0.75 THEN x END)
-FROM w GROUP BY cooling_type, cooling_model, total
+SELECT cooling_type, cooling_model, n, q1, median, q3
+FROM cooler_quartiles
+WHERE cpu_model = ?1 AND reading = ?3 AND metric = ?4 AND n >= ?2
 ORDER BY median, cooling_model, cooling_type)sql";
+
+// The rise of each group of a GPU or laptop model (?1 the kind, ?2 the name) with the resistance
+// of the same group beside it.
+constexpr const char* MODEL_GROUPS = R"sql(
+SELECT r.part, r.test_type, r.reading, r.n, r.q1, r.median, r.q3, c.n, c.median
+FROM model_quartiles AS r
+LEFT JOIN model_quartiles AS c
+  ON c.kind = r.kind AND c.name = r.name AND c.part = r.part AND c.test_type = r.test_type
+ AND c.reading = r.reading AND c.metric = 'resistance'
+WHERE r.kind = ?1 AND r.name = ?2 AND r.metric = 'rise'
+ORDER BY r.part, r.test_type, r.reading)sql";
 
 const std::string SESSION_RUNS =
     "SELECT id, received_ms, test_type, cooling_type, cooling_model, ambient_temp, " +
@@ -434,10 +422,10 @@ std::optional<StoreFailure> each_row(Statement& s, Take take) {
 struct SqliteStore::Reader {
     Database db{nullptr, &sqlite3_close};
     Statement submission, debug_log, count_submissions, count_debug_logs, ping, cohort_values,
-        cohort_stored_bins, cohort_bins, cooler_ranking, session_runs, submission_owner,
-        debug_log_owner, delete_submission, delete_debug_log, kinds, models_by_name,
-        models_by_count, model_results, find_models, latest, latest_of_cpu, latest_of_gpu,
-        latest_of_laptop, latest_of_cooler;
+        cohort_stored_bins, cohort_bins, cooler_ranking, model_groups, session_runs,
+        submission_owner, debug_log_owner, delete_submission, delete_debug_log, kinds,
+        models_by_name, models_by_count, model_results, find_models, latest, latest_of_cpu,
+        latest_of_gpu, latest_of_laptop, latest_of_cooler;
 
     std::optional<StoreFailure> prepare_statements() {
         return prepare_all(
@@ -451,6 +439,7 @@ struct SqliteStore::Reader {
              {&cohort_stored_bins, COHORT_STORED_BINS},
              {&cohort_bins, COHORT_BINS},
              {&cooler_ranking, COOLER_RANKING},
+             {&model_groups, MODEL_GROUPS},
              {&session_runs, SESSION_RUNS},
              {&count_debug_logs, "SELECT count(*) FROM debug_logs"},
              {&ping, "SELECT 1 FROM schema_version LIMIT 1"},
@@ -737,6 +726,29 @@ std::variant<std::vector<CoolerRank>, StoreFailure> SqliteStore::cooler_ranking(
                                row.optional_number(3).value_or(0),
                                row.optional_number(4).value_or(0),
                                row.optional_number(5).value_or(0)});
+            });
+            if (problem) {
+                return *problem;
+            }
+            return out;
+        });
+}
+
+std::variant<std::vector<ModelGroup>, StoreFailure> SqliteStore::model_groups(
+    ModelKind kind, const std::string& name) {
+    return with_reader<std::vector<ModelGroup>>(
+        [&](Reader& reader) -> std::variant<std::vector<ModelGroup>, StoreFailure> {
+            Statement& s = reader.model_groups.reset();
+            s.bind(1, text_of(kind));
+            s.bind(2, std::string_view(name));
+            std::vector<ModelGroup> out;
+            auto problem = each_row(s, [&](const Statement& row) {
+                out.push_back(
+                    {row.text(0), row.text(1),
+                     kind_in(kReadingTexts, row.text(2)).value_or(Reading::Single),
+                     row.optional_integer(3).value_or(0), row.optional_number(4).value_or(0),
+                     row.optional_number(5).value_or(0), row.optional_number(6).value_or(0),
+                     row.optional_integer(7).value_or(0), row.optional_number(8)});
             });
             if (problem) {
                 return *problem;
