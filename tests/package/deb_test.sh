@@ -44,7 +44,8 @@ if [ -n "$server" ]; then
   [ "$(dpkg-deb -I "$server" conffiles)" = /etc/default/calorimon-server ] ||
     fail "conffiles: $(dpkg-deb -I "$server" conffiles)"
   for script in postinst prerm postrm; do
-    dpkg-deb -I "$server" "$script" | grep -q 'deb-systemd-' || fail "no $script enabling the unit"
+    grep -q 'deb-systemd-' <<<"$(dpkg-deb -I "$server" "$script")" ||
+      fail "no $script enabling the unit"
   done
 fi
 
@@ -70,14 +71,18 @@ fi
 # --- The unpacked programs and their manual pages.
 dpkg-deb -x "$tool" "$work/root"
 bin="$work/root/usr/bin/calorimon"
-readelf -d "$bin" | grep -q 'RUNPATH.*\$ORIGIN/../lib/calorimon' || fail "no RUNPATH to lib/calorimon"
+grep -q 'RUNPATH.*\$ORIGIN/../lib/calorimon' <<<"$(readelf -d "$bin")" || fail "no RUNPATH to lib/calorimon"
 man_warnings() { zcat "$1" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1; }
 page="$work/root/usr/share/man/man1/calorimon.1.gz"
-zcat "$page" | grep -q 'duration' || fail "the manual page lacks the options"
+# The page's text with its options as typed. Read whole first: grep -q stops reading at its first
+# match, and under pipefail the writer it leaves behind would fail the pipe.
+page_text() { zcat "$1" | sed 's/\\-/-/g'; }
+page_words=$(page_text "$page")
+grep -q 'duration' <<<"$page_words" || fail "the manual page lacks the options"
 [ -z "$(man_warnings "$page")" ] || fail "calorimon.1: $(man_warnings "$page")"
 # Every option of --help is in the page.
 for option in $("$bin" --help | grep -o -- '--[a-z-]*' | sort -u); do
-  zcat "$page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "calorimon.1 lacks $option"
+  grep -q -- "$option" <<<"$page_words" || fail "calorimon.1 lacks $option"
 done
 version=$("$bin" --version)
 [ "$version" = "calorimon $(dpkg-deb -f "$tool" Version)" ] || fail "version: $version"
@@ -94,8 +99,9 @@ if [ -n "$server" ]; then
     fail "calorimon-server version: $server_version"
   page="$work/root/usr/share/man/man8/calorimon-server.8.gz"
   [ -z "$(man_warnings "$page")" ] || fail "calorimon-server.8: $(man_warnings "$page")"
+  page_words=$(page_text "$page")
   for option in $(grep -o -- '--[a-z-]*' "$work/server-help.txt" | sort -u); do
-    zcat "$page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "calorimon-server.8 lacks $option"
+    grep -q -- "$option" <<<"$page_words" || fail "calorimon-server.8 lacks $option"
   done
 
   # The unit as packaged: read without complaint, and its exposure below 2.0.
