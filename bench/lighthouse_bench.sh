@@ -3,7 +3,8 @@
 # starts a calorimon-server on loopback over a temporary SQLite store, posts a few generated
 # results (one machine's recorded CPU runs with three coolers), then runs Lighthouse with its
 # mobile preset and its desktop preset on the home page, a result page, a CPU model's cooler
-# board, the list of CPU models, a compare page of two results and an unknown result's page.
+# board, the list of CPU models, a compare page of two results and an unknown result's page (once as
+# served, which Lighthouse refuses for its 404, and once through a proxy that says 200).
 # Prints a table of the four category scores per page and preset, then per page the audits that
 # did not pass (id and title) so that a developer sees what to fix. A page this build does not
 # serve is audited all the same: its row shows what Lighthouse reported (its status, or the error
@@ -32,9 +33,10 @@ done
 . "$here/bench/server/common.sh"
 
 rm -rf "$work" && mkdir -p "$work/data" "$work/reports"
-server_pid=""
+server_pid="" proxy_pid=""
 cleanup() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" || true; fi
+  local pid
+  for pid in $proxy_pid $server_pid; do kill "$pid" 2>/dev/null || true; wait "$pid" || true; done
 }
 trap cleanup EXIT
 
@@ -87,7 +89,17 @@ for n in 0 1 2 3 4 5 6 7 8; do
 done
 model=$(python3 -c 'import urllib.parse; print(urllib.parse.quote("AMD Ryzen 7 7800X3D 8-Core Processor", safe=""))')
 
-# NAME PATH of each page audited.
+# Lighthouse audits no page answered 404: the not-found page is audited once more through a proxy
+# that hands it over with the status 200, its bytes and headers untouched.
+proxy_port=$(free_port)
+python3 "$here/bench/server/status_200_proxy.py" "$proxy_port" "$port" &
+proxy_pid=$!
+for _ in $(seq 100); do
+  curl -s -o /dev/null "http://127.0.0.1:$proxy_port/healthz" && break
+  sleep 0.05
+done
+
+# NAME PATH of each page audited; a NAME ending in "-as-200" is asked through the proxy.
 pages=(
   "home /"
   "result /results/${ids[8]}"
@@ -95,6 +107,7 @@ pages=(
   "models /cpus/"
   "compare /compare/${ids[7]}/${ids[8]}"
   "not-found /results/AAAAAAAAAAAAAAAAAAAAAA"
+  "not-found-as-200 /results/AAAAAAAAAAAAAAAAAAAAAA"
 )
 
 for entry in "${pages[@]}"; do
@@ -106,7 +119,9 @@ for entry in "${pages[@]}"; do
     report="$work/reports/$name-$preset.json"
     printf 'lighthouse_bench: %s %s (%s)\n' "$name" "$preset" "$path" >&2
     # Lighthouse exits non-zero on a page it could not audit; its report says why.
-    timeout "$audit_seconds" "$lighthouse" "$base$path" "${extra[@]}" --quiet \
+    origin=$base
+    [ "${name%-as-200}" != "$name" ] && origin="http://127.0.0.1:$proxy_port"
+    timeout "$audit_seconds" "$lighthouse" "$origin$path" "${extra[@]}" --quiet \
       --chrome-flags="--headless=new --no-sandbox" \
       --only-categories=performance,accessibility,best-practices,seo \
       --output=json --output-path="$report" >"$work/reports/$name-$preset.log" 2>&1 ||
@@ -141,18 +156,18 @@ def status(report):
             return str(item.get("statusCode", "?"))
     return "?"
 
-print(f"{'page':<10} {'preset':<8} {'status':>6} {'perf':>5} {'a11y':>5} {'bp':>5} {'seo':>5}  note")
+print(f"{'page':<16} {'preset':<8} {'status':>6} {'perf':>5} {'a11y':>5} {'bp':>5} {'seo':>5}  note")
 failed = {}
 for entry in entries:
     name = entry.split(" ", 1)[0]
     for preset in presets:
         report = load(name, preset)
         if report is None:
-            print(f"{name:<10} {preset:<8} {'-':>6} {'-':>5} {'-':>5} {'-':>5} {'-':>5}  no report")
+            print(f"{name:<16} {preset:<8} {'-':>6} {'-':>5} {'-':>5} {'-':>5} {'-':>5}  no report")
             continue
         error = report.get("runtimeError", {}).get("code", "")
         scores = [score(report, c) for c in categories]
-        print(f"{name:<10} {preset:<8} {status(report):>6} " +
+        print(f"{name:<16} {preset:<8} {status(report):>6} " +
               " ".join(f"{s:>5}" for s in scores) + f"  {error}")
         for audit in report["audits"].values():
             mode = audit.get("scoreDisplayMode")
