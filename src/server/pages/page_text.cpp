@@ -93,6 +93,20 @@ std::string test_words(std::string_view test_type, const PageTexts& t) {
     return std::string(test_type);
 }
 
+std::string reading_text(Reading reading, const PageTexts& t) {
+    switch (reading) {
+        case Reading::Steady:
+            return std::string(t.side_steady);
+        case Reading::Unsteady:
+            return std::string(t.side_unsteady);
+        case Reading::Single:
+            return std::string(t.side_single);
+        case Reading::Board:
+            return std::string(t.side_board);
+    }
+    return {};
+}
+
 std::string duration_text(std::optional<std::int64_t> seconds, const PageTexts& t) {
     if (!seconds) {
         return std::string(t.not_measured);

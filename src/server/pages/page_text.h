@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "server/pages/page_texts.h"
+#include "server/store/figures.h"
 
 namespace calorimon::server {
 
@@ -40,6 +41,9 @@ std::string cooling_words(const std::optional<std::string>& cooling_type, const 
 
 // Returns a test type in words: "CPU", "GPU", "CPU and GPU"; other texts as they are.
 std::string test_words(std::string_view test_type, const PageTexts& t);
+
+// Returns a reading in words: "steady", "still rising", "single reading", "board sensor".
+std::string reading_text(Reading reading, const PageTexts& t);
 
 // Returns a count with its noun: "1 result", "3 results".
 std::string count_text(std::int64_t count, std::string_view one, std::string_view many);

@@ -614,21 +614,6 @@ int test_order(const std::string& test_type) {
     return test_type == "cpu" ? 0 : test_type == "gpu" ? 1 : 2;
 }
 
-// A reading in a table's cell: "steady", "still rising", "single reading", "board sensor".
-std::string reading_cell(Reading reading, const PageTexts& t) {
-    switch (reading) {
-        case Reading::Steady:
-            return std::string(t.side_steady);
-        case Reading::Unsteady:
-            return std::string(t.side_unsteady);
-        case Reading::Single:
-            return std::string(t.side_single);
-        case Reading::Board:
-            return std::string(t.side_board);
-    }
-    return std::string(t.side_single);
-}
-
 // The newest of the results (newest first) that belongs to the group, if any.
 const ListedResult* newest_of(const ModelGroup& group, const std::vector<ListedResult>& latest) {
     for (const ListedResult& result : latest) {
@@ -656,7 +641,7 @@ mu::data group_rows(ModelKind kind, std::vector<ModelGroup> groups,
         row.set("laptop", kind == ModelKind::Laptop);
         row.set("part", std::string(group.part == "gpu" ? t.kind_gpu : t.kind_cpu));
         row.set("test", test_words(shown(group.test_type), t));
-        row.set("reading", reading_cell(group.reading, t));
+        row.set("reading", reading_text(group.reading, t));
         row.set("results", std::to_string(group.results));
         row.set("median", board_value(Metric::Rise, group.median, t));
         row.set("iqr", fill_numbered(t.range_to, {board_value(Metric::Rise, group.q1, t),

@@ -81,20 +81,6 @@ SideRow text_row(std::string label, std::string slug, std::vector<std::string> t
     return row;
 }
 
-std::string reading_text(Reading reading, const PageTexts& t) {
-    switch (reading) {
-        case Reading::Steady:
-            return std::string(t.side_steady);
-        case Reading::Unsteady:
-            return std::string(t.side_unsteady);
-        case Reading::Single:
-            return std::string(t.side_single);
-        case Reading::Board:
-            return std::string(t.side_board);
-    }
-    return {};
-}
-
 std::string cooler_text(const SubmissionPayload& p, const PageTexts& t) {
     const std::string type = to_valid_utf8(cooling_words(p.coolingType, t));
     return p.coolingModel ? type + ": " + to_valid_utf8(*p.coolingModel) : type;
