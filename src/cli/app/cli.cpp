@@ -9,6 +9,7 @@
 #include "cli/submit/endpoints.h"
 #include "common/protocol/paths.h"
 #include "common/protocol/ranges.h"
+#include "common/steady/steady.h"
 #include "common/util/number_text.h"
 
 namespace calorimon {
@@ -32,7 +33,13 @@ const std::string kDurationRange =
 const std::string kAmbientRange =
     fmt::format("{:g} to {:g}", AMBIENT_RANGE_C.low, AMBIENT_RANGE_C.high);
 
+// The --duration value that loads until the record is steady.
+constexpr std::string_view kUntilSteadyWord = "steady";
+
 std::string duration_problem(const std::string& text) {
+    if (text == kUntilSteadyWord) {
+        return {};
+    }
     const std::optional<std::uint64_t> seconds = parse_u64(text);
     if (!seconds) {
         return "'" + text + "' is not a whole number of seconds (digits only)";
@@ -62,8 +69,15 @@ void declare_options(CLI::App& app, Cli& cli) {
                    "diagnostics instead")
         ->type_name("TEST");
     app.add_option_function<std::string>(
-           "-d,--duration", [&cli](const std::string& text) { cli.duration = parse_u64(text); },
-           "Stress test duration in seconds (interactive if omitted), " + kDurationRange)
+           "-d,--duration",
+           [&cli](const std::string& text) {
+               cli.until_steady = text == kUntilSteadyWord;
+               cli.duration = cli.until_steady ? kUntilSteadyMostSecs : parse_u64(text);
+           },
+           "Stress test duration in seconds (interactive if omitted), " + kDurationRange +
+               ", or 'steady': until the temperature is steady, " +
+               std::to_string(kUntilSteadyLeastSecs / 60) + " to " +
+               std::to_string(kUntilSteadyMostSecs / 60) + " minutes")
         ->type_name("DURATION")
         ->check(duration_problem);
     app.add_option_function<std::string>(

@@ -125,6 +125,10 @@ namespace calorimon {
     X(steady_not_reached)         \
     X(steady_more_time)           \
     X(summary_cpu_estimate)       \
+    X(steady_in_about)           \
+    X(summary_steady_after)      \
+    X(summary_still_rising)      \
+    X(summary_resistance_estimate)\
     X(summary_cpu_power)          \
     X(summary_gpu_power)          \
     X(summary_resistance)         \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,10 @@ inline constexpr double kSteadyMinimumSecs = 120.0;
 // The largest change between the last two windows' means of a steady run without a rise to fit,
 // in degrees Celsius.
 inline constexpr double kSteadyTolerance = 0.5;
+// A run "until steady" loads for at least 3 and at most 30 minutes, judged every 10 s.
+inline constexpr std::uint64_t kUntilSteadyLeastSecs = 180;
+inline constexpr std::uint64_t kUntilSteadyMostSecs = 1800;
+inline constexpr std::uint64_t kSteadyCheckSecs = 10;
 // The least package power that a thermal resistance is worked out from, in watts.
 inline constexpr double kLeastPowerWatts = 5.0;
 
