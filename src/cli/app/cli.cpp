@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "cli/app/duration.h"
 #include "cli/submit/endpoints.h"
 #include "common/protocol/paths.h"
 #include "common/protocol/ranges.h"
@@ -33,21 +34,15 @@ const std::string kDurationRange =
 const std::string kAmbientRange =
     fmt::format("{:g} to {:g}", AMBIENT_RANGE_C.low, AMBIENT_RANGE_C.high);
 
-// The --duration value that loads until the record is steady.
-constexpr std::string_view kUntilSteadyWord = "steady";
-
 std::string duration_problem(const std::string& text) {
-    if (text == kUntilSteadyWord) {
+    const auto read = read_duration(text);
+    if (std::holds_alternative<DurationAsked>(read)) {
         return {};
     }
-    const std::optional<std::uint64_t> seconds = parse_u64(text);
-    if (!seconds) {
-        return "'" + text + "' is not a whole number of seconds (digits only)";
+    if (std::get<DurationProblem>(read) == DurationProblem::NotADuration) {
+        return "'" + text + "' is not a duration (120, 120s, 2m, 2 min, 1h or steady)";
     }
-    if (!DURATION_RANGE_SECS.contains(*seconds)) {
-        return "'" + text + "' is outside the accepted duration of " + kDurationRange + " seconds";
-    }
-    return {};
+    return "'" + text + "' is outside the accepted duration of " + kDurationRange + " seconds";
 }
 
 std::string room_temperature_problem(const std::string& text) {
@@ -71,11 +66,14 @@ void declare_options(CLI::App& app, Cli& cli) {
     app.add_option_function<std::string>(
            "-d,--duration",
            [&cli](const std::string& text) {
-               cli.until_steady = text == kUntilSteadyWord;
-               cli.duration = cli.until_steady ? kUntilSteadyMostSecs : parse_u64(text);
+               const auto read = read_duration(text);
+               if (const auto* asked = std::get_if<DurationAsked>(&read)) {
+                   cli.duration = asked->seconds;
+                   cli.until_steady = asked->until_steady;
+               }
            },
            "Stress test duration in seconds (interactive if omitted), " + kDurationRange +
-               ", or 'steady': until the temperature is steady, " +
+               "; 120, 120s, 2m, 2 min or 1h; or steady: until the temperature is steady, " +
                std::to_string(kUntilSteadyLeastSecs / 60) + " to " +
                std::to_string(kUntilSteadyMostSecs / 60) + " minutes")
         ->type_name("DURATION")
