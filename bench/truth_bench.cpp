@@ -26,9 +26,9 @@ using calorimon::testing::ThermalModel;
 using calorimon::testing::ThermalSetup;
 
 constexpr double kRoom = 25.0;
-constexpr int kLongest = 1800;      // s, the longest run
+constexpr int kLongest = 1800;  // s, the longest run
 constexpr int kUntilSteadyFrom = 180;
-constexpr int kCheckEvery = 10;     // s
+constexpr int kCheckEvery = 10;           // s
 constexpr double kFalseSteadyRise = 0.5;  // °C still to come
 calorimon::RiseShape g_shape = calorimon::kRiseShape;
 
@@ -135,8 +135,9 @@ int main(int argc, char** argv) {
         g_shape = std::string(argv[2]) == "one" ? calorimon::RiseShape::OneAfterFirstMinute
                                                 : calorimon::RiseShape::TwoExponentials;
     }
-    std::printf("cooler  tau_s mode    runs  mean_s steady  false  |err|%%  max|err|%% covered "
-                "est_max%% none\n");
+    std::printf(
+        "cooler  tau_s mode    runs  mean_s steady  false  |err|%%  max|err|%% covered "
+        "est_max%% none\n");
     for (const CoolerClass cooler : calorimon::testing::kCoolerClasses) {
         for (const double tau : {60.0, 120.0, 240.0, 600.0}) {
             std::vector<Trace> traces;

@@ -197,7 +197,8 @@ ThermalReading ThermalModel::read() {
     reading.energy_joules = energy_;
     const double demanded = demand(die_) * clock_share_;
     const double power_share = std::min(1.0, setup_.part.power_limit / std::max(demanded, 1.0));
-    reading.clock_mhz = std::round(setup_.part.max_clock_mhz * clock_share_ * std::sqrt(power_share));
+    reading.clock_mhz =
+        std::round(setup_.part.max_clock_mhz * clock_share_ * std::sqrt(power_share));
     reading.throttle_count = static_cast<std::uint64_t>(throttled_seconds_);
     reading.fan_rpm = std::max(0.0, std::round(fan_ + fan(random_)));
     return reading;

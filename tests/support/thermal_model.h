@@ -19,13 +19,13 @@ std::string_view cooler_name(CoolerClass cooler);
 // The processor under load: a power that rises with the die temperature (leakage), cut by a
 // power limit and held under a temperature limit by lowering its clock.
 struct PartParams {
-    double power_at_50 = 125.0;      // W drawn at full clock with the die at 50 °C
-    double leakage_per_k = 0.005;    // the power's share added per kelvin over 50 °C
-    double power_limit = 142.0;      // W
-    double temp_limit = 95.0;        // °C, also the hwmon temp1_crit
-    double temp_max = 90.0;          // °C, the hwmon temp1_max
+    double power_at_50 = 125.0;    // W drawn at full clock with the die at 50 °C
+    double leakage_per_k = 0.005;  // the power's share added per kelvin over 50 °C
+    double power_limit = 142.0;    // W
+    double temp_limit = 95.0;      // °C, also the hwmon temp1_crit
+    double temp_max = 90.0;        // °C, the hwmon temp1_max
     double max_clock_mhz = 5000.0;
-    double throttle_gain = 0.02;     // clock share per second per kelvin over the limit
+    double throttle_gain = 0.02;  // clock share per second per kelvin over the limit
 };
 
 // Returns the part a desktop class is tested with, or the laptop's part for the laptop class.

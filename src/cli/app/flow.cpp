@@ -314,7 +314,6 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
     return payload;
 }
 
-
 namespace {
 
 // Sends one kept result and reports it, with ask_first only after its document was shown and the

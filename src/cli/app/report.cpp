@@ -157,10 +157,10 @@ std::string record_lines(const Messages& messages, const RecordFigures& f) {
     }
     const auto give_or_take = [](std::optional<double> value, std::optional<double> spread,
                                  int decimals, std::string_view unit) {
-        return value && spread ? std::optional<std::string>(fixed_text(*value, decimals) + " ± " +
-                                                            fixed_text(*spread, decimals) +
-                                                            std::string(unit))
-                               : std::nullopt;
+        return value && spread
+                   ? std::optional<std::string>(fixed_text(*value, decimals) + " ± " +
+                                                fixed_text(*spread, decimals) + std::string(unit))
+                   : std::nullopt;
     };
     add_line(lines, messages.summary_cpu_estimate,
              give_or_take(f.estimated_plateau, f.plateau_uncertainty, 1, "°C"));
@@ -227,7 +227,8 @@ std::string summary_text(const Console& console, const Messages& messages, const
     if (stress.record) {
         const RecordFigures figures = record_figures(*stress.record, settings.ambient_c);
         if (settings.until_steady && !settings.planned_secs) {
-            block += "  " + until_steady_text(messages, figures.steady, settings.duration_secs) + "\n";
+            block +=
+                "  " + until_steady_text(messages, figures.steady, settings.duration_secs) + "\n";
         }
         block += record_lines(messages, figures);
     }

@@ -181,8 +181,8 @@ struct Sampling {
     bool power_warned = false;
     std::vector<RecordSample> record{};
     bool until_steady = false;
-    bool steady = false;               // the record was judged steady
-    std::string steady_note{};         // the bar's "steady in about N min", once the fit tells
+    bool steady = false;        // the record was judged steady
+    std::string steady_note{};  // the bar's "steady in about N min", once the fit tells
 };
 
 // Judges the record so far of a load run until steady: marks it steady, or notes on the bar when
@@ -207,7 +207,8 @@ void judge_so_far(std::uint64_t elapsed, Sampling& sampling, std::string_view st
         const double at = std::max(*from, static_cast<double>(kUntilSteadyLeastSecs));
         const double minutes = std::ceil((at - static_cast<double>(elapsed)) / 60.0);
         if (minutes >= 1.0 && at <= static_cast<double>(kUntilSteadyMostSecs)) {
-            sampling.steady_note = " | " + fill_all(steady_in_about, std::to_string(static_cast<long long>(minutes)));
+            sampling.steady_note =
+                " | " + fill_all(steady_in_about, std::to_string(static_cast<long long>(minutes)));
         }
     }
 }

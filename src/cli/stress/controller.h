@@ -95,7 +95,8 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
 // The same run within a whole run: when the stop request comes, the load ends at once (the wait
 // between samples is cut short), the bar stays where it is with "Stopped early." and the peaks
 // so far are returned. A load that ends early (stopped, or steady) keeps a record of the time it
-// ran; one stopped before two minutes keeps none. Temperature warnings already shown in the run are not shown again.
+// ran; one stopped before two minutes keeps none. Temperature warnings already shown in the run are
+// not shown again.
 StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads, const StressContext& context);

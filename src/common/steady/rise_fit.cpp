@@ -209,7 +209,8 @@ Candidate refine(const Points& p, double yy, Candidate best) {
                     continue;
                 }
                 const double fast = centre.fast_tau * std::exp(df * step);
-                const double slow = centre.slow_tau > 0.0 ? centre.slow_tau * std::exp(ds * step) : 0.0;
+                const double slow =
+                    centre.slow_tau > 0.0 ? centre.slow_tau * std::exp(ds * step) : 0.0;
                 if (fast < kShortestTau || (slow > 0.0 && (slow <= fast || slow > kLongestTau))) {
                     continue;
                 }
@@ -283,7 +284,8 @@ std::optional<RiseFit> fit_rise(const Series& temperatures, double interval, Ris
         if (!rising(c) || !(c.solution.error <= bound)) {
             continue;
         }
-        const double reach = std::sqrt((bound - c.solution.error) * std::max(0.0, c.solution.variance));
+        const double reach =
+            std::sqrt((bound - c.solution.error) * std::max(0.0, c.solution.variance));
         low = std::min(low, c.solution.beta[0] - reach);
         high = std::max(high, c.solution.beta[0] + reach);
     }

@@ -198,7 +198,8 @@ void estimate(const LoadRecord& record, const RiseFit& fit, std::optional<double
               RecordFigures& f) {
     const bool cpu = record.cpuTemp.has_value();
     const Series& judged = cpu ? *record.cpuTemp : series_of(record.gpuTemp);
-    const double covered = static_cast<double>(judged.size()) * static_cast<double>(record.interval);
+    const double covered =
+        static_cast<double>(judged.size()) * static_cast<double>(record.interval);
     if (const auto from = steady_from(fit)) {
         f.more_seconds = std::max(0.0, *from - covered);
     }

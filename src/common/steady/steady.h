@@ -91,8 +91,9 @@ struct SteadyJudgement {
 };
 
 // Judges a record: steady once it covers 120 s, the fitted rise still to come at its end (with
-// the plateau's uncertainty) is under the steady margin and the last window's mean is within kFitAgreement of the fit's; a
-// record with no rise to fit is steady when its last two windows' means differ by less than 0.5.
+// the plateau's uncertainty) is under the steady margin and the last window's mean is within
+// kFitAgreement of the fit's; a record with no rise to fit is steady when its last two windows'
+// means differ by less than 0.5.
 SteadyJudgement judge_steady(const Series& temperatures, double interval,
                              RiseShape shape = kRiseShape);
 
@@ -100,20 +101,20 @@ SteadyJudgement judge_steady(const Series& temperatures, double interval,
 struct RecordFigures {
     std::optional<double> cpu_plateau;  // degrees Celsius, mean of the last 60 s
     std::optional<double> gpu_plateau;
-    bool steady = false;                      // judged on the CPU temperature, else the GPU's
-    std::optional<double> cpu_power;          // W, mean of the last 60 s
-    std::optional<double> gpu_power;          // W, mean of the last 60 s
-    std::optional<double> resistance;         // CPU degrees Celsius per watt
-    std::optional<double> more_seconds;       // when not steady: the fitted time still needed
-    std::optional<double> estimated_plateau;  // when not steady: the fitted plateau, when its
-                                              // uncertainty is at most kLargestShownUncertainty
+    bool steady = false;                         // judged on the CPU temperature, else the GPU's
+    std::optional<double> cpu_power;             // W, mean of the last 60 s
+    std::optional<double> gpu_power;             // W, mean of the last 60 s
+    std::optional<double> resistance;            // CPU degrees Celsius per watt
+    std::optional<double> more_seconds;          // when not steady: the fitted time still needed
+    std::optional<double> estimated_plateau;     // when not steady: the fitted plateau, when its
+                                                 // uncertainty is at most kLargestShownUncertainty
     std::optional<double> plateau_uncertainty;   // degrees Celsius, with estimated_plateau
     std::optional<double> estimated_resistance;  // °C/W at the fitted plateau, with it
     std::optional<double> resistance_uncertainty;  // °C/W
-    std::optional<double> peak_clock;         // MHz
-    std::optional<double> throttle_events;    // CPU, during the load
-    std::optional<double> gpu_throttle;       // percent of the time
-    std::optional<double> fan;                // RPM, the highest
+    std::optional<double> peak_clock;              // MHz
+    std::optional<double> throttle_events;         // CPU, during the load
+    std::optional<double> gpu_throttle;            // percent of the time
+    std::optional<double> fan;                     // RPM, the highest
 };
 
 // Returns the figures of a record, the thermal resistance over the room temperature when known.

@@ -45,7 +45,7 @@ TEST(Steady, NeedsTwoMinutesAndTheFittedRiseStillToComeUnderTheMargin) {
         double interval;
         bool steady;
     } cases[] = {
-        {Series(120, 60.0), 1.0, true},  // no rise: the last two minutes agree
+        {Series(120, 60.0), 1.0, true},   // no rise: the last two minutes agree
         {Series(119, 60.0), 1.0, false},  // too short
         {Series(60, 2.0), 2.0, true},     // 120 s in 2-second points
         {rise(300, 70.0, 30.0, 20.0), 1.0, true},
@@ -106,7 +106,7 @@ TEST(RiseFit, NeedsTenPointsAfterTheFirstMinuteOfARise) {
     EXPECT_FALSE(fit_rise(rise(69, 80.0, 40.0, 20.0), 1.0));
     EXPECT_TRUE(fit_rise(rise(75, 80.0, 40.0, 20.0), 1.0));
     EXPECT_FALSE(fit_rise(rise(100, 40.0, -20.0, 20.0), 1.0));  // cooling down
-    EXPECT_FALSE(fit_rise(Series(300, 50.0), 1.0));               // no rise
+    EXPECT_FALSE(fit_rise(Series(300, 50.0), 1.0));             // no rise
 }
 
 TEST(RecordFigures, ComeFromTheLastMinuteOfTheRecord) {

@@ -50,9 +50,9 @@ TEST(TruthBinary, UntilSteadyTheSummaryAndTheServiceShowTheSameResistance) {
     const std::string sys = dir.path() + "/sys";
     const std::string script =
         "faketime -f '+0 x10' '" + std::string(CALORIMON_THERMAL_WRITER) + "' '" + sys +
-        "' tower 60 25 7 2400 > '" + dir.path() + "/truth' & writer=$!\n" +
-        "sleep 0.5\n" + "mount --bind '" + sys + "/class' /sys/class || exit 97\n" +
-        "faketime -f '+0 x10' '" + CALORIMON_BINARY +
+        "' tower 60 25 7 2400 > '" + dir.path() + "/truth' & writer=$!\n" + "sleep 0.5\n" +
+        "mount --bind '" + sys + "/class' /sys/class || exit 97\n" + "faketime -f '+0 x10' '" +
+        CALORIMON_BINARY +
         "' --test cpu --duration steady --cooling-type air --cooling-model Tower " +
         "--ambient-temp 25 --api-url '" + base + "/api/submissions' < /dev/null\n" +
         "status=$?\nkill $writer\nexit $status\n";
