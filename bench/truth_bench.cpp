@@ -102,8 +102,21 @@ Outcome until_steady(const Trace& trace) {
     return outcome_of(trace, kLongest);
 }
 
+// Every run of each mode over all classes and time constants, for the totals.
+std::vector<std::pair<std::string, std::vector<Outcome>>> g_totals;
+
+void add_to_totals(const char* mode, const std::vector<Outcome>& runs) {
+    auto it = std::find_if(g_totals.begin(), g_totals.end(),
+                           [&](const auto& entry) { return entry.first == mode; });
+    if (it == g_totals.end()) {
+        it = g_totals.insert(g_totals.end(), {mode, {}});
+    }
+    it->second.insert(it->second.end(), runs.begin(), runs.end());
+}
+
 void print_row(const std::string& cooler, double tau, const char* mode,
                const std::vector<Outcome>& runs) {
+    add_to_totals(mode, runs);
     int steady = 0, false_steady = 0, estimates = 0, covered = 0, errors = 0;
     double sum = 0.0, worst = 0.0, seconds = 0.0, estimate_worst = 0.0;
     for (const Outcome& run : runs) {
@@ -165,6 +178,24 @@ int main(int argc, char** argv) {
             }
             print_row(name, tau, "steady", runs);
         }
+    }
+    std::printf("\nmode    runs steady  false estimates covered%% est_max%% steady_max%%\n");
+    for (const auto& [mode, runs] : g_totals) {
+        int steady = 0, false_steady = 0, estimates = 0, covered = 0;
+        double estimate_worst = 0.0, steady_worst = 0.0;
+        for (const Outcome& run : runs) {
+            steady += run.steady;
+            false_steady += run.false_steady;
+            estimates += run.estimate;
+            covered += run.covered;
+            const double error = run.error ? std::fabs(*run.error) : 0.0;
+            (run.estimate ? estimate_worst : steady_worst) =
+                std::max(run.estimate ? estimate_worst : steady_worst,
+                         run.steady || run.estimate ? error : 0.0);
+        }
+        std::printf("%-7s %4zu %6d %6d %9d %8.1f %8.2f %11.2f\n", mode.c_str(), runs.size(), steady,
+                    false_steady, estimates, estimates ? 100.0 * covered / estimates : 0.0,
+                    estimate_worst, steady_worst);
     }
     return 0;
 }

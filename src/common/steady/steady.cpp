@@ -117,6 +117,14 @@ SteadyJudgement judge_steady(const Series& temperatures, double interval, RiseSh
     return out;
 }
 
+double estimate_uncertainty(const RiseFit& fit, double covered) {
+    const double longest = std::max(fit.fast.tau, fit.slow.amplitude > 0.0 ? fit.slow.tau : 0.0);
+    if (kLeastTimeConstants * longest > covered - kSteadyWindowSecs) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return fit.uncertainty + kShapeError * std::max(0.0, fit.t_inf - fit.at(covered));
+}
+
 bool is_steady(const Series& temperatures, double interval) {
     return judge_steady(temperatures, interval).steady;
 }
@@ -148,10 +156,12 @@ std::optional<double> highest(const RecordChannel& channel) {
     return top;
 }
 
-// The power a record settles at, with its 95 % half-width.
+// The power a record settles at, with its 95 % half-width and how far it may still move: the
+// larger of its move from the last window's mean and the change between the last two windows.
 struct SettledPower {
     double watts = 0.0;
     double spread = 0.0;
+    double moving = 0.0;
 };
 
 // Returns the last window's mean power moved along the power's slope against the temperature
@@ -176,8 +186,10 @@ std::optional<SettledPower> settled_power(const LoadRecord& record, double t_inf
     }
     const Line line = least_squares(x, y);
     const double gap = t_inf - *last_temp;
+    const auto before = window_mean(power, window_points(interval), window_points(interval));
+    const double trend = before ? std::fabs(*last_power - *before) : 0.0;
     if (x.size() < 10 || !std::isfinite(line.error)) {
-        return SettledPower{*last_power, 0.0};
+        return SettledPower{*last_power, 0.0, trend};
     }
     const auto n = static_cast<double>(x.size());
     double mean = 0.0;
@@ -189,7 +201,8 @@ std::optional<SettledPower> settled_power(const LoadRecord& record, double t_inf
         spread_x += (v - mean) * (v - mean);
     }
     const double slope_error = std::sqrt(line.error / (n - 2.0) / spread_x);
-    return SettledPower{*last_power + line.b * gap, 2.0 * slope_error * std::fabs(gap)};
+    return SettledPower{*last_power + line.b * gap, 2.0 * slope_error * std::fabs(gap),
+                        std::max(trend, std::fabs(line.b * gap))};
 }
 
 // Adds the fitted plateau of a record not yet steady, and the °C/W there, when the fit is sure
@@ -203,11 +216,12 @@ void estimate(const LoadRecord& record, const RiseFit& fit, std::optional<double
     if (const auto from = steady_from(fit)) {
         f.more_seconds = std::max(0.0, *from - covered);
     }
-    if (!(fit.uncertainty <= kLargestShownUncertainty)) {
+    const double uncertainty = estimate_uncertainty(fit, covered);
+    if (!(uncertainty <= kLargestShownUncertainty)) {
         return;
     }
     f.estimated_plateau = fit.t_inf;
-    f.plateau_uncertainty = fit.uncertainty;
+    f.plateau_uncertainty = uncertainty;
     const auto power = cpu ? settled_power(record, fit.t_inf) : std::nullopt;
     if (!power) {
         return;
@@ -215,7 +229,9 @@ void estimate(const LoadRecord& record, const RiseFit& fit, std::optional<double
     f.estimated_resistance = thermal_resistance(fit.t_inf, room, power->watts);
     if (f.estimated_resistance) {
         f.resistance_uncertainty =
-            (fit.uncertainty + *f.estimated_resistance * power->spread) / power->watts;
+            (uncertainty +
+             *f.estimated_resistance * (power->spread + kPowerShiftError * power->moving)) /
+            power->watts;
     }
 }
 

@@ -84,6 +84,22 @@ double steady_margin(const RiseFit& fit);
 // the steady margin; nullopt when the fit gives no finite answer within a day.
 std::optional<double> steady_from(const RiseFit& fit);
 
+// The share of the fitted rise still to come that a fitted plateau may be off by because a real
+// heat-up is not one exponential (a slow part the record barely shows, leakage, the fan), and the
+// share of the power's move to the plateau that may be off likewise: calibrated with truth_bench so
+// that a stated uncertainty holds the steady state in at least nine runs of ten.
+inline constexpr double kShapeError = 0.3;
+inline constexpr double kPowerShiftError = 0.5;
+// How many of its fitted time constants a load must run after its first minute for its fitted
+// plateau to be shown.
+inline constexpr double kLeastTimeConstants = 1.5;
+
+// Returns the uncertainty of a fitted plateau after `covered` seconds of load: the fit's own and
+// the fitted shape's error; infinite until the load after its first minute covers
+// kLeastTimeConstants fitted time constants (before that the record has not bent enough to tell
+// where it ends).
+double estimate_uncertainty(const RiseFit& fit, double covered);
+
 // Whether a record is steady, and the fit that says so.
 struct SteadyJudgement {
     bool steady = false;

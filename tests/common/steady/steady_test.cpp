@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "support/thermal_model.h"
+
 namespace calorimon {
 namespace {
 
@@ -138,7 +140,7 @@ TEST(RecordFigures, ComeFromTheLastMinuteOfTheRecord) {
 
 TEST(RecordFigures, AShortRunIsNotSteadyAndGetsAnEstimateAtItsSettledPower) {
     LoadRecord record;
-    record.cpuTemp = rise(150, 80.0, 40.0, 60.0);
+    record.cpuTemp = rise(180, 80.0, 40.0, 60.0);
     // Leakage: the power rises by 0.5 W a degree.
     record.cpuPower.emplace();
     for (const auto& temp : *record.cpuTemp) {
@@ -162,6 +164,56 @@ TEST(RecordFigures, AnEstimateUnsureByMoreThanThreeDegreesIsNotShown) {
     EXPECT_FALSE(f.steady);
     EXPECT_TRUE(f.resistance);
     EXPECT_FALSE(f.estimated_plateau || f.estimated_resistance || f.plateau_uncertainty);
+}
+
+TEST(EstimateUncertainty, AddsTheShapesErrorAndWaitsForTheRiseToBend) {
+    RiseFit fit;
+    fit.t_inf = 80.0;
+    fit.uncertainty = 0.4;
+    fit.fast = {40.0, 100.0};
+    const double to_come = 40.0 * std::exp(-300.0 / 100.0);
+    EXPECT_NEAR(estimate_uncertainty(fit, 300.0), 0.4 + kShapeError * to_come, 1e-9);
+    // 1.5 time constants after the first minute is 210 s.
+    EXPECT_TRUE(std::isfinite(estimate_uncertainty(fit, 210.0)));
+    EXPECT_FALSE(std::isfinite(estimate_uncertainty(fit, 209.0)));
+}
+
+// A five-minute load on every cooler class of the thermal model, its slow part warming in 60 to
+// 600 s: an estimate shown holds the true steady state's °C/W within its stated uncertainty.
+TEST(RecordFigures, AFiveMinuteEstimateHoldsTheModelsTruth) {
+    using testing::ThermalModel;
+    int shown = 0;
+    for (const testing::CoolerClass cooler : testing::kCoolerClasses) {
+        if (cooler == testing::CoolerClass::Laptop) {
+            continue;  // held at its temperature limit: its power, not its rise, settles last
+        }
+        for (const double tau : {60.0, 120.0, 240.0, 600.0}) {
+            testing::ThermalSetup setup;
+            setup.cooler = cooler;
+            setup.part = testing::part_for(cooler);
+            setup.slow_tau = tau;
+            ThermalModel model(setup);
+            LoadRecord record;
+            record.cpuTemp.emplace();
+            record.cpuPower.emplace();
+            double energy = model.read().energy_joules;
+            for (int t = 0; t < 300; ++t) {
+                model.advance(1.0);
+                const auto reading = model.read();
+                record.cpuTemp->push_back(reading.die);
+                record.cpuPower->push_back(reading.energy_joules - energy);
+                energy = reading.energy_joules;
+            }
+            const RecordFigures f = record_figures(record, setup.room);
+            if (f.estimated_resistance) {
+                ++shown;
+                EXPECT_LE(std::fabs(*f.estimated_resistance - model.truth().resistance),
+                          *f.resistance_uncertainty)
+                    << testing::cooler_name(cooler) << " " << tau;
+            }
+        }
+    }
+    EXPECT_GE(shown, 5);
 }
 
 }  // namespace
