@@ -18,6 +18,7 @@
 #include "cli/submit/outcome_lines.h"
 #include "cli/submit/unsent.h"
 #include "common/protocol/ranges.h"
+#include "common/steady/steady.h"
 #include "common/util/terminal_text.h"
 #include "common/util/text.h"
 
@@ -46,8 +47,11 @@ struct Measurements {
 std::string stress_announcement(const Console& console, const RunSettings& settings,
                                 const Messages& messages) {
     const std::string text =
-        fill_first(fill_first(messages.stress_running, ascii_upper(text_of(settings.test_type))),
-                   std::to_string(settings.duration_secs));
+        fill_first(fill_first(settings.until_steady ? messages.stress_running_until_steady
+                                                    : messages.stress_running,
+                              ascii_upper(text_of(settings.test_type))),
+                   std::to_string(settings.until_steady ? settings.duration_secs / 60
+                                                        : settings.duration_secs));
     return "\n" + console.paint(Stream::Out, "▸", styles::heading) + " " +
            console.paint(Stream::Out, text, styles::bold_yellow) + "\n" + "  " +
            console.paint(Stream::Out, messages.stress_stop_hint, styles::dim) + "\n";
@@ -259,8 +263,10 @@ RunSettings settle_run_settings(const Cli& cli, TestType test_type, const Hardwa
                                 const Messages& messages, Console& console) {
     RunSettings settings;
     settings.test_type = test_type;
-    settings.duration_secs = cli.duration ? *cli.duration : prompt_duration(console, messages);
-    settings.until_steady = cli.until_steady;
+    const DurationAsked duration = cli.duration ? DurationAsked{*cli.duration, cli.until_steady}
+                                                : prompt_duration(console, messages);
+    settings.duration_secs = duration.seconds;
+    settings.until_steady = duration.until_steady;
     // The options were validated before any question was asked.
     const std::optional<CoolingType> option_cooling =
         cli.cooling_type ? parse_cooling_type(*cli.cooling_type) : std::nullopt;

@@ -9,6 +9,7 @@
 #include "cli/app/duration.h"
 #include "cli/app/style.h"
 #include "common/protocol/ranges.h"
+#include "common/steady/steady.h"
 #include "common/util/number_text.h"
 #include "common/util/numbers.h"
 #include "common/util/terminal_text.h"
@@ -71,10 +72,10 @@ std::string as_word(std::string_view answer) {
     return word;
 }
 
-// Returns the seconds of a duration answer; nullopt when it cannot be used.
+// Returns the seconds of a custom duration answer (a number of seconds, not "steady"); nullopt
+// when it cannot be used.
 std::optional<std::uint64_t> duration_seconds(std::string_view answer) {
     const auto read = read_duration(answer);
-    // The menu has no entry for a load until steady yet: only the option asks for one.
     if (const auto* asked = std::get_if<DurationAsked>(&read); asked && !asked->until_steady) {
         return asked->seconds;
     }
@@ -105,14 +106,18 @@ std::optional<DurationChoice> duration_for_answer(std::string_view answer) {
     if (answer.empty()) {
         return DurationChoice{};
     }
-    if (const std::optional<int> n = single_key_choice(answer, "12345")) {
+    if (const std::optional<int> n = single_key_choice(answer, "123456")) {
         if (*n == 5) {
             return DurationChoice{kDefaultDuration, true};
         }
+        if (*n == 6) {
+            return DurationChoice{kUntilSteadyMostSecs, false, true};
+        }
         return DurationChoice{kListed[*n - 1], false};
     }
-    if (const std::optional<std::uint64_t> seconds = duration_seconds(answer)) {
-        return DurationChoice{*seconds, false};
+    const auto read = read_duration(answer);
+    if (const auto* asked = std::get_if<DurationAsked>(&read)) {
+        return DurationChoice{asked->seconds, false, asked->until_steady};
     }
     return std::nullopt;
 }
@@ -300,13 +305,16 @@ TestChoice prompt_test_choice(Console& console, const Messages& messages) {
     return choice.value_or(TestType::Both);
 }
 
-std::uint64_t prompt_duration(Console& console, const Messages& messages) {
+DurationAsked prompt_duration(Console& console, const Messages& messages) {
     print_section(console, messages.duration_question);
     console.out("  " + console.paint(Stream::Out, kInfoSign, styles::cyan) + " " +
                 std::string(messages.duration_advice_1) + "\n" + "    " +
                 std::string(messages.duration_advice_2) + "\n\n");
+    const std::string until_steady = fill_first(
+        fill_first(messages.duration_until_steady, std::to_string(kUntilSteadyLeastSecs / 60)),
+        std::to_string(kUntilSteadyMostSecs / 60));
     print_choices(console, {messages.duration_60, messages.duration_120, messages.duration_180,
-                            messages.duration_300, messages.duration_custom});
+                            messages.duration_300, messages.duration_custom, until_steady});
     const std::string prompt = default_prompt(console, messages.duration_choice_prompt, "2");
     console.out("\n" + prompt);
     const auto refusal = [&](std::string_view answer) {
@@ -316,10 +324,10 @@ std::uint64_t prompt_duration(Console& console, const Messages& messages) {
         read_usable(console, prompt, duration_for_answer, refusal);
     if (!choice) {
         console.out(warning_line(console, messages.answer_default_used));
-        return kDefaultDuration;
+        return DurationAsked{kDefaultDuration};
     }
     if (!choice->custom) {
-        return choice->seconds;
+        return DurationAsked{choice->seconds, choice->until_steady};
     }
     const std::string entry = "  " + std::string(messages.duration_seconds_prompt) + " ";
     console.out(entry);
@@ -327,9 +335,9 @@ std::uint64_t prompt_duration(Console& console, const Messages& messages) {
         read_usable(console, entry, custom_duration_for_answer, refusal);
     if (!entered) {
         console.out(warning_line(console, messages.answer_default_used));
-        return kDefaultDuration;
+        return DurationAsked{kDefaultDuration};
     }
-    return *entered;
+    return DurationAsked{*entered};
 }
 
 std::optional<std::string> prompt_laptop_model(Console& console, const Messages& messages) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/app/duration.h"
 #include "cli/app/test_choice.h"
 #include "cli/i18n/messages.h"
 #include "common/platform/console.h"
@@ -31,11 +32,13 @@ std::optional<TestChoice> test_choice_for_answer(std::string_view answer);
 // The duration question's answer before any custom entry.
 struct DurationChoice {
     std::uint64_t seconds = 120;
-    bool custom = false;  // the custom entry follows
+    bool custom = false;        // the custom entry follows
+    bool until_steady = false;  // until steady, `seconds` the most it may take
 };
 
-// Returns the duration of a duration-menu answer: a choice number 1 to 5, else a duration as
-// read_duration reads it; 120 for an empty answer; nullopt when it cannot be used.
+// Returns the duration of a duration-menu answer: a choice number 1 to 6 (6 until steady), else a
+// duration as read_duration reads it ("steady" among them); 120 for an empty answer; nullopt when
+// it cannot be used.
 std::optional<DurationChoice> duration_for_answer(std::string_view answer);
 
 // Returns the seconds of a custom duration entry as read_duration reads it; 120 for an empty
@@ -85,8 +88,8 @@ bool prompt_send_consent(Console& console, const Messages& messages);
 // Asks what to test; returns a test type or the diagnostic run.
 TestChoice prompt_test_choice(Console& console, const Messages& messages);
 
-// Asks for the stress duration; returns seconds (120 by default).
-std::uint64_t prompt_duration(Console& console, const Messages& messages);
+// Asks for the stress duration; returns the seconds (120 by default) or a load until steady.
+DurationAsked prompt_duration(Console& console, const Messages& messages);
 
 // Asks for the laptop model; returns nullopt when skipped.
 std::optional<std::string> prompt_laptop_model(Console& console, const Messages& messages);

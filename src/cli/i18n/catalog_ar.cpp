@@ -27,7 +27,7 @@ constexpr Messages arabic() {
     m.duration_180 = "180 ثانية  (شامل)";
     m.duration_300 = "300 ثانية  (ممتد)";
     m.duration_custom = "مخصص";
-    m.duration_choice_prompt = "أدخل اختيارك (1-5)";
+    m.duration_choice_prompt = "أدخل اختيارك (1-6)";
     m.duration_seconds_prompt = "أدخل المدة بالثواني:";
     m.duration_minimum = "الحد الأدنى للمدة 30 ثانية، سيتم استخدام 30 ثانية.";
     m.laptop_model_question = "ما طراز حاسوبك المحمول؟ (اختياري)";
@@ -144,6 +144,9 @@ constexpr Messages arabic() {
     m.preview_yes_words = "نعم,ن";
     m.preview_not_sent = "لم يُرسل أي شيء.";
     m.delete_hint = "لحذفه، افتح {} وأدخل رمز الحذف هذا: {}";
+    m.duration_until_steady = "حتى الاستقرار  (موصى به، من {} إلى {} دقيقة)";
+    m.stress_running_until_steady =
+        "جارٍ تشغيل اختبار إجهاد {} حتى الاستقرار (بحد أقصى {} دقيقة)...";
     return m;
 }
 

@@ -29,7 +29,7 @@ constexpr Messages german() {
     m.duration_180 = "180 Sekunden  (gründlich)";
     m.duration_300 = "300 Sekunden  (erweitert)";
     m.duration_custom = "Benutzerdefiniert";
-    m.duration_choice_prompt = "Bitte wählen Sie (1-5)";
+    m.duration_choice_prompt = "Bitte wählen Sie (1-6)";
     m.duration_seconds_prompt = "Geben Sie die Dauer in Sekunden ein:";
     m.duration_minimum = "Die Mindestdauer beträgt 30 Sekunden, es werden 30s verwendet.";
     m.laptop_model_question = "Welches Laptop-Modell haben Sie? (optional)";
@@ -156,6 +156,8 @@ constexpr Messages german() {
     m.preview_yes_words = "j,ja";
     m.preview_not_sent = "Es wurde nichts gesendet.";
     m.delete_hint = "Zum Löschen {} öffnen und diesen Löschschlüssel eingeben: {}";
+    m.duration_until_steady = "Bis stabil  (empfohlen, {} bis {} min)";
+    m.stress_running_until_steady = "{} Stresstest läuft bis stabil (höchstens {} min)...";
     return m;
 }
 

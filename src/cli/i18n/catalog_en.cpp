@@ -27,7 +27,7 @@ constexpr Messages english() {
     m.duration_180 = "180 seconds  (thorough)";
     m.duration_300 = "300 seconds  (extended)";
     m.duration_custom = "Custom";
-    m.duration_choice_prompt = "Enter choice (1-5)";
+    m.duration_choice_prompt = "Enter choice (1-6)";
     m.duration_seconds_prompt = "Enter duration in seconds:";
     m.duration_minimum = "Minimum duration is 30 seconds, using 30s.";
     m.laptop_model_question = "What laptop model do you have? (optional)";
@@ -146,6 +146,8 @@ constexpr Messages english() {
     m.preview_yes_words = "y,yes";
     m.preview_not_sent = "Nothing was sent.";
     m.delete_hint = "To delete it, open {} and enter this delete token: {}";
+    m.duration_until_steady = "Until steady  (recommended, {} to {} min)";
+    m.stress_running_until_steady = "Running {} stress test until steady (at most {} min)...";
     return m;
 }
 

@@ -30,7 +30,7 @@ constexpr Messages spanish() {
     m.duration_180 = "180 segundos  (completo)";
     m.duration_300 = "300 segundos  (extendido)";
     m.duration_custom = "Personalizado";
-    m.duration_choice_prompt = "Introduzca una opción (1-5)";
+    m.duration_choice_prompt = "Introduzca una opción (1-6)";
     m.duration_seconds_prompt = "Introduzca la duración en segundos:";
     m.duration_minimum = "La duración mínima es de 30 segundos; se usarán 30s.";
     m.laptop_model_question = "¿Qué modelo de portátil tiene? (opcional)";
@@ -152,6 +152,9 @@ constexpr Messages spanish() {
     m.preview_yes_words = "s,si,sí";
     m.preview_not_sent = "No se envió nada.";
     m.delete_hint = "Para borrarlo, abre {} e introduce este código de borrado: {}";
+    m.duration_until_steady = "Hasta estabilizarse  (recomendado, {} a {} min)";
+    m.stress_running_until_steady =
+        "Ejecutando prueba de estrés {} hasta estabilizarse (como máximo {} min)...";
     return m;
 }
 

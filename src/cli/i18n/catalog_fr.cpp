@@ -30,7 +30,7 @@ constexpr Messages french() {
     m.duration_180 = "180 secondes  (approfondi)";
     m.duration_300 = "300 secondes  (prolongé)";
     m.duration_custom = "Personnalisé";
-    m.duration_choice_prompt = "Entrez votre choix (1-5)";
+    m.duration_choice_prompt = "Entrez votre choix (1-6)";
     m.duration_seconds_prompt = "Entrez la durée en secondes :";
     m.duration_minimum = "La durée minimale est de 30 secondes, utilisation de 30s.";
     m.laptop_model_question = "Quel modèle d'ordinateur portable avez-vous ? (facultatif)";
@@ -156,6 +156,9 @@ constexpr Messages french() {
     m.preview_yes_words = "o,oui";
     m.preview_not_sent = "Rien n'a été envoyé.";
     m.delete_hint = "Pour le supprimer, ouvrez {} et saisissez ce jeton de suppression : {}";
+    m.duration_until_steady = "Jusqu’à stabilité  (recommandé, {} à {} min)";
+    m.stress_running_until_steady =
+        "Lancement du test de stress {} jusqu’à stabilité (au plus {} min)...";
     return m;
 }
 

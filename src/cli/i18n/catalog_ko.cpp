@@ -27,7 +27,7 @@ constexpr Messages korean() {
     m.duration_180 = "180초  (정밀)";
     m.duration_300 = "300초  (확장)";
     m.duration_custom = "사용자 지정";
-    m.duration_choice_prompt = "번호를 입력하세요 (1-5)";
+    m.duration_choice_prompt = "번호를 입력하세요 (1-6)";
     m.duration_seconds_prompt = "시간을 초 단위로 입력하세요:";
     m.duration_minimum = "최소 시간은 30초입니다. 30초로 설정합니다.";
     m.laptop_model_question = "노트북 모델이 무엇입니까? (선택 사항)";
@@ -144,6 +144,8 @@ constexpr Messages korean() {
     m.preview_yes_words = "y,예,네";
     m.preview_not_sent = "아무것도 보내지 않았습니다.";
     m.delete_hint = "삭제하려면 {} 페이지를 열고 이 삭제 토큰을 입력하세요: {}";
+    m.duration_until_steady = "안정될 때까지  (권장, {}~{}분)";
+    m.stress_running_until_steady = "{} 스트레스 테스트 안정될 때까지 실행 중 (최대 {}분)...";
     return m;
 }
 

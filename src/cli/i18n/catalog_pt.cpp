@@ -28,7 +28,7 @@ constexpr Messages portuguese() {
     m.duration_180 = "180 segundos  (completo)";
     m.duration_300 = "300 segundos  (estendido)";
     m.duration_custom = "Personalizado";
-    m.duration_choice_prompt = "Digite sua escolha (1-5)";
+    m.duration_choice_prompt = "Digite sua escolha (1-6)";
     m.duration_seconds_prompt = "Digite a duração em segundos:";
     m.duration_minimum = "A duração mínima é de 30 segundos; usando 30s.";
     m.laptop_model_question = "Qual é o modelo do seu notebook? (opcional)";
@@ -150,6 +150,9 @@ constexpr Messages portuguese() {
     m.preview_yes_words = "s,sim";
     m.preview_not_sent = "Nada foi enviado.";
     m.delete_hint = "Para apagá-lo, abra {} e digite este código de exclusão: {}";
+    m.duration_until_steady = "Até estabilizar  (recomendado, {} a {} min)";
+    m.stress_running_until_steady =
+        "Executando teste de estresse {} até estabilizar (no máximo {} min)...";
     return m;
 }
 

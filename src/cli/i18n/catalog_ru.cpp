@@ -29,7 +29,7 @@ constexpr Messages russian() {
     m.duration_180 = "180 секунд  (тщательный)";
     m.duration_300 = "300 секунд  (расширенный)";
     m.duration_custom = "Пользовательский";
-    m.duration_choice_prompt = "Введите номер (1-5)";
+    m.duration_choice_prompt = "Введите номер (1-6)";
     m.duration_seconds_prompt = "Введите длительность в секундах:";
     m.duration_minimum = "Минимальная длительность — 30 секунд, используется 30с.";
     m.laptop_model_question = "Какая у вас модель ноутбука? (необязательно)";
@@ -150,6 +150,8 @@ constexpr Messages russian() {
     m.preview_yes_words = "д,да,Д,Да,ДА";
     m.preview_not_sent = "Ничего не отправлено.";
     m.delete_hint = "Чтобы удалить его, откройте {} и введите этот ключ удаления: {}";
+    m.duration_until_steady = "До стабилизации  (рекомендуемый, {}–{} мин)";
+    m.stress_running_until_steady = "Запуск стресс-теста {} до стабилизации (не более {} мин)...";
     return m;
 }
 

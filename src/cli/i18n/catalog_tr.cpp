@@ -28,7 +28,7 @@ constexpr Messages turkish() {
     m.duration_180 = "180 saniye  (kapsamlı)";
     m.duration_300 = "300 saniye  (uzatılmış)";
     m.duration_custom = "Özel";
-    m.duration_choice_prompt = "Seçiminizi girin (1-5)";
+    m.duration_choice_prompt = "Seçiminizi girin (1-6)";
     m.duration_seconds_prompt = "Süreyi saniye cinsinden girin:";
     m.duration_minimum = "En kısa süre 30 saniyedir, 30s kullanılıyor.";
     m.laptop_model_question = "Dizüstü bilgisayarınızın modeli nedir? (isteğe bağlı)";
@@ -147,6 +147,9 @@ constexpr Messages turkish() {
     m.preview_yes_words = "e,evet";
     m.preview_not_sent = "Hiçbir şey gönderilmedi.";
     m.delete_hint = "Silmek için {} adresini açın ve bu silme anahtarını girin: {}";
+    m.duration_until_steady = "Kararlı olana kadar  (önerilen, {}-{} dk)";
+    m.stress_running_until_steady =
+        "{} stres testi kararlı olana kadar çalıştırılıyor (en fazla {} dk)...";
     return m;
 }
 

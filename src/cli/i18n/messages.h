@@ -140,7 +140,9 @@ namespace calorimon {
     X(preview_question)            \
     X(preview_yes_words)           \
     X(preview_not_sent)            \
-    X(delete_hint)
+    X(delete_hint)                 \
+    X(duration_until_steady)       \
+    X(stress_running_until_steady)
 
 // One language's catalog: every text the tool shows to the user. Texts carry literal "{}"
 // placeholders that callers fill by plain replacement.

@@ -10,6 +10,7 @@
 #include "cli/i18n/catalog.h"
 #include "cli/submit/indented_json.h"
 #include "cli/submit/unsent.h"
+#include "common/steady/steady.h"
 #include "common/util/text.h"
 #include "support/fake_clock.h"
 #include "support/fake_command_runner.h"
@@ -48,6 +49,7 @@ class RecordingHttp final : public HttpClient {
 struct StressCall {
     std::uint64_t duration;
     TestType test_type;
+    bool until_steady;
 };
 
 struct DeliveryCall {
@@ -59,8 +61,8 @@ class Flow : public ::testing::Test {
   protected:
     void SetUp() override {
         world.stress = [this](std::uint64_t duration, TestType type, const StressMessages& texts,
-                              const Platform&, const StressContext&) {
-            stress_calls.push_back({duration, type});
+                              const Platform&, const StressContext& context) {
+            stress_calls.push_back({duration, type, context.until_steady});
             EXPECT_EQ(texts.stress_complete, "Complete!");
             return stress_answer;
         };
@@ -291,12 +293,39 @@ TEST_F(Flow, StressAnnouncementInColour) {
               std::string::npos);
 }
 
+// The menu's sixth entry and the option run the load until steady, for at most 30 minutes.
+TEST_F(Flow, UntilSteadyFromTheMenuOrTheOption) {
+    const std::vector<std::string> rest = {
+        "--test",         "cpu", "--no-submit", "--cooling-type", "air", "--cooling-model", "x",
+        "--ambient-temp", "20"};
+    for (const bool from_menu : {true, false}) {
+        SCOPED_TRACE(from_menu);
+        stress_calls.clear();
+        console = RecordingConsole();
+        std::vector<std::string> args = rest;
+        if (from_menu) {
+            console.add_input("6");
+        } else {
+            args.insert(args.end(), {"--duration", "steady"});
+        }
+        EXPECT_EQ(run(args), 0);
+        ASSERT_EQ(stress_calls.size(), 1U);
+        EXPECT_EQ(stress_calls[0].duration, kUntilSteadyMostSecs);
+        EXPECT_TRUE(stress_calls[0].until_steady);
+        const std::string& out = console.out_text();
+        EXPECT_NE(out.find("\n▸ Running CPU stress test until steady (at most 30 min)...\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("for 1800s"), std::string::npos) << out;
+    }
+}
+
 TEST_F(Flow, EndOfInputRunsOnDefaultsWithoutWaiting) {
     EXPECT_EQ(run({}), 0);
     const std::string& out = console.out_text();
     expect_in_order(out, {"What would you like to test?",
                           "Enter choice (1/2/3/4) [3]: ", "How long should the stress test run?",
-                          "Enter choice (1-5) [2]: ", "What type of CPU cooling do you use?",
+                          "Enter choice (1-6) [2]: ", "What type of CPU cooling do you use?",
                           "What cooler model do you have? (optional)",
                           "What’s your ambient room temperature? (optional)",
                           "Room temp (Enter to skip): ", "▸ Reading Idle\n",

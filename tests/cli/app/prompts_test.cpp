@@ -7,6 +7,7 @@
 #include "cli/app/cli.h"
 #include "cli/app/duration.h"
 #include "cli/i18n/catalog.h"
+#include "common/steady/steady.h"
 #include "support/recording_console.h"
 
 namespace calorimon {
@@ -114,7 +115,7 @@ TEST(DurationAnswer, Table) {
         {"4", 300, false},
         {"5", 120, true},
         {"", 120, false},
-        {"6", 6, false},
+        {"6", 1800, false},
         {"45", 45, false},
         {"86400", 86400, false},
         {"2m", 120, false},
@@ -123,6 +124,15 @@ TEST(DurationAnswer, Table) {
         {"-60", std::nullopt, false},
         {"0", std::nullopt, false},
     };
+    // The sixth entry and the word "steady" load until steady, for at most 30 minutes.
+    for (const char* steady : {"6", "steady", "Steady"}) {
+        const std::optional<DurationChoice> choice = duration_for_answer(steady);
+        ASSERT_TRUE(choice) << steady;
+        EXPECT_TRUE(choice->until_steady && !choice->custom) << steady;
+        EXPECT_EQ(choice->seconds, kUntilSteadyMostSecs) << steady;
+    }
+    EXPECT_FALSE(duration_for_answer("45")->until_steady);
+    EXPECT_FALSE(custom_duration_for_answer("steady"));
     for (const Case& c : cases) {
         const std::optional<DurationChoice> choice = duration_for_answer(c.answer);
         ASSERT_EQ(choice.has_value(), c.seconds.has_value()) << c.answer;
@@ -135,8 +145,8 @@ TEST(DurationAnswer, Table) {
 
 // The option, the menu and the custom entry read a duration by one rule.
 TEST(DurationAnswer, OptionMenuAndCustomEntryAgree) {
-    for (const char* text : {"6", "29", "45", "120s", "2m", "2 min", "1h", "+45", "86400", "0",
-                             "86401", "45x", "4.5", "-45", "25h", "99999999999999999999"}) {
+    for (const char* text : {"29", "45", "120s", "2m", "2 min", "1h", "+45", "86400", "0", "86401",
+                             "45x", "4.5", "-45", "25h", "99999999999999999999"}) {
         const auto read = read_duration(text);
         const std::optional<std::uint64_t> expected =
             std::holds_alternative<DurationAsked>(read)
@@ -257,7 +267,8 @@ constexpr std::string_view kDurationMenu =
     "  [3] 180 seconds  (thorough)\n"
     "  [4] 300 seconds  (extended)\n"
     "  [5] Custom\n"
-    "\n  Enter choice (1-5) [2]: ";
+    "  [6] Until steady  (recommended, 3 to 30 min)\n"
+    "\n  Enter choice (1-6) [2]: ";
 
 class PromptOutput : public ::testing::Test {
   protected:
@@ -290,7 +301,7 @@ TEST_F(PromptOutput, TestTypeQuestionInColour) {
 TEST_F(PromptOutput, DurationCustomEntryTakesUnits) {
     console.add_input("5");
     console.add_input("2 min");
-    EXPECT_EQ(prompt_duration(console, en), 120U);
+    EXPECT_EQ(prompt_duration(console, en), DurationAsked{120});
     EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: ");
 }
 
@@ -298,7 +309,7 @@ TEST_F(PromptOutput, DurationCustomUnusableIsAskedAgain) {
     console.add_input("5");
     console.add_input("45x");
     console.add_input("90");
-    EXPECT_EQ(prompt_duration(console, en), 90U);
+    EXPECT_EQ(prompt_duration(console, en), DurationAsked{90});
     EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: " +
                                       "  ⚠ '45x' is not a duration from 1 to 86400 seconds.\n" +
                                       "  Enter duration in seconds: ");
@@ -308,7 +319,7 @@ TEST_F(PromptOutput, DurationCustomWithoutAUsableAnswerTakesTheDefault) {
     for (const char* answer : {"5", "soon", "1e3", "-1", "86401"}) {
         console.add_input(answer);
     }
-    EXPECT_EQ(prompt_duration(console, en), 120U);
+    EXPECT_EQ(prompt_duration(console, en), DurationAsked{120});
     const std::string& out = console.out_text();
     EXPECT_NE(out.find("  ⚠ '86401' is not a duration from 1 to 86400 seconds.\n"
                        "  ⚠ No usable answer; using the default.\n"),
@@ -319,17 +330,23 @@ TEST_F(PromptOutput, DurationCustomWithoutAUsableAnswerTakesTheDefault) {
 TEST_F(PromptOutput, DurationMenuTakesSecondsAndRefusesTooLong) {
     console.add_input("86401");
     console.add_input("600");
-    EXPECT_EQ(prompt_duration(console, en), 600U);
+    EXPECT_EQ(prompt_duration(console, en), DurationAsked{600});
     EXPECT_EQ(console.out_text(), std::string(kDurationMenu) +
                                       "  ⚠ '86401' is not a duration from 1 to 86400 seconds.\n" +
-                                      "  Enter choice (1-5) [2]: ");
+                                      "  Enter choice (1-6) [2]: ");
 }
 
 TEST_F(PromptOutput, DurationChoiceAsksNothingMore) {
     console.add_input("4");
     console.add_input("999");
-    EXPECT_EQ(prompt_duration(console, en), 300U);
+    EXPECT_EQ(prompt_duration(console, en), DurationAsked{300});
     EXPECT_EQ(console.read_line(), "999");
+}
+
+TEST_F(PromptOutput, DurationSixthChoiceRunsUntilSteady) {
+    console.add_input("6");
+    EXPECT_EQ(prompt_duration(console, en), (DurationAsked{kUntilSteadyMostSecs, true}));
+    EXPECT_EQ(console.out_text(), kDurationMenu);
 }
 
 TEST_F(PromptOutput, LaptopModel) {

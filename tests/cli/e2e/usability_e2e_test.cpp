@@ -46,7 +46,7 @@ TEST(TerminalRun, MenusTakeWordsAndSecondsAndAskAgain) {
     std::size_t at = answer(run, "Enter choice (1/2/3/4) [3]: ", "xyz", 0);
     ASSERT_TRUE(run.wait_for("'xyz' is not one of the choices. Type its number or its name.", at));
     at = answer(run, "Enter choice (1/2/3/4) [3]: ", "cpu", at);
-    at = answer(run, "Enter choice (1-5) [2]: ", "45", at);
+    at = answer(run, "Enter choice (1-6) [2]: ", "45", at);
     at = answer(run, "Enter choice (1-6) or Enter to skip: ", "aio", at);
     at = answer(run, "Cooler model (Enter to skip): ", "", at);
     at = answer(run, "Room temp (Enter to skip): ", "72", at);
