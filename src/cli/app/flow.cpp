@@ -267,6 +267,7 @@ RunSettings settle_run_settings(const Cli& cli, TestType test_type, const Hardwa
                                                 : prompt_duration(console, messages);
     settings.duration_secs = duration.seconds;
     settings.until_steady = duration.until_steady;
+    settings.cpu_limit = hardware.cpu_model ? known_limit(*hardware.cpu_model) : std::nullopt;
     // The options were validated before any question was asked.
     const std::optional<CoolingType> option_cooling =
         cli.cooling_type ? parse_cooling_type(*cli.cooling_type) : std::nullopt;

@@ -162,6 +162,7 @@ std::string record_lines(const Messages& messages, const RecordFigures& f) {
                                                 fixed_text(*spread, decimals) + std::string(unit))
                    : std::nullopt;
     };
+    add_line(lines, messages.summary_held_at_limit, as_celsius(f.held_at));
     add_line(lines, messages.summary_cpu_estimate,
              give_or_take(f.estimated_plateau, f.plateau_uncertainty, 1, "°C"));
     add_line(lines, messages.summary_cpu_power, with_unit(f.cpu_power, 1, " W"));
@@ -225,7 +226,8 @@ std::string summary_text(const Console& console, const Messages& messages, const
                  "\n";
     }
     if (stress.record) {
-        const RecordFigures figures = record_figures(*stress.record, settings.ambient_c);
+        const RecordFigures figures =
+            record_figures(*stress.record, settings.ambient_c, kRiseShape, settings.cpu_limit);
         if (settings.until_steady && !settings.planned_secs) {
             block +=
                 "  " + until_steady_text(messages, figures.steady, settings.duration_secs) + "\n";

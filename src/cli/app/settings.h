@@ -19,6 +19,7 @@ struct RunSettings {
     std::optional<double> ambient_c;
     std::optional<std::uint64_t> planned_secs;  // set when the load was stopped early: the duration
                                                 // asked for (duration_secs is then the time run)
+    std::optional<double> cpu_limit;  // °C the CPU holds by design, when its model is known
 };
 
 }  // namespace calorimon

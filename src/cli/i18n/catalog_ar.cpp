@@ -147,6 +147,7 @@ constexpr Messages arabic() {
     m.duration_until_steady = "حتى الاستقرار  (موصى به، من {} إلى {} دقيقة)";
     m.stress_running_until_steady =
         "جارٍ تشغيل اختبار إجهاد {} حتى الاستقرار (بحد أقصى {} دقيقة)...";
+    m.summary_held_at_limit = "مُثبَّت عند حد درجة حرارته:";
     return m;
 }
 

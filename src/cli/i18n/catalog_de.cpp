@@ -158,6 +158,7 @@ constexpr Messages german() {
     m.delete_hint = "Zum Löschen {} öffnen und diesen Löschschlüssel eingeben: {}";
     m.duration_until_steady = "Bis stabil  (empfohlen, {} bis {} min)";
     m.stress_running_until_steady = "{} Stresstest läuft bis stabil (höchstens {} min)...";
+    m.summary_held_at_limit = "Am Temperaturlimit gehalten:";
     return m;
 }
 

@@ -148,6 +148,7 @@ constexpr Messages english() {
     m.delete_hint = "To delete it, open {} and enter this delete token: {}";
     m.duration_until_steady = "Until steady  (recommended, {} to {} min)";
     m.stress_running_until_steady = "Running {} stress test until steady (at most {} min)...";
+    m.summary_held_at_limit = "Held at its temperature limit:";
     return m;
 }
 

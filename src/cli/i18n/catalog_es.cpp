@@ -155,6 +155,7 @@ constexpr Messages spanish() {
     m.duration_until_steady = "Hasta estabilizarse  (recomendado, {} a {} min)";
     m.stress_running_until_steady =
         "Ejecutando prueba de estrés {} hasta estabilizarse (como máximo {} min)...";
+    m.summary_held_at_limit = "Mantenido en su límite de temperatura:";
     return m;
 }
 

@@ -159,6 +159,7 @@ constexpr Messages french() {
     m.duration_until_steady = "Jusqu’à stabilité  (recommandé, {} à {} min)";
     m.stress_running_until_steady =
         "Lancement du test de stress {} jusqu’à stabilité (au plus {} min)...";
+    m.summary_held_at_limit = "Maintenu à sa limite de température :";
     return m;
 }
 

@@ -153,6 +153,7 @@ constexpr Messages portuguese() {
     m.duration_until_steady = "Até estabilizar  (recomendado, {} a {} min)";
     m.stress_running_until_steady =
         "Executando teste de estresse {} até estabilizar (no máximo {} min)...";
+    m.summary_held_at_limit = "Mantido no limite de temperatura:";
     return m;
 }
 

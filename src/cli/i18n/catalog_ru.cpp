@@ -152,6 +152,7 @@ constexpr Messages russian() {
     m.delete_hint = "Чтобы удалить его, откройте {} и введите этот ключ удаления: {}";
     m.duration_until_steady = "До стабилизации  (рекомендуемый, {}–{} мин)";
     m.stress_running_until_steady = "Запуск стресс-теста {} до стабилизации (не более {} мин)...";
+    m.summary_held_at_limit = "Удерживается на пределе температуры:";
     return m;
 }
 

@@ -150,6 +150,7 @@ constexpr Messages turkish() {
     m.duration_until_steady = "Kararlı olana kadar  (önerilen, {}-{} dk)";
     m.stress_running_until_steady =
         "{} stres testi kararlı olana kadar çalıştırılıyor (en fazla {} dk)...";
+    m.summary_held_at_limit = "Sıcaklık sınırında tutuldu:";
     return m;
 }
 

@@ -142,7 +142,8 @@ namespace calorimon {
     X(preview_not_sent)            \
     X(delete_hint)                 \
     X(duration_until_steady)       \
-    X(stress_running_until_steady)
+    X(stress_running_until_steady) \
+    X(summary_held_at_limit)
 
 // One language's catalog: every text the tool shows to the user. Texts carry literal "{}"
 // placeholders that callers fill by plain replacement.

@@ -1,8 +1,11 @@
 #include "common/steady/steady.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 namespace calorimon {
 namespace {
@@ -237,8 +240,52 @@ void estimate(const LoadRecord& record, const RiseFit& fit, std::optional<double
 
 }  // namespace
 
-RecordFigures record_figures(const LoadRecord& record, std::optional<double> room,
-                             RiseShape shape) {
+std::optional<double> known_limit(std::string_view cpu_model) {
+    // Parts that run up to their limit under any cooler by design.
+    static constexpr std::pair<std::string_view, double> kLimits[] = {
+        {"ryzen 9 7950x", 95.0}, {"ryzen 9 7900x", 95.0}, {"ryzen 7 7700x", 95.0},
+        {"ryzen 5 7600x", 95.0}, {"ryzen 9 9950x", 95.0}, {"ryzen 9 9900x", 95.0},
+        {"i9-13900k", 100.0},    {"i9-14900k", 100.0},    {"i7-14700k", 100.0},
+    };
+    std::string lower(cpu_model);
+    for (char& ch : lower) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    for (const auto& [name, limit] : kLimits) {
+        const std::size_t at = lower.find(name);
+        // The name ends where the model's does, or before a space ("... 16-Core Processor").
+        if (at != std::string::npos &&
+            (at + name.size() == lower.size() || lower[at + name.size()] == ' ')) {
+            return limit;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> held_limit(const LoadRecord& record, std::optional<double> plateau,
+                                 std::optional<double> part_limit) {
+    if (plateau && part_limit && *plateau >= *part_limit - kHeldNearLimit) {
+        return part_limit;
+    }
+    const auto interval = static_cast<double>(record.interval);
+    const std::size_t k = window_points(interval);
+    const Series& clock = series_of(record.cpuClock);
+    const Series& throttle = series_of(record.cpuThrottle);
+    if (!plateau || clock.size() < 3 * k || throttle.size() < 3 * k) {
+        return std::nullopt;
+    }
+    const auto early_clock = window_mean(clock, clock.size() - 2 * k, k);
+    const auto late_clock = window_mean(clock, 0, k);
+    const auto early_throttle = window_mean(throttle, throttle.size() - 2 * k, k);
+    const auto late_throttle = window_mean(throttle, 0, k);
+    const bool falling =
+        early_clock && late_clock && *late_clock < *early_clock * (1.0 - kHeldClockFall);
+    const bool throttling = early_throttle && late_throttle && *late_throttle > *early_throttle;
+    return falling && throttling ? plateau : std::nullopt;
+}
+
+RecordFigures record_figures(const LoadRecord& record, std::optional<double> room, RiseShape shape,
+                             std::optional<double> part_limit) {
     const auto interval = static_cast<double>(record.interval);
     RecordFigures f;
     f.cpu_plateau = plateau(series_of(record.cpuTemp), interval);
@@ -257,6 +304,7 @@ RecordFigures record_figures(const LoadRecord& record, std::optional<double> roo
     const Series& gpu_throttle = series_of(record.gpuThrottle);
     f.gpu_throttle = window_mean(gpu_throttle, 0, gpu_throttle.size());
     f.fan = highest(record.fan);
+    f.held_at = held_limit(record, f.cpu_plateau, part_limit);
     return f;
 }
 

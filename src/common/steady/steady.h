@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/protocol/documents.h"
@@ -113,6 +114,22 @@ struct SteadyJudgement {
 SteadyJudgement judge_steady(const Series& temperatures, double interval,
                              RiseShape shape = kRiseShape);
 
+// How near its temperature limit a part's plateau must be to count as held there, in degrees
+// Celsius, and how much its clock must fall from the load's second minute to its last while its
+// throttle count grows, as a share.
+inline constexpr double kHeldNearLimit = 2.0;
+inline constexpr double kHeldClockFall = 0.02;
+
+// Returns the temperature limit of a known CPU model that holds a limit by design (its name as the
+// CPU reports it, any letter case); nullopt for any other.
+std::optional<double> known_limit(std::string_view cpu_model);
+
+// Returns the temperature a record's part was held at: its limit when the plateau is within
+// kHeldNearLimit of it, else the plateau when the throttle count grew while the clock fell by
+// kHeldClockFall from the second minute to the last; nullopt when neither.
+std::optional<double> held_limit(const LoadRecord& record, std::optional<double> plateau,
+                                 std::optional<double> part_limit);
+
 // What a load record says, each figure absent when the record cannot give it.
 struct RecordFigures {
     std::optional<double> cpu_plateau;  // degrees Celsius, mean of the last 60 s
@@ -131,10 +148,14 @@ struct RecordFigures {
     std::optional<double> throttle_events;         // CPU, during the load
     std::optional<double> gpu_throttle;            // percent of the time
     std::optional<double> fan;                     // RPM, the highest
+    std::optional<double> held_at;  // degrees Celsius: held at its temperature limit (held_limit)
 };
 
-// Returns the figures of a record, the thermal resistance over the room temperature when known.
+// Returns the figures of a record, the thermal resistance over the room temperature when known,
+// and whether it was held at `part_limit` (the sensor's crit or max, or known_limit) or by its
+// throttling.
 RecordFigures record_figures(const LoadRecord& record, std::optional<double> room,
-                             RiseShape shape = kRiseShape);
+                             RiseShape shape = kRiseShape,
+                             std::optional<double> part_limit = std::nullopt);
 
 }  // namespace calorimon

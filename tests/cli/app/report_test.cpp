@@ -295,6 +295,19 @@ TEST_F(Summary, ARunNotYetSteadySaysHowMuchLongerAsAnEstimate) {
               "  Thermal Resistance (estimate): 0.49 ± 0.01 °C/W\n");
 }
 
+TEST_F(Summary, ARunHeldAtItsLimitSaysSoBeforeItsPower) {
+    RecordFigures f;
+    f.cpu_plateau = 94.6;
+    f.steady = true;
+    f.held_at = 95.0;
+    f.cpu_power = 182.4;
+    EXPECT_EQ(record_lines(en, f),
+              "  CPU Plateau: 94.6°C\n"
+              "  Steady State: reached\n"
+              "  Held at its temperature limit: 95.0°C\n"
+              "  CPU Power: 182.4 W\n");
+}
+
 TEST_F(Summary, AfterARunUntilSteadySaysHowLongItTookOrThatItWasStillRising) {
     EXPECT_EQ(until_steady_text(en, true, 754), "Steady after 12 min 34 s.");
     EXPECT_EQ(until_steady_text(en, false, 1800), "Still rising when the 30 minutes ran out.");

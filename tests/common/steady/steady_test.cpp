@@ -216,5 +216,76 @@ TEST(RecordFigures, AFiveMinuteEstimateHoldsTheModelsTruth) {
     EXPECT_GE(shown, 5);
 }
 
+TEST(HeldLimit, NearTheLimitOrThrottlingWhileTheClockFalls) {
+    const Series flat(240, 4000.0);
+    Series falling;
+    Series growing;
+    for (int t = 0; t < 240; ++t) {
+        falling.push_back(4000.0 - 2.0 * t);
+        growing.push_back(static_cast<double>(t / 10));
+    }
+    const struct {
+        std::optional<double> plateau;
+        std::optional<double> limit;
+        Series clock;
+        Series throttle;
+        std::optional<double> held;
+    } cases[] = {
+        {93.5, 95.0, flat, Series(240, 0.0), 95.0},          // within 2 °C of its limit
+        {92.5, 95.0, flat, Series(240, 0.0), std::nullopt},  // further below it
+        {92.5, 95.0, falling, growing, 92.5},                // throttling while the clock falls
+        {80.0, std::nullopt, falling, growing, 80.0},
+        {80.0, std::nullopt, flat, growing, std::nullopt},              // the clock holds
+        {80.0, std::nullopt, falling, Series(240, 3.0), std::nullopt},  // no new throttling
+        {std::nullopt, 95.0, falling, growing, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        LoadRecord record;
+        record.cpuClock = c.clock;
+        record.cpuThrottle = c.throttle;
+        EXPECT_EQ(held_limit(record, c.plateau, c.limit), c.held)
+            << c.plateau.value_or(-1) << " " << c.limit.value_or(-1);
+    }
+}
+
+TEST(KnownLimit, NamesTheModelsThatHoldALimit) {
+    EXPECT_EQ(known_limit("AMD Ryzen 9 7950X 16-Core Processor"), 95.0);
+    EXPECT_EQ(known_limit("13th Gen Intel(R) Core(TM) i9-13900K"), 100.0);
+    EXPECT_EQ(known_limit("Intel Core i9-13900KF"), std::nullopt);
+    EXPECT_EQ(known_limit("AMD Ryzen 9 7950X3D 16-Core Processor"), std::nullopt);
+    EXPECT_EQ(known_limit("AMD Ryzen 7 5800X 8-Core Processor"), std::nullopt);
+}
+
+// Ten minutes of the thermal model: the laptop's part sits at its limit, a tower-cooled desktop
+// part does not.
+TEST(RecordFigures, TheModelsLaptopIsHeldAtItsLimit) {
+    for (const testing::CoolerClass cooler :
+         {testing::CoolerClass::Laptop, testing::CoolerClass::TowerAir}) {
+        testing::ThermalSetup setup;
+        setup.cooler = cooler;
+        setup.part = testing::part_for(cooler);
+        testing::ThermalModel model(setup);
+        LoadRecord record;
+        for (RecordChannel* channel : {&record.cpuTemp, &record.cpuClock, &record.cpuThrottle}) {
+            channel->emplace();
+        }
+        for (int t = 0; t < 600; ++t) {
+            model.advance(1.0);
+            const auto reading = model.read();
+            record.cpuTemp->push_back(reading.die);
+            record.cpuClock->push_back(reading.clock_mhz);
+            record.cpuThrottle->push_back(static_cast<double>(reading.throttle_count));
+        }
+        const bool laptop = cooler == testing::CoolerClass::Laptop;
+        EXPECT_EQ(model.truth().temp_limited, laptop);
+        // With the sensor's crit, and without any limit known.
+        for (const std::optional<double> limit :
+             {std::optional<double>(setup.part.temp_limit), std::optional<double>()}) {
+            const RecordFigures f = record_figures(record, setup.room, kRiseShape, limit);
+            EXPECT_EQ(f.held_at.has_value(), laptop) << testing::cooler_name(cooler);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calorimon
