@@ -10,6 +10,7 @@
 #include "cli/app/stress_messages.h"
 #include "cli/app/style.h"
 #include "cli/app/test_choice.h"
+#include "cli/hardware/temperatures.h"
 #include "cli/hardware/vendor_tools.h"
 #include "cli/i18n/catalog.h"
 #include "cli/submit/endpoints.h"
@@ -190,6 +191,9 @@ int stress_road(const Cli& cli, TestType test_type, const HardwareInfo& hardware
     const Platform& platform = world.platform;
     Console& console = platform.console;
     RunSettings settings = settle_run_settings(cli, test_type, hardware, messages, console);
+    if (const auto stated = cpu_limit_from_sysfs(platform.fs)) {
+        settings.cpu_limit = stated;
+    }
     const Measurements m = measure(settings, messages, world);
     if (m.stopped_after_secs) {
         settings.planned_secs = settings.duration_secs;

@@ -80,7 +80,9 @@ std::optional<SensorValue> chip_sensor(const Filesystem& fs, const std::string& 
     return std::nullopt;
 }
 
-std::optional<SensorValue> named_hwmon_sensor(const Filesystem& fs) {
+// Returns the first answer `read(dir, chip)` gives for a k10temp, coretemp or zenpower hwmon chip.
+template <class Read>
+auto first_cpu_chip(const Filesystem& fs, Read&& read) -> decltype(read(std::string(), "")) {
     const auto entries = fs.list("/sys/class/hwmon");
     if (!entries) {
         return std::nullopt;
@@ -95,12 +97,28 @@ std::optional<SensorValue> named_hwmon_sensor(const Filesystem& fs) {
         if (chip != "k10temp" && chip != "coretemp" && chip != "zenpower") {
             continue;
         }
-        if (auto sensor = chip_sensor(fs, dir, chip)) {
-            return sensor;
+        if (auto answer = read(dir, chip)) {
+            return answer;
         }
     }
     return std::nullopt;
 }
+
+std::optional<SensorValue> named_hwmon_sensor(const Filesystem& fs) {
+    return first_cpu_chip(fs, [&](const std::string& dir, std::string_view chip) {
+        return chip_sensor(fs, dir, chip);
+    });
+}
+
+}  // namespace
+
+std::optional<double> cpu_limit_from_sysfs(const Filesystem& fs) {
+    return first_cpu_chip(fs, [&](const std::string& dir, std::string_view) {
+        return read_millidegrees(fs, dir + "/temp1_crit");
+    });
+}
+
+namespace {
 
 // Zone 0 whatever its type: often the board's ACPI sensor, so it is named as one.
 std::optional<SensorValue> board_zone_sensor(const Filesystem& fs) {

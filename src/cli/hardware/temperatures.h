@@ -68,6 +68,11 @@ std::optional<double> read_millidegrees(const Filesystem& fs, const std::string&
 // temp1), else zone 0 as a board sensor; nullopt when none gives one.
 std::optional<SensorValue> cpu_sensor_from_sysfs(const Filesystem& fs);
 
+// Returns the temperature limit the first k10temp, coretemp or zenpower hwmon chip states for its
+// first input, temp1_crit; nullopt when it states none (temp1_max is no limit of the part: k10temp
+// gives 70 °C for every CPU).
+std::optional<double> cpu_limit_from_sysfs(const Filesystem& fs);
+
 // Returns the value of cpu_sensor_from_sysfs.
 std::optional<double> cpu_temp_from_sysfs(const Filesystem& fs);
 

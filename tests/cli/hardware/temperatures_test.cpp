@@ -107,6 +107,18 @@ TEST_F(Sensors, ZoneZeroBesideK10tempGivesWayToTheDie) {
     EXPECT_EQ(reading.cpu_sensor, "hwmon:k10temp Tdie");
 }
 
+TEST_F(Sensors, TheCpuChipsLimitIsItsCrit) {
+    EXPECT_EQ(cpu_limit_from_sysfs(fs), std::nullopt);
+    hwmon("hwmon0", "nvme", "40000");
+    root.write("sys/class/hwmon/hwmon0/temp1_crit", "84850\n");
+    hwmon("hwmon1", "k10temp", "71000");
+    EXPECT_EQ(cpu_limit_from_sysfs(fs), std::nullopt);
+    root.write("sys/class/hwmon/hwmon1/temp1_max", "70000\n");
+    EXPECT_EQ(cpu_limit_from_sysfs(fs), std::nullopt);
+    root.write("sys/class/hwmon/hwmon1/temp1_crit", "95000\n");
+    EXPECT_EQ(cpu_limit_from_sysfs(fs), 95.0);
+}
+
 TEST_F(Sensors, ChipsAreReadAtTheirLabelledInput) {
     const struct {
         std::string chip;
