@@ -66,6 +66,10 @@ TEST(TruthBinary, UntilSteadyTheSummaryAndTheServiceShowTheSameResistance) {
 
     EXPECT_TRUE(std::regex_search(out, std::regex("\n  Steady after \\d+ min \\d+ s\\.\n"))) << out;
     EXPECT_NE(out.find("  Steady State: reached\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Running CPU stress test until steady (at most 30 min)..."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Held at its temperature limit"), std::string::npos) << out;
     const std::string printed = captured(out, "\n  Thermal Resistance: (\\d+\\.\\d\\d) °C/W\n");
     ASSERT_FALSE(printed.empty()) << out;
     const double truth = std::stod(captured(slurp(dir.path() + "/truth"), "resistance (\\S+)"));
