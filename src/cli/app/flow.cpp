@@ -350,7 +350,7 @@ bool resend_one(const std::string& path, const std::string& api_url, bool ask_fi
         return false;
     }
     console.err(
-        failure_line(console, fill_first(messages.resend_failed, name), display_form(outcome)));
+        failure_line(console, fill_first(messages.resend_failed, name), outcome_text(outcome, messages)));
     return true;
 }
 

@@ -146,6 +146,7 @@ TEST(DeliverResults, OnlyWhatTheServiceDidNotRefuseIsWorthKeeping) {
         {Rejected{"bad", 422}, false}, {Rejected{"slow down", 429}, true},
         {Rejected{"late", 408}, true}, {Rejected{"oops", 500}, true},
         {Rejected{"", 503}, true},     {Failed{"refused"}, true},
+        {Redirected{"http://other/y", 302}, true},
     };
     for (const auto& [outcome, keep] : cases) {
         EXPECT_EQ(deliver(kCustom, {outcome}).worth_keeping, keep) << display_form(outcome);
