@@ -120,7 +120,11 @@ TEST(Validation, RefusesControlAndDirectionCharactersInOneLineTexts) {
         {"pop isolate \xE2\x81\xA9", true},         // U+2069
         {"rtl mark \xE2\x80\x8F", true},            // U+200F
         {"ltr mark \xE2\x80\x8E", true},            // U+200E
-        {"zero width joiner \xE2\x80\x8D", false},  // U+200D
+        {"zero width joiner \xE2\x80\x8D", true},   // U+200D
+        {"zero width space \xE2\x80\x8B", true},    // U+200B
+        {"arabic letter mark \xD8\x9C", true},      // U+061C
+        {"line separator \xE2\x80\xA8", true},      // U+2028
+        {"byte order mark \xEF\xBB\xBF", true},      // U+FEFF
         {"en dash \xE2\x80\x93", false},            // U+2013
     };
     for (const auto& c : cases) {
