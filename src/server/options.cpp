@@ -200,7 +200,7 @@ void declare_connection_options(CLI::App& app, ServerOptions& options) {
               CONNECTIONS_PER_ADDRESS,
               "Open connections at most per client address (IPv6: per /64 network), made room "
               "for the same way; the --trusted-proxy is capped per client it names, by "
-              "requests in flight; 0 turns the cap off");
+              "requests in flight once connections run short; 0 turns the cap off");
     add_seconds(app, "--header-timeout", options.limits.header_time, TIME_LIMIT,
                 "Seconds a client has to send a request's head (idle time included)");
     add_seconds(app, "--body-timeout", options.limits.body_time, TIME_LIMIT,

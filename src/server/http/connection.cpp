@@ -144,7 +144,10 @@ bool Connection::count_forwarded() {
     }
     std::string group =
         address_group(client_address(peer_, head_.forwarded_for, limits_.trusted_proxy));
-    if (!registry_->begin_forwarded(group, limits_.per_address)) {
+    // Counted always, capped only when slots run short: one address behind the proxy may be many
+    // people, and until then its requests take no one's room.
+    const bool crowded = registry_->crowded(limits_.max_connections);
+    if (!registry_->begin_forwarded(group, crowded ? limits_.per_address : 0)) {
         return false;
     }
     forwarded_group_ = std::move(group);

@@ -45,8 +45,8 @@ class Connection final : public Occupant, public std::enable_shared_from_this<Co
     // The time by which the next part of the body must have come.
     std::chrono::steady_clock::time_point body_deadline() const;
     void on_body(boost::beast::error_code ec);
-    // Counts a request the trusted proxy forwards against its client's group; false when that
-    // group has its share of requests in flight.
+    // Counts a request the trusted proxy forwards against its client's group; false when slots
+    // run short and that group has its share of requests in flight.
     bool count_forwarded();
     void end_forwarded();
     void begin(Phase phase);

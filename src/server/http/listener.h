@@ -31,7 +31,8 @@ struct ConnectionLimits {
     // three quarters of the connections are open, instead of header_time and body_part_time.
     std::chrono::milliseconds crowded_header_time{1'000};
     // A reverse proxy whose connections carry many clients: they are not capped per address;
-    // its requests are, in flight, by the client its X-Forwarded-For names last.
+    // its requests are, in flight, by the client its X-Forwarded-For names last, once three
+    // quarters of the connections are open.
     std::optional<std::string> trusted_proxy;
     int threads = 2;  // I/O threads
 };

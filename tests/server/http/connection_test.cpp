@@ -228,6 +228,7 @@ TEST(HttpFront, PerAddressTheLongestIdleOfTheGroupMakesRoom) {
 
 TEST(HttpFront, TheTrustedProxyIsCappedPerClientNotAsOne) {
     ConnectionLimits limits;
+    limits.max_connections = 6;  // the five below crowd it: the per-client cap applies
     limits.per_address = 2;
     limits.trusted_proxy = "127.0.0.1";
     Front front(limits);
@@ -252,6 +253,22 @@ TEST(HttpFront, TheTrustedProxyIsCappedPerClientNotAsOne) {
     proxy[4]->send(get("/", client_a));
     EXPECT_EQ(status_line(proxy[4]->receive(WAIT_MS)), "HTTP/1.1 200 OK");
     EXPECT_FALSE(proxy[0]->closed_within(100));  // a proxy's connection is kept
+}
+
+TEST(HttpFront, AProxysClientIsCappedOnlyWhenConnectionsRunShort) {
+    ConnectionLimits limits;
+    limits.per_address = 1;
+    limits.trusted_proxy = "127.0.0.1";
+    Front front(limits);
+    ASSERT_GT(front.port, 0);
+    const std::string client = "X-Forwarded-For: 198.51.100.7\r\n";
+    const auto held = connect(front.port);
+    const auto next = connect(front.port);
+    ASSERT_TRUE(held && next);
+    held->send(get("/hold", client));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    next->send(get("/", client));
+    EXPECT_EQ(status_line(next->receive(WAIT_MS)), "HTTP/1.1 200 OK");
 }
 
 }  // namespace
