@@ -3,8 +3,10 @@
 namespace calorimon::server {
 namespace {
 
-// How long a body is read before its rate tells a trickle from a start.
-constexpr std::chrono::seconds RATE_SEEN_AFTER{1};
+// How long a connection keeps its slot however short slots run, while it waits for a head or
+// reads a body: a newcomer gets the time to send its request, and a body's rate shows a trickle
+// from a start, before a later one may take its place.
+constexpr std::chrono::milliseconds GRACE{250};
 
 double seconds_between(ConnectionRegistry::Clock::time_point from,
                        ConnectionRegistry::Clock::time_point to) {
@@ -26,14 +28,16 @@ Entry ConnectionRegistry::enter(const std::shared_ptr<Occupant>& occupant, const
         const auto group_count = per_group_.find(group);
         if (capped_per_address && limits.per_address > 0 && group_count != per_group_.end() &&
             group_count->second >= limits.per_address) {
-            const auto slot = victim(&group, limits, now);
+            const auto slot = victim(Among{group, 0, true}, limits, now);
             if (slot == slots_.end()) {
                 return Entry::AddressIsFull;
             }
             evicted.push_back(remove(slot));
         }
         if (slots_.size() >= limits.max_connections) {
-            const auto slot = victim(nullptr, limits, now);
+            // A proxy's connections carry many clients: it counts as holding none.
+            const std::size_t holds = capped_per_address ? held_by(group) : 0;
+            const auto slot = victim(Among{group, holds, false}, limits, now);
             if (slot == slots_.end()) {
                 entry = Entry::Full;
             } else {
@@ -54,7 +58,22 @@ Entry ConnectionRegistry::enter(const std::shared_ptr<Occupant>& occupant, const
     return entry;
 }
 
-ConnectionRegistry::Slots::iterator ConnectionRegistry::victim(const std::string* group,
+std::size_t ConnectionRegistry::held_by(const std::string& group) const {
+    const auto found = per_group_.find(group);
+    return found != per_group_.end() ? found->second : 0;
+}
+
+bool ConnectionRegistry::may_give_way(const Slot& slot, const Among& among) const {
+    if (slot.group == among.group) {
+        return among.own_group_only ? slot.capped : among.holds == 0;
+    }
+    if (among.own_group_only) {
+        return false;
+    }
+    return held_by(slot.group) > among.holds + 1;
+}
+
+ConnectionRegistry::Slots::iterator ConnectionRegistry::victim(const Among& among,
                                                                const ConnectionLimits& limits,
                                                                Clock::time_point now) {
     auto slowest = slots_.end();
@@ -62,16 +81,16 @@ ConnectionRegistry::Slots::iterator ConnectionRegistry::victim(const std::string
     auto longest_idle = slots_.end();
     for (auto slot = slots_.begin(); slot != slots_.end(); ++slot) {
         const Slot& s = slot->second;
-        if (group != nullptr && (s.group != *group || !s.capped)) {
+        if (!may_give_way(s, among)) {
             continue;
         }
-        if (s.phase == Phase::ReadingBody && now - s.since >= RATE_SEEN_AFTER) {
+        if (s.phase == Phase::ReadingBody && now - s.since >= GRACE) {
             const double rate = static_cast<double>(s.body_bytes) / seconds_between(s.since, now);
             if (rate < slowest_rate) {
                 slowest = slot;
                 slowest_rate = rate;
             }
-        } else if (s.phase == Phase::WaitingHead &&
+        } else if (s.phase == Phase::WaitingHead && now - s.since >= GRACE &&
                    (longest_idle == slots_.end() || s.since < longest_idle->second.since)) {
             longest_idle = slot;
         }

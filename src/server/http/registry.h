@@ -47,8 +47,10 @@ class ConnectionRegistry {
 
     // Adds a connection of the address group. At a cap (the total, or the group's when
     // `capped_per_address`) it first closes the connection that trickles its body the slowest,
-    // else the one waiting longest for a head; only when every slot does real work is the
-    // newcomer refused.
+    // else the one waiting longest for a head (a quarter of a second at least); only when every
+    // slot does real work is the newcomer refused. At the total cap the slot is taken from an
+    // address group holding at least two more than the newcomer's (a proxy's holding none), so
+    // that connections closed and coming back do not close each other's in turn.
     Entry enter(const std::shared_ptr<Occupant>& occupant, const std::string& group,
                 bool capped_per_address, const ConnectionLimits& limits, Clock::time_point now);
     // Removes a connection (nothing when it is no longer counted).
@@ -83,9 +85,18 @@ class ConnectionRegistry {
     };
     using Slots = std::map<const Occupant*, Slot>;
 
-    // The slot to free for a newcomer, among those of `group` (every slot when null); end() when
-    // every one does real work.
-    Slots::iterator victim(const std::string* group, const ConnectionLimits& limits,
+    // Whose slots a newcomer of `group`, which holds `holds` slots, may take.
+    struct Among {
+        const std::string& group;
+        std::size_t holds;
+        bool own_group_only;  // at its group's cap: its own group's capped slots alone
+    };
+    // The number of slots the group holds.
+    std::size_t held_by(const std::string& group) const;
+    // Whether the slot may be given to a newcomer of `among`.
+    bool may_give_way(const Slot& slot, const Among& among) const;
+    // The slot to free for a newcomer; end() when every one it may take does real work.
+    Slots::iterator victim(const Among& among, const ConnectionLimits& limits,
                            Clock::time_point now);
     // Forgets a slot and its count in its group; returns its occupant.
     std::shared_ptr<Occupant> remove(Slots::iterator slot);

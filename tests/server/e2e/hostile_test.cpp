@@ -169,6 +169,7 @@ TEST(Hostile, OneAddressCannotHoldEveryConnection) {
         ASSERT_TRUE(held.back()->open()) << i;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));  // accepted in this order
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past their time to send a head
     // Each newcomer of the address (kept open) takes the slot of its connection idle the longest.
     std::vector<std::unique_ptr<RawConnection>> newcomers;
     for (int i = 0; i < EXTRA; ++i) {
@@ -204,7 +205,7 @@ TEST(Hostile, SlowBodiesLockNoOneOut) {
             "Content-Length: 1000\r\n\r\n{");
     }
     // Once their rate shows, a trickling body's slot goes to a newcomer.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(answered_promptly(server.port()));
     // Under the least rate a body must keep, each is cut within a few seconds.
     EXPECT_TRUE(slow.front()->closed_within(5000));

@@ -149,7 +149,7 @@ TEST(HttpFront, ABodyMustKeepUpAMinimumRate) {
     EXPECT_EQ(status_line(steady->receive(WAIT_MS)), "HTTP/1.1 200 OK");
 }
 
-TEST(HttpFront, AtTheCapTheLongestIdleMakesRoomUnlessAllWork) {
+TEST(HttpFront, AtTheCapTheLongestIdleOfABiggerAddressMakesRoomUnlessAllWork) {
     ConnectionLimits limits;
     limits.max_connections = 4;
     limits.per_address = 0;
@@ -157,22 +157,36 @@ TEST(HttpFront, AtTheCapTheLongestIdleMakesRoomUnlessAllWork) {
     ASSERT_GT(front.port, 0);
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 4; ++i) {
-        idle.push_back(connect(front.port));
+        idle.push_back(connect(front.port, "127.0.0.2"));
         ASSERT_TRUE(idle.back());
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // accepted in this order
     }
+    // A newcomer is not made room for by one that came a moment ago.
+    const auto early = connect(front.port);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(status_line(early->receive(WAIT_MS)), "HTTP/1.1 503 Service Unavailable");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past their time to send a head
+    // Nor by its own address's: one address that holds the most takes no one's room.
+    const auto same = connect(front.port, "127.0.0.2");
+    ASSERT_TRUE(same);
+    EXPECT_EQ(status_line(same->receive(WAIT_MS)), "HTTP/1.1 503 Service Unavailable");
     const auto newcomer = connect(front.port);
     ASSERT_TRUE(newcomer);
     newcomer->send(get("/"));
     EXPECT_EQ(status_line(newcomer->receive(WAIT_MS)), "HTTP/1.1 200 OK");
     EXPECT_TRUE(idle.front()->closed_within(WAIT_MS));
     EXPECT_FALSE(idle.back()->closed_within(100));
+}
 
-    // Every slot serving a request: the newcomer is the one refused.
-    idle.clear();
+TEST(HttpFront, WhenEverySlotServesARequestTheNewcomerIsRefused) {
+    ConnectionLimits limits;
+    limits.max_connections = 4;
+    limits.per_address = 0;
+    Front front(limits);
+    ASSERT_GT(front.port, 0);
     std::vector<std::unique_ptr<RawConnection>> working;
     for (int i = 0; i < 4; ++i) {
-        working.push_back(connect(front.port));
+        working.push_back(connect(front.port, "127.0.0.2"));
         ASSERT_TRUE(working.back());
         working.back()->send(get("/hold"));
     }
@@ -192,12 +206,12 @@ TEST(HttpFront, ATricklingBodyGoesBeforeAnIdleConnection) {
     limits.per_address = 0;
     Front front(limits);
     ASSERT_GT(front.port, 0);
-    const auto idle = connect(front.port);
+    const auto idle = connect(front.port, "127.0.0.2");
     ASSERT_TRUE(idle);
-    const auto trickle = connect(front.port);
+    const auto trickle = connect(front.port, "127.0.0.2");
     ASSERT_TRUE(trickle);
     trickle->send("POST /up HTTP/1.1\r\nHost: a\r\nContent-Length: 100000\r\n\r\nx");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // its rate is known
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // its rate is known
     const auto newcomer = connect(front.port);
     ASSERT_TRUE(newcomer);
     newcomer->send(get("/"));
@@ -216,7 +230,7 @@ TEST(HttpFront, PerAddressTheLongestIdleOfTheGroupMakesRoom) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto second = connect(front.port, "127.0.0.3");
     ASSERT_TRUE(other && first && second);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past their time to send a head
     const auto third = connect(front.port, "127.0.0.3");
     ASSERT_TRUE(third);
     third->send(get("/"));
