@@ -348,8 +348,8 @@ bool resend_one(const std::string& path, const std::string& api_url, bool ask_fi
                                   std::get<Rejected>(outcome)));
         return false;
     }
-    console.err(
-        failure_line(console, fill_first(messages.resend_failed, name), outcome_text(outcome, messages)));
+    console.err(failure_line(console, fill_first(messages.resend_failed, name),
+                             outcome_text(outcome, messages)));
     return true;
 }
 

@@ -54,9 +54,9 @@ std::pair<char32_t, std::size_t> code_point_at(std::string_view text, std::size_
 }  // namespace
 
 bool is_hidden_code_point(char32_t code_point) {
-    const auto after = std::upper_bound(
-        std::begin(kHidden), std::end(kHidden), code_point,
-        [](char32_t value, const Range& range) { return value < range.first; });
+    const auto after =
+        std::upper_bound(std::begin(kHidden), std::end(kHidden), code_point,
+                         [](char32_t value, const Range& range) { return value < range.first; });
     return after != std::begin(kHidden) && code_point <= std::prev(after)->last;
 }
 

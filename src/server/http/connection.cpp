@@ -264,23 +264,21 @@ std::chrono::steady_clock::time_point Connection::body_deadline() const {
 
 void Connection::read_body_part() {
     stream_.expires_at(body_deadline());
-    http::async_read_some(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code read_ec, std::size_t read) {
-            if (!read_ec && !self->parser_->is_done()) {
-                self->body_bytes_ += read;
-                self->registry_->count_body(self.get(), read);
-                return self->read_body_part();
-            }
-            self->on_body(read_ec);
-        });
+    http::async_read_some(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code read_ec, std::size_t read) {
+                              if (!read_ec && !self->parser_->is_done()) {
+                                  self->body_bytes_ += read;
+                                  self->registry_->count_body(self.get(), read);
+                                  return self->read_body_part();
+                              }
+                              self->on_body(read_ec);
+                          });
 }
 
 void Connection::refuse(beast::error_code ec) {
     const auto data = buffer_.data();
     const std::string_view buffered(static_cast<const char*>(data.data()), data.size());
-    const bool line_read =
-        !parser_->get().target().empty() || buffered.find("\r\n") < HEADER_LIMIT;
+    const bool line_read = !parser_->get().target().empty() || buffered.find("\r\n") < HEADER_LIMIT;
     const auto refusal = refusal_of(ec, line_read);
     if (!refusal) {
         return close();  // timed out, or closed by the client
@@ -324,7 +322,8 @@ void Connection::deliver(Response response) {
 }
 
 void Connection::write(Response response, bool keep_alive) {
-    keep_alive = keep_alive && !body_unread_ && parser_->get().keep_alive() && !registry_->stopping();
+    keep_alive =
+        keep_alive && !body_unread_ && parser_->get().keep_alive() && !registry_->stopping();
     if (response.file) {
         return write_file(std::move(response), keep_alive);
     }

@@ -46,8 +46,8 @@ Entry ConnectionRegistry::enter(const std::shared_ptr<Occupant>& occupant, const
         }
         if (entry == Entry::Entered) {
             ++per_group_[group];
-            slots_.emplace(occupant.get(), Slot{occupant, group, capped_per_address,
-                                                Phase::WaitingHead, now, 0});
+            slots_.emplace(occupant.get(),
+                           Slot{occupant, group, capped_per_address, Phase::WaitingHead, now, 0});
         }
     }
     for (const auto& gone : evicted) {

@@ -114,9 +114,12 @@ TEST_F(Client, ReturnsEachRedirectAsItsAnswer) {
         Redirected outcome;
     };
     const Case cases[] = {
-        {301, elsewhere, {elsewhere, 301}},     {302, elsewhere, {elsewhere, 302}},
-        {303, elsewhere, {elsewhere, 303}},     {307, elsewhere, {elsewhere, 307}},
-        {308, elsewhere, {elsewhere, 308}},     {302, "file:///etc/passwd", {"file:///etc/passwd", 302}},
+        {301, elsewhere, {elsewhere, 301}},
+        {302, elsewhere, {elsewhere, 302}},
+        {303, elsewhere, {elsewhere, 303}},
+        {307, elsewhere, {elsewhere, 307}},
+        {308, elsewhere, {elsewhere, 308}},
+        {302, "file:///etc/passwd", {"file:///etc/passwd", 302}},
     };
     for (const Case& c : cases) {
         TestHttpServer server(
@@ -124,7 +127,8 @@ TEST_F(Client, ReturnsEachRedirectAsItsAnswer) {
         ASSERT_TRUE(server.running());
         const SubmitOutcome outcome =
             CurlHttpClient().post_document(server.url("/api/submissions"), kDocument);
-        EXPECT_TRUE(outcome == SubmitOutcome(c.outcome)) << c.status << " " << display_form(outcome);
+        EXPECT_TRUE(outcome == SubmitOutcome(c.outcome))
+            << c.status << " " << display_form(outcome);
         EXPECT_EQ(server.requests().size(), 1u) << c.status;
     }
     EXPECT_TRUE(other.requests().empty());

@@ -205,15 +205,16 @@ TEST_F(ResultsOverLoopback, ARedirectIsReportedAndTheResultKept) {
                                          local.url("/api/submissions"), "http://local.example"};
         CurlHttpClient client;
         RecordingConsole console;
-        const Delivery delivery = deliver_results(client, console, kEnglish,
-                                                  endpoints.production_api_url, payload(), endpoints);
+        const Delivery delivery = deliver_results(
+            client, console, kEnglish, endpoints.production_api_url, payload(), endpoints);
         EXPECT_EQ(delivery.link, std::nullopt) << status;
         EXPECT_TRUE(delivery.worth_keeping) << status;
         EXPECT_EQ(console.out_text(), "") << status;
-        EXPECT_EQ(console.err_text(), "  ✗ Failed to submit: the service answered with a redirect to " +
-                                          other.url("/y") +
-                                          ": not sent\n  Results were displayed above but not "
-                                          "saved online.\n")
+        EXPECT_EQ(console.err_text(),
+                  "  ✗ Failed to submit: the service answered with a redirect to " +
+                      other.url("/y") +
+                      ": not sent\n  Results were displayed above but not "
+                      "saved online.\n")
             << status;
         EXPECT_EQ(service.requests().size(), 1u) << status;
     }

@@ -191,14 +191,14 @@ TEST(Hostile, OneAddressCannotHoldEveryConnection) {
 TEST(Hostile, SlowBodiesLockNoOneOut) {
     constexpr int CAP = 64;
     const TempDir dir;
-    ServerProcess server(dir.path() + "/data", 0,
-                         {"--max-connections", std::to_string(CAP), "--no-access-log",
-                          "--rate-limit", "0"});
+    ServerProcess server(
+        dir.path() + "/data", 0,
+        {"--max-connections", std::to_string(CAP), "--no-access-log", "--rate-limit", "0"});
     ASSERT_GT(server.port(), 0) << server.log();
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < CAP; ++i) {
-        slow.push_back(std::make_unique<RawConnection>(
-            server.port(), "127.0.0." + std::to_string(10 + i % 4)));
+        slow.push_back(std::make_unique<RawConnection>(server.port(),
+                                                       "127.0.0." + std::to_string(10 + i % 4)));
         ASSERT_TRUE(slow.back()->open()) << i;
         slow.back()->send(
             "POST /api/submissions HTTP/1.1\r\nHost: a\r\nContent-Type: application/json\r\n"

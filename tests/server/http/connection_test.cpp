@@ -71,8 +71,8 @@ class HoldingHandler final : public Handler {
 struct Front {
     explicit Front(ConnectionLimits limits) : server(handler, std::move(limits)) {
         const auto started = server.start("127.0.0.1", 0);
-        port = std::holds_alternative<unsigned short>(started) ? std::get<unsigned short>(started)
-                                                               : 0;
+        port =
+            std::holds_alternative<unsigned short>(started) ? std::get<unsigned short>(started) : 0;
     }
     ~Front() {
         handler.release();
