@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The service under hostile clients on loopback. Part 1: each attack of bench/server/hostile.py
+# The service under hostile clients on loopback. First, each attack of bench/server/hostile.py
 # (slow bodies, a reconnect flood; none as the baseline) against a fresh server, with a normal
 # client probing /healthz and a result page (rendered anew: --cache-bytes 0) every 0.25 s on new
 # connections; prints the share answered 200 within a second during the attack and after it.
-# Part 2: docs/deploy/nginx.conf in front of two instances (SQLite, each its own folder, started
+# Then docs/deploy/nginx.conf in front of two instances (SQLite, each its own folder, started
 # with --trusted-proxy 127.0.0.1), wrk at 32, 64, 200 and 400 connections on GET /healthz: the
 # non-2xx answers, and the requests per second as a ratio to the same proxy in front of nginx
 # serving a 4 KB file, each round the two side by side. Not a test: the figures depend on the
@@ -69,7 +69,7 @@ document='{"testType":"cpu","stressMethod":"cli_tool","cpuModel":"Bench CPU","cp
 "gpuTempLoad":null,"cpuUsageMax":100.0,"gpuUsageMax":null,"testDuration":60,
 "cliVersion":"1.2.6","sessionId":"cli-0123456789abcdef"}'
 
-echo "Part 1: answered 200 within 1 s (healthz and a result page every 0.25 s, new connections)"
+echo "Attacks: answered 200 within 1 s (healthz and a result page every 0.25 s, new connections)"
 printf '%-10s %-15s   %-15s   %s\n' attack during after "misses during"
 for attack in none slow-body reconnect; do
   start_instance "attack-$attack" --cache-bytes 0 --rate-limit 0
@@ -84,7 +84,7 @@ for attack in none slow-body reconnect; do
 done
 
 echo
-echo "Part 2: wrk through docs/deploy/nginx.conf, ${wrk_seconds} s per run, $rounds rounds"
+echo "Through the proxy: wrk through docs/deploy/nginx.conf, ${wrk_seconds} s per run, $rounds rounds"
 start_instance one --trusted-proxy 127.0.0.1
 first=$port
 start_instance two --trusted-proxy 127.0.0.1
