@@ -156,6 +156,7 @@ constexpr Messages french() {
     m.preview_yes_words = "o,oui";
     m.preview_not_sent = "Rien n'a été envoyé.";
     m.delete_hint = "Pour le supprimer, ouvrez {} et saisissez ce jeton de suppression : {}";
+    m.redirect_not_sent = "le service a répondu par une redirection vers {} : non envoyé";
     m.duration_until_steady = "Jusqu’à stabilité  (recommandé, {} à {} min)";
     m.stress_running_until_steady =
         "Lancement du test de stress {} jusqu’à stabilité (au plus {} min)...";

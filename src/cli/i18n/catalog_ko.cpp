@@ -144,6 +144,7 @@ constexpr Messages korean() {
     m.preview_yes_words = "y,예,네";
     m.preview_not_sent = "아무것도 보내지 않았습니다.";
     m.delete_hint = "삭제하려면 {} 페이지를 열고 이 삭제 토큰을 입력하세요: {}";
+    m.redirect_not_sent = "서비스가 {}(으)로 리디렉션하여 응답했습니다: 보내지 않음";
     m.duration_until_steady = "안정될 때까지  (권장, {}~{}분)";
     m.stress_running_until_steady = "{} 스트레스 테스트 안정될 때까지 실행 중 (최대 {}분)...";
     m.summary_held_at_limit = "온도 한계에서 유지됨:";

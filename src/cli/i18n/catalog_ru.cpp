@@ -150,6 +150,7 @@ constexpr Messages russian() {
     m.preview_yes_words = "д,да,Д,Да,ДА";
     m.preview_not_sent = "Ничего не отправлено.";
     m.delete_hint = "Чтобы удалить его, откройте {} и введите этот ключ удаления: {}";
+    m.redirect_not_sent = "сервис ответил перенаправлением на {}: не отправлено";
     m.duration_until_steady = "До стабилизации  (рекомендуемый, {}–{} мин)";
     m.stress_running_until_steady = "Запуск стресс-теста {} до стабилизации (не более {} мин)...";
     m.summary_held_at_limit = "Удерживается на пределе температуры:";

@@ -141,6 +141,7 @@ namespace calorimon {
     X(preview_yes_words)           \
     X(preview_not_sent)            \
     X(delete_hint)                 \
+    X(redirect_not_sent)           \
     X(duration_until_steady)       \
     X(stress_running_until_steady) \
     X(summary_held_at_limit)
