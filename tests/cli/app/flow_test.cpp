@@ -396,7 +396,9 @@ TEST_F(Flow, PreviewShowsTheDocumentAndSendsItAfterAYes) {
                     {"  RESULTS SUMMARY\n", preview_heading(body), indented_json(body) + "\n",
                      "\n  Send this document? [y/N]: ", "\n▸ Submitting results...\n", "\nDone!\n",
                      countdown_text()});
-    EXPECT_NE(console.out_text().find(R"("coolingModel": "x\u202e",)"), std::string::npos);
+    // The direction override typed with the cooler's name is left out of what is shown and sent.
+    EXPECT_NE(console.out_text().find(R"("coolingModel": "x",)"), std::string::npos);
+    EXPECT_EQ(deliveries[0].payload.coolingModel, "x");
     expect_none_of(console.out_text(), {kEnglish.preview_not_sent});
 }
 
