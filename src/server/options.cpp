@@ -70,6 +70,7 @@ constexpr WholeBounds CONNECTIONS_PER_ADDRESS{0, 1'000'000};
 constexpr WholeBounds THREADS{1, 64};
 constexpr WholeBounds STORE_THREADS{1, 64};
 constexpr SecondsBounds TIME_LIMIT{0.001, 3'600.0};
+constexpr SecondsBounds EXPORT_AFTER{1.0, 86'400.0};
 
 std::string seconds_text(double seconds) {
     char text[32];
@@ -148,6 +149,7 @@ struct RawOptions {
     std::string commit_mode = "group";
     std::string export_to;
     bool no_access_log = false;
+    std::chrono::milliseconds export_after{EXPORT_FRESH_MS};
 };
 
 // Declares the options of storage and policy.
@@ -182,6 +184,9 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
                    "Write every plausible result, gzip-compressed NDJSON as served at " +
                        std::string(EXPORT_PATH) + ", to FILE and exit: 0 when written, 1 when not")
         ->type_name("FILE");
+    add_seconds(app, "--export-after", raw.export_after, EXPORT_AFTER,
+                "Seconds the open-data export is kept before it is written again when results "
+                "arrived or were deleted since (never more often; once a day in any case)");
     add_whole(app, "--store-threads", options.service.store_threads, STORE_THREADS,
               "Threads that read the store for pages and results; 16 reads per thread may "
               "wait, more are answered 503 at once");
@@ -230,6 +235,7 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
         options.export_to = raw.export_to;
     }
     options.service.export_file = export_file(options.data_dir);
+    options.service.export_fresh_ms = raw.export_after.count();
     options.commit_mode = raw.commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
     options.service.store_queue = options.service.store_threads * STORE_QUEUE_PER_THREAD;
     return std::nullopt;

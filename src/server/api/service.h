@@ -54,6 +54,7 @@ struct ServiceOptions {
     std::size_t cache_bytes = 64 * 1024 * 1024;         // all answers kept in memory together
     std::chrono::milliseconds store_check_every{5000};  // how often a store in trouble is checked
     std::string export_file;  // the open-data export, written and served; empty: neither
+    std::int64_t export_fresh_ms = EXPORT_FRESH_MS;  // written again this old when results changed
 };
 
 // The kinds of answers kept in memory: JSON of a stored document, pages and comparisons.
