@@ -71,6 +71,7 @@ constexpr WholeBounds THREADS{1, 64};
 constexpr WholeBounds STORE_THREADS{1, 64};
 constexpr SecondsBounds TIME_LIMIT{0.001, 3'600.0};
 constexpr SecondsBounds EXPORT_AFTER{1.0, 86'400.0};
+constexpr SecondsBounds REPLICA_LAG{0.1, 86'400.0};
 
 std::string seconds_text(double seconds) {
     char text[32];
@@ -146,6 +147,7 @@ struct RawOptions {
     std::string listen = "127.0.0.1:3000";
     std::string trusted_proxy;
     std::string database;
+    std::vector<std::string> replicas;
     std::string commit_mode = "group";
     std::string export_to;
     bool no_access_log = false;
@@ -164,6 +166,18 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
                    "PostgreSQL database to keep everything in, postgresql://USER:PASSWORD@HOST/DB "
                    "(several instances may share it)")
         ->envname("CALORIMON_DATABASE");
+    app.add_option("--database-replica", raw.replicas,
+                   "A streaming replica of the database that pages and JSON reads may go to, "
+                   "postgresql://...; may be given several times (CALORIMON_DATABASE_REPLICAS: "
+                   "URLs separated by spaces)")
+        ->envname("CALORIMON_DATABASE_REPLICAS")
+        ->delimiter(' ')
+        ->type_name("URL");
+    app.add_flag("--database-pooled", options.database_pooled,
+                 "The database URLs lead through a pooler in transaction mode (PgBouncer): "
+                 "statements are sent with their text instead of being prepared");
+    add_seconds(app, "--replica-max-lag", options.replica_max_lag, REPLICA_LAG,
+                "Seconds a replica's replay may be behind the database before reads leave it");
     add_whole(app, "--database-connections", options.database_connections, DATABASE_CONNECTIONS,
               "Connections to PostgreSQL at most, per instance");
     add_whole(app, "--rate-limit", options.service.rate_limit_per_minute, RATE_LIMIT,
@@ -226,6 +240,15 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
             return ExitNow{2};
         }
         options.database = raw.database;
+    }
+    for (const std::string& replica : raw.replicas) {
+        if (!is_postgresql_url(replica) || !options.database) {
+            std::fprintf(stderr, "--database-replica: expected postgresql://... with --database, "
+                                 "got %s\n",
+                         replica.c_str());
+            return ExitNow{2};
+        }
+        options.database_replicas.push_back(replica);
     }
     if (!raw.trusted_proxy.empty()) {
         options.service.trusted_proxy = raw.trusted_proxy;

@@ -1089,7 +1089,9 @@ void Service::open_data_readme(const Request&, Respond done) const {
 
 void Service::health(const Request&, Respond done) const {
     const auto trouble = watch_.trouble();
-    done(json_response(trouble ? 503 : 200, health_json(trouble)));
+    done(json_response(trouble ? 503 : 200,
+                       health_json(trouble, options_.replicas ? options_.replicas()
+                                                              : std::vector<ReplicaState>{})));
 }
 
 void Service::openapi(const Request& request, Respond done) const {
@@ -1101,7 +1103,11 @@ void Service::openapi(const Request& request, Respond done) const {
 }
 
 void Service::metrics(const Request&, Respond done) const {
-    done(Response{200, "text/plain; version=0.0.4", metrics_.render(watch_.rows()), {}});
+    std::string text = metrics_.render(watch_.rows());
+    if (options_.replicas) {
+        text += replica_metrics(options_.replicas());
+    }
+    done(Response{200, "text/plain; version=0.0.4", std::move(text), {}});
 }
 
 }  // namespace calorimon::server

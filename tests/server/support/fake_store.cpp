@@ -257,7 +257,13 @@ std::variant<RowCounts, StoreFailure> FakeStore::row_counts() {
         return *problem;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    return rows_;
+    RowCounts rows = rows_;
+    for (auto& [table, count] : rows) {
+        count += static_cast<std::int64_t>(table == SUBMISSIONS_TABLE ? submissions_.size()
+                                           : table == DEBUG_LOGS_TABLE ? debug_logs_.size()
+                                                                       : 0);
+    }
+    return rows;
 }
 
 std::variant<CountDrift, StoreFailure> FakeStore::count_drift() {

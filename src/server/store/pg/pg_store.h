@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ struct PgSettings {
     std::size_t connections = 8;  // the pool's bound, the writer's connection included
     CommitMode mode = CommitMode::Group;
     PgReport report;  // where connection trouble is told; standard error when empty
+    PgStatements statements = PgStatements::Prepared;  // Unprepared behind a transaction pooler
 };
 
 // The store in a PostgreSQL database that several instances of the service share. One writer
@@ -27,6 +29,11 @@ class PgStore final : public Store {
   public:
     // Connects, migrates the schema under an advisory lock and starts the writer.
     static std::variant<std::unique_ptr<PgStore>, StoreFailure> open(PgSettings settings);
+    // Returns a store that only reads, from a standby server; it connects when first asked and
+    // never migrates (the primary's schema steps reach it by replication).
+    static std::unique_ptr<PgStore> open_standby(PgSettings settings);
+    // Returns how far the server's WAL goes: replayed on a standby, flushed on a primary.
+    std::variant<std::uint64_t, StoreFailure> wal_position();
     ~PgStore() override;
 
     void add_submission(NewSubmission row, AddDone done) override;
@@ -78,6 +85,9 @@ class PgStore final : public Store {
     PgPool pool_;
     WriteQueue queue_;  // last: its thread stops before the pool goes
 };
+
+// Returns the WAL position of PostgreSQL's text form "X/Y" (hex), or nothing.
+std::optional<std::uint64_t> parse_lsn(const std::string& text);
 
 // Returns whether the text names a PostgreSQL database (postgresql:// or postgres://).
 bool is_postgresql_url(const std::string& text);
