@@ -52,8 +52,8 @@ std::variant<std::unique_ptr<Store>, std::string> open_store(const ServerOptions
     if (options.database) {
         const PgStatements statements =
             options.database_pooled ? PgStatements::Unprepared : PgStatements::Prepared;
-        auto opened = PgStore::open({*options.database, options.database_connections,
-                                     options.commit_mode, {}, statements});
+        auto opened = PgStore::open(
+            {*options.database, options.database_connections, options.commit_mode, {}, statements});
         if (auto* problem = std::get_if<StoreFailure>(&opened)) {
             return "store: " + problem->message;
         }

@@ -243,8 +243,9 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
     }
     for (const std::string& replica : raw.replicas) {
         if (!is_postgresql_url(replica) || !options.database) {
-            std::fprintf(stderr, "--database-replica: expected postgresql://... with --database, "
-                                 "got %s\n",
+            std::fprintf(stderr,
+                         "--database-replica: expected postgresql://... with --database, "
+                         "got %s\n",
                          replica.c_str());
             return ExitNow{2};
         }

@@ -24,8 +24,8 @@ struct ServerOptions {
     CommitMode commit_mode = CommitMode::Group;
     std::optional<std::string> database;   // a PostgreSQL URL; the SQLite file of data_dir without
     std::size_t database_connections = 8;  // the PostgreSQL pool's bound
-    bool database_pooled = false;  // through a pooler in transaction mode: nothing prepared
-    std::vector<std::string> database_replicas;      // standby servers the reads may go to
+    bool database_pooled = false;          // through a pooler in transaction mode: nothing prepared
+    std::vector<std::string> database_replicas;         // standby servers the reads may go to
     std::chrono::milliseconds replica_max_lag{30'000};  // a replica further behind is set aside
     bool check = false;                    // recount the count tables and exit instead of serving
     std::optional<std::string> export_to;  // write the open-data export there and exit

@@ -115,8 +115,8 @@ TEST(ExportSchedule, WritesAnOldExportAgainOnlyWhenResultsArrivedOrLeft) {
                                   [](AddOutcome) {});
          },
          true},
-        {"a result left",
-         [](FakeStore& store) { store.delete_upload(Upload::Result, "r1", ""); }, true},
+        {"a result left", [](FakeStore& store) { store.delete_upload(Upload::Result, "r1", ""); },
+         true},
     };
     for (const Case& c : cases) {
         const TempDir dir;

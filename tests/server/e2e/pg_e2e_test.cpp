@@ -509,11 +509,10 @@ TEST(PgReplicas, ReadsGoToTheReplicaWithinItsLagAndToThePrimaryOtherwise) {
     OwnCluster replica(primary);
     ASSERT_FALSE(replica.url().empty()) << "the replica did not start";
     const TempDir dir;
-    const std::vector<std::string> args = {"--database",        primary.url(),
-                                           "--database-replica", replica.url(),
-                                           "--replica-max-lag",  "1",
-                                           "--rate-limit",       "0",
-                                           "--no-access-log"};
+    const std::vector<std::string> args = {
+        "--database",        primary.url(), "--database-replica", replica.url(),
+        "--replica-max-lag", "1",           "--rate-limit",       "0",
+        "--no-access-log"};
     ServerProcess one(dir.path() + "/one", 0, args);
     ServerProcess two(dir.path() + "/two", 0, args);
     ASSERT_GT(one.port(), 0) << one.log();

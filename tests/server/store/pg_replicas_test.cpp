@@ -16,12 +16,11 @@ TEST(ReplayLag, IsTheAgeOfTheNewestPrimaryPositionTheReplicaHas) {
         std::int64_t lag_ms;
     };
     const Case cases[] = {
-        {0x300, 0},     // has all the primary had
-        {0x400, 0},     // ahead of the last sample
-        {0x250, 1000},  // has what the primary had at 2000 ms
-        {0x200, 1000},
-        {0x150, 2000},  // has only what the primary had at 1000 ms
-        {0x050, 2000},  // older than every sample: at least the oldest's age
+        {0x300, 0},                    // has all the primary had
+        {0x400, 0},                    // ahead of the last sample
+        {0x250, 1000},                 // has what the primary had at 2000 ms
+        {0x200, 1000}, {0x150, 2000},  // has only what the primary had at 1000 ms
+        {0x050, 2000},                 // older than every sample: at least the oldest's age
     };
     for (const Case& c : cases) {
         EXPECT_EQ(replay_lag_ms(samples, c.replayed, 3000), c.lag_ms) << std::hex << c.replayed;

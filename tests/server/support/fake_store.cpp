@@ -259,7 +259,7 @@ std::variant<RowCounts, StoreFailure> FakeStore::row_counts() {
     std::lock_guard<std::mutex> lock(mutex_);
     RowCounts rows = rows_;
     for (auto& [table, count] : rows) {
-        count += static_cast<std::int64_t>(table == SUBMISSIONS_TABLE ? submissions_.size()
+        count += static_cast<std::int64_t>(table == SUBMISSIONS_TABLE  ? submissions_.size()
                                            : table == DEBUG_LOGS_TABLE ? debug_logs_.size()
                                                                        : 0);
     }

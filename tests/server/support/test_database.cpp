@@ -93,10 +93,10 @@ bool OwnCluster::halt() {
 }
 
 bool OwnCluster::start() {
-    const std::string what =
-        primary_port_ == 0 ? "start " + dir_.path() + " " + std::to_string(port_)
-                           : "replica " + dir_.path() + " " + std::to_string(port_) + " " +
-                                 std::to_string(primary_port_);
+    const std::string what = primary_port_ == 0
+                                 ? "start " + dir_.path() + " " + std::to_string(port_)
+                                 : "replica " + dir_.path() + " " + std::to_string(port_) + " " +
+                                       std::to_string(primary_port_);
     url_ = shell(cluster_command(what)).value_or("");
     return !url_.empty();
 }

@@ -41,8 +41,8 @@ pqxx::result exec(pqxx::transaction_base& tx, PgQuery statement, const PgParams&
                   PgStatements how = PgStatements::Prepared);
 
 // At most `size` connections to one database, opened when needed, each with every statement of
-// pg_statements() prepared (unless `how` is Unprepared). A connection found broken is dropped and reported; the work is then
-// tried once more on a new one. Safe to use from several threads.
+// pg_statements() prepared (unless `how` is Unprepared). A connection found broken is dropped and
+// reported; the work is then tried once more on a new one. Safe to use from several threads.
 class PgPool {
   public:
     PgPool(std::string url, std::size_t size, PgReport report,

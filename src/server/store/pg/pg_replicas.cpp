@@ -155,12 +155,12 @@ void PgReadRouter::check() {
             continue;
         }
         // without the primary's position the lag is not known: reads keep going to the replica
-        state.lag_ms = std::holds_alternative<std::uint64_t>(primary)
-                           ? replay_lag_ms(primary_positions_, std::get<std::uint64_t>(replayed[i]),
-                                           now)
-                           : std::nullopt;
-        state.health = state.lag_ms.value_or(0) > max_lag_.count() ? ReplicaHealth::Behind
-                                                                   : ReplicaHealth::Up;
+        state.lag_ms =
+            std::holds_alternative<std::uint64_t>(primary)
+                ? replay_lag_ms(primary_positions_, std::get<std::uint64_t>(replayed[i]), now)
+                : std::nullopt;
+        state.health =
+            state.lag_ms.value_or(0) > max_lag_.count() ? ReplicaHealth::Behind : ReplicaHealth::Up;
         if (state.health != before) {
             report_("replica " + state.name + " is " + std::string(text_of(state.health)));
         }

@@ -198,8 +198,10 @@ std::vector<PgStatement> build() {
              " FROM submissions WHERE id = $1"},
         {PgQuery::FindDebugLog, "find_debug_log",
          "SELECT id, received_ms, " + debug_log_columns() + " FROM debug_logs WHERE id = $1"},
-        {PgQuery::CountSubmissions, "count_submissions", "SELECT n FROM table_rows WHERE name = 'submissions'"},
-        {PgQuery::CountDebugLogs, "count_debug_logs", "SELECT n FROM table_rows WHERE name = 'debug_logs'"},
+        {PgQuery::CountSubmissions, "count_submissions",
+         "SELECT n FROM table_rows WHERE name = 'submissions'"},
+        {PgQuery::CountDebugLogs, "count_debug_logs",
+         "SELECT n FROM table_rows WHERE name = 'debug_logs'"},
         {PgQuery::Ping, "ping", "SELECT 1"},
         {PgQuery::WalPosition, "wal_position",
          "SELECT CASE WHEN pg_is_in_recovery() THEN pg_last_wal_replay_lsn() "

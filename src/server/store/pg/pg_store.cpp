@@ -334,10 +334,9 @@ void PgStore::close() {
 
 void PgStore::write_batch(std::vector<WriteJob>& batch) {
     std::vector<AddOutcome> outcomes;
-    auto problem = pool_.with_connection(
-        [&](pqxx::connection& connection) {
-            outcomes = write_together(connection, batch, pool_.statements());
-        });
+    auto problem = pool_.with_connection([&](pqxx::connection& connection) {
+        outcomes = write_together(connection, batch, pool_.statements());
+    });
     if (problem && !problem->unavailable && !problem->refuses_writes && batch.size() > 1) {
         // a row the database refused spoils its whole transaction: write each alone
         for (WriteJob& job : batch) {
