@@ -27,7 +27,7 @@ struct PgSettings {
 // uploads arriving at two instances get one id; finds and the rate limit use the pool.
 class PgStore final : public Store {
   public:
-    // Connects, migrates the schema under an advisory lock and starts the writer.
+    // Connects, migrates the schema under a transaction advisory lock and starts the writer.
     static std::variant<std::unique_ptr<PgStore>, StoreFailure> open(PgSettings settings);
     // Returns a store that only reads, from a standby server; it connects when first asked and
     // never migrates (the primary's schema steps reach it by replication).
@@ -67,8 +67,9 @@ class PgStore final : public Store {
         const ResultFilter& filter, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
     std::variant<CountDrift, StoreFailure> count_drift() override;
-    // On a connection of its own, holding a session advisory lock that every instance over the
-    // database tries (pg_try_advisory_lock); the walk reads through a cursor.
+    // On a connection of its own, in one read-only transaction holding a transaction advisory
+    // lock that every instance over the database tries (pg_try_advisory_xact_lock); the walk
+    // reads through a cursor.
     std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> begin_export() override;
     std::optional<StoreFailure> ping() override;
     // Commits an update of the schema version row to itself.
@@ -92,8 +93,8 @@ std::optional<std::uint64_t> parse_lsn(const std::string& text);
 // Returns whether the text names a PostgreSQL database (postgresql:// or postgres://).
 bool is_postgresql_url(const std::string& text);
 
-// Brings the database's schema up to the newest built-in step, holding a session advisory lock
-// so that instances starting together apply each step once.
+// Brings the database's schema up to the newest built-in step in one transaction, holding a
+// transaction advisory lock so that instances starting together apply each step once.
 std::optional<StoreFailure> pg_migrate(pqxx::connection& connection);
 
 }  // namespace calorimon::server
