@@ -11,6 +11,7 @@
 #include "server/api/open_data.h"
 #include "server/http/listener.h"
 #include "server/options.h"
+#include "server/store/pg/pg_replicas.h"
 #include "server/store/pg/pg_store.h"
 #include "server/store/sqlite/sqlite_store.h"
 
@@ -41,16 +42,32 @@ void raise_descriptor_limit() {
     }
 }
 
+void report_line(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 // Opens the store the options name: PostgreSQL when a database is given, else the SQLite file in
 // the data folder.
 std::variant<std::unique_ptr<Store>, std::string> open_store(const ServerOptions& options) {
     if (options.database) {
+        const PgStatements statements =
+            options.database_pooled ? PgStatements::Unprepared : PgStatements::Prepared;
         auto opened = PgStore::open(
-            {*options.database, options.database_connections, options.commit_mode, {}});
+            {*options.database, options.database_connections, options.commit_mode, {}, statements});
         if (auto* problem = std::get_if<StoreFailure>(&opened)) {
             return "store: " + problem->message;
         }
-        return std::unique_ptr<Store>(std::move(std::get<std::unique_ptr<PgStore>>(opened)));
+        auto primary = std::move(std::get<std::unique_ptr<PgStore>>(opened));
+        if (options.database_replicas.empty()) {
+            return std::unique_ptr<Store>(std::move(primary));
+        }
+        ReplicaSettings replicas;
+        replicas.urls = options.database_replicas;
+        replicas.max_lag = options.replica_max_lag;
+        replicas.connections = options.database_connections;
+        replicas.statements = statements;
+        return std::unique_ptr<Store>(
+            std::make_unique<PgReadRouter>(std::move(primary), replicas, report_line));
     }
     std::error_code ec;
     std::filesystem::create_directories(options.data_dir, ec);
@@ -118,7 +135,11 @@ int serve(const ServerOptions& options) {
     }
     Store& store = *std::get<std::unique_ptr<Store>>(opened);
     calorimon::SystemClock clock;
-    Service service(store, clock, options.service);
+    ServiceOptions service_options = options.service;
+    if (auto* router = dynamic_cast<PgReadRouter*>(&store)) {
+        service_options.replicas = [router] { return router->states(); };
+    }
+    Service service(store, clock, service_options);
     HttpServer http(service, options.limits);
     auto started = http.start(options.address, options.port);
     if (auto* problem = std::get_if<std::string>(&started)) {

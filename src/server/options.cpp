@@ -70,6 +70,8 @@ constexpr WholeBounds CONNECTIONS_PER_ADDRESS{0, 1'000'000};
 constexpr WholeBounds THREADS{1, 64};
 constexpr WholeBounds STORE_THREADS{1, 64};
 constexpr SecondsBounds TIME_LIMIT{0.001, 3'600.0};
+constexpr SecondsBounds EXPORT_AFTER{1.0, 86'400.0};
+constexpr SecondsBounds REPLICA_LAG{0.1, 86'400.0};
 
 std::string seconds_text(double seconds) {
     char text[32];
@@ -145,9 +147,11 @@ struct RawOptions {
     std::string listen = "127.0.0.1:3000";
     std::string trusted_proxy;
     std::string database;
+    std::vector<std::string> replicas;
     std::string commit_mode = "group";
     std::string export_to;
     bool no_access_log = false;
+    std::chrono::milliseconds export_after{EXPORT_FRESH_MS};
 };
 
 // Declares the options of storage and policy.
@@ -162,6 +166,18 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
                    "PostgreSQL database to keep everything in, postgresql://USER:PASSWORD@HOST/DB "
                    "(several instances may share it)")
         ->envname("CALORIMON_DATABASE");
+    app.add_option("--database-replica", raw.replicas,
+                   "A streaming replica of the database that pages and JSON reads may go to, "
+                   "postgresql://...; may be given several times (CALORIMON_DATABASE_REPLICAS: "
+                   "URLs separated by spaces)")
+        ->envname("CALORIMON_DATABASE_REPLICAS")
+        ->delimiter(' ')
+        ->type_name("URL");
+    app.add_flag("--database-pooled", options.database_pooled,
+                 "The database URLs lead through a pooler in transaction mode (PgBouncer): "
+                 "statements are sent with their text instead of being prepared");
+    add_seconds(app, "--replica-max-lag", options.replica_max_lag, REPLICA_LAG,
+                "Seconds a replica's replay may be behind the database before reads leave it");
     add_whole(app, "--database-connections", options.database_connections, DATABASE_CONNECTIONS,
               "Connections to PostgreSQL at most, per instance");
     add_whole(app, "--rate-limit", options.service.rate_limit_per_minute, RATE_LIMIT,
@@ -182,6 +198,9 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
                    "Write every plausible result, gzip-compressed NDJSON as served at " +
                        std::string(EXPORT_PATH) + ", to FILE and exit: 0 when written, 1 when not")
         ->type_name("FILE");
+    add_seconds(app, "--export-after", raw.export_after, EXPORT_AFTER,
+                "Seconds the open-data export is kept before it is written again when results "
+                "arrived or were deleted since (never more often; once a day in any case)");
     add_whole(app, "--store-threads", options.service.store_threads, STORE_THREADS,
               "Threads that read the store for pages and results; 16 reads per thread may "
               "wait, more are answered 503 at once");
@@ -225,6 +244,16 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
         }
         options.database = raw.database;
     }
+    for (const std::string& replica : raw.replicas) {
+        if (!is_postgresql_url(replica) || !options.database) {
+            std::fprintf(stderr,
+                         "--database-replica: expected postgresql://... with --database, "
+                         "got %s\n",
+                         replica.c_str());
+            return ExitNow{2};
+        }
+        options.database_replicas.push_back(replica);
+    }
     if (!raw.trusted_proxy.empty()) {
         options.service.trusted_proxy = raw.trusted_proxy;
         options.limits.trusted_proxy = raw.trusted_proxy;
@@ -234,6 +263,7 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
         options.export_to = raw.export_to;
     }
     options.service.export_file = export_file(options.data_dir);
+    options.service.export_fresh_ms = raw.export_after.count();
     options.commit_mode = raw.commit_mode == "single" ? CommitMode::Single : CommitMode::Group;
     options.service.store_queue = options.service.store_threads * STORE_QUEUE_PER_THREAD;
     return std::nullopt;

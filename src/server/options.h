@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "server/api/service.h"
 #include "server/http/listener.h"
@@ -22,6 +24,9 @@ struct ServerOptions {
     CommitMode commit_mode = CommitMode::Group;
     std::optional<std::string> database;   // a PostgreSQL URL; the SQLite file of data_dir without
     std::size_t database_connections = 8;  // the PostgreSQL pool's bound
+    bool database_pooled = false;          // through a pooler in transaction mode: nothing prepared
+    std::vector<std::string> database_replicas;         // standby servers the reads may go to
+    std::chrono::milliseconds replica_max_lag{30'000};  // a replica further behind is set aside
     bool check = false;                    // recount the count tables and exit instead of serving
     std::optional<std::string> export_to;  // write the open-data export there and exit
 };

@@ -131,6 +131,31 @@ TEST(Options, BoundsTheStoreThreadsAndTheCacheBytes) {
     }
 }
 
+TEST(Options, TakesReplicasOnlyBesideADatabase) {
+    const std::string primary = "postgresql://u:p@db1/c";
+    const auto both = parsed({"--database", primary, "--database-replica", "postgresql://u:p@db2/c",
+                              "--database-replica", "postgres://u:p@db3/c", "--replica-max-lag",
+                              "2.5", "--database-pooled", "--export-after", "600"});
+    ASSERT_TRUE(std::holds_alternative<ServerOptions>(both));
+    const ServerOptions& options = std::get<ServerOptions>(both);
+    EXPECT_EQ(options.database_replicas,
+              (std::vector<std::string>{"postgresql://u:p@db2/c", "postgres://u:p@db3/c"}));
+    EXPECT_EQ(options.replica_max_lag, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(options.database_pooled);
+    EXPECT_EQ(options.service.export_fresh_ms, 600'000);
+    const std::vector<std::vector<std::string>> refused = {
+        {"--database-replica", "postgresql://u:p@db2/c"},
+        {"--database", primary, "--database-replica", "db2"},
+        {"--database", primary, "--replica-max-lag", "0"},
+        {"--export-after", "0.5"},
+    };
+    for (const auto& args : refused) {
+        const auto outcome = parsed(args);
+        ASSERT_TRUE(std::holds_alternative<ExitNow>(outcome)) << args.back();
+        EXPECT_EQ(std::get<ExitNow>(outcome).status, 2) << args.back();
+    }
+}
+
 TEST(Options, VersionPrintsTheNameAndVersionAndEndsWithStatusZero) {
     for (const std::string flag : {"-V", "--version"}) {
         ::testing::internal::CaptureStdout();

@@ -43,4 +43,24 @@ std::string Metrics::render(const std::map<std::string, std::int64_t>& stored_ro
     return out.str();
 }
 
+std::string replica_metrics(const std::vector<ReplicaState>& replicas) {
+    std::ostringstream out;
+    out << "# HELP calorimon_replica_up Whether reads go to the replica (1) or not (0).\n"
+           "# TYPE calorimon_replica_up gauge\n";
+    for (const ReplicaState& replica : replicas) {
+        out << "calorimon_replica_up{replica=\"" << replica.name << "\",state=\""
+            << text_of(replica.health) << "\"} " << (replica.health == ReplicaHealth::Up ? 1 : 0)
+            << "\n";
+    }
+    out << "# HELP calorimon_replica_lag_seconds How far the replica's replay is behind.\n"
+           "# TYPE calorimon_replica_lag_seconds gauge\n";
+    for (const ReplicaState& replica : replicas) {
+        if (replica.lag_ms) {
+            out << "calorimon_replica_lag_seconds{replica=\"" << replica.name << "\"} "
+                << static_cast<double>(*replica.lag_ms) / 1000.0 << "\n";
+        }
+    }
+    return out.str();
+}
+
 }  // namespace calorimon::server

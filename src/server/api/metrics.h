@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "server/store/replica_state.h"
 
 namespace calorimon::server {
 
@@ -29,5 +32,9 @@ class Metrics {
     std::uint64_t count_ = 0;
     double sum_ = 0.0;
 };
+
+// Returns the Prometheus text of each read replica: whether reads may go to it (1 when up), its
+// state and its replay lag in seconds (left out when not known).
+std::string replica_metrics(const std::vector<ReplicaState>& replicas);
 
 }  // namespace calorimon::server

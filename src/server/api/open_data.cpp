@@ -12,6 +12,7 @@
 
 #include "common/protocol/paths.h"
 #include "common/util/sha256.h"
+#include "common/util/utc_time.h"
 #include "server/api/result_json.h"
 #include "server/http/gzip_stream.h"
 
@@ -249,12 +250,13 @@ std::variant<OpenExport, NoExport, ExportFailure> open_export(const std::string&
     return ExportFailure{"the digest kept for " + file + " does not match it"};
 }
 
-std::int64_t export_due_in_ms(std::optional<std::int64_t> modified_ms, std::int64_t now_ms) {
+std::int64_t export_due_in_ms(std::optional<std::int64_t> modified_ms, std::int64_t now_ms,
+                              std::int64_t age_ms) {
     if (!modified_ms) {
         return 0;
     }
     const std::int64_t age = now_ms - *modified_ms;
-    return age >= EXPORT_EVERY_MS ? 0 : EXPORT_EVERY_MS - std::max<std::int64_t>(age, 0);
+    return age >= age_ms ? 0 : age_ms - std::max<std::int64_t>(age, 0);
 }
 
 std::optional<std::int64_t> export_modified_ms(const std::string& file) {
@@ -266,7 +268,23 @@ std::optional<std::int64_t> export_modified_ms(const std::string& file) {
            found.st_mtim.tv_nsec / 1'000'000;
 }
 
-std::string export_readme() {
+namespace {
+
+// Returns "N hours", "N minutes" or "N seconds", whichever is whole and largest.
+std::string duration_text(std::int64_t ms) {
+    const std::int64_t seconds = ms / 1000;
+    if (seconds >= 3600 && seconds % 3600 == 0) {
+        return std::to_string(seconds / 3600) + (seconds == 3600 ? " hour" : " hours");
+    }
+    if (seconds >= 60 && seconds % 60 == 0) {
+        return std::to_string(seconds / 60) + (seconds == 60 ? " minute" : " minutes");
+    }
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+}  // namespace
+
+std::string export_readme(std::int64_t fresh_ms, std::optional<std::int64_t> written_ms) {
     std::string out =
         "Calorimon open data\n"
         "===================\n"
@@ -293,11 +311,16 @@ std::string export_readme() {
         "Public Domain Dedication): you may copy, change and use it for any purpose without\n"
         "asking. https://creativecommons.org/publicdomain/zero/1.0/\n"
         "\n"
-        "When: the service writes the file again once a day (at most), and when it starts\n"
-        "without one or with one older than a day. Its Last-Modified header tells when the copy\n"
-        "served was written, and its ETag is the SHA-256 of the file's bytes (ask with\n"
-        "If-None-Match to fetch it only when it changed). A result sent or deleted since then\n"
-        "shows in the next one.\n"
+        "When: the service writes the file again once it is " +
+        duration_text(fresh_ms) +
+        " old and results arrived or were\n"
+        "deleted since, never more often; and once a day in any case, and when it starts without\n"
+        "one. " +
+        (written_ms ? "The copy served now was written at " + utc_time_text(*written_ms) + ".\n"
+                    : std::string("No copy has been written yet.\n")) +
+        "Its Last-Modified header tells when the copy served was written, and its ETag is the\n"
+        "SHA-256 of the file's bytes (ask with If-None-Match to fetch it only when it changed).\n"
+        "A result sent or deleted since then shows in the next one.\n"
         "\n"
         "Example: curl -s https://HOST" +
         std::string(EXPORT_PATH) + " | gunzip | head -n 1\n";

@@ -14,6 +14,9 @@ namespace calorimon::server {
 
 // How old the open-data export may grow before the running service writes it again.
 inline constexpr std::int64_t EXPORT_EVERY_MS = 24 * 60 * 60 * 1000;
+// How old the export may grow before it is written again when results arrived or left since
+// (the default of --export-after); it is never written more often.
+inline constexpr std::int64_t EXPORT_FRESH_MS = 60 * 60 * 1000;
 
 // The export's file name in the service's data folder.
 inline constexpr const char* EXPORT_FILE_NAME = "results.ndjson.gz";
@@ -62,15 +65,18 @@ struct NoExport {};
 // when it cannot be read or is being replaced for longer than a few tries.
 std::variant<OpenExport, NoExport, ExportFailure> open_export(const std::string& file);
 
-// Returns the milliseconds until an export last changed at `modified_ms` is due again (0: now);
-// an export that is missing is due now.
-std::int64_t export_due_in_ms(std::optional<std::int64_t> modified_ms, std::int64_t now_ms);
+// Returns the milliseconds until an export last changed at `modified_ms` is `age_ms` old (0:
+// it is); an export that is missing is due now.
+std::int64_t export_due_in_ms(std::optional<std::int64_t> modified_ms, std::int64_t now_ms,
+                              std::int64_t age_ms = EXPORT_EVERY_MS);
 
 // Returns when the export in `file` last changed, in ms since 1970; nothing when it is missing.
 std::optional<std::int64_t> export_modified_ms(const std::string& file);
 
 // Returns the text answered at EXPORT_README_PATH: what the export holds, line by line and
-// member by member, its licence (CC0 1.0) and when it is made again.
-std::string export_readme();
+// member by member, its licence (CC0 1.0), when it is made again (`fresh_ms`: the bound of
+// --export-after) and, when one is there, when the copy served was written (ms since 1970).
+std::string export_readme(std::int64_t fresh_ms = EXPORT_FRESH_MS,
+                          std::optional<std::int64_t> written_ms = std::nullopt);
 
 }  // namespace calorimon::server

@@ -121,11 +121,24 @@ std::string error_json(std::string_view message) {
     return dumped(Json{{"error", std::string(message)}});
 }
 
-std::string health_json(const std::optional<std::string>& trouble) {
-    if (!trouble) {
-        return dumped(Json{{"status", "ok"}});
+std::string health_json(const std::optional<std::string>& trouble,
+                        const std::vector<ReplicaState>& replicas) {
+    Json out{{"status", trouble ? "unhealthy" : "ok"}};
+    if (trouble) {
+        out["reason"] = *trouble;
     }
-    return dumped(Json{{"status", "unhealthy"}, {"reason", *trouble}});
+    if (!replicas.empty()) {
+        out["replicas"] = Json::array();
+        for (const ReplicaState& replica : replicas) {
+            Json lag = nullptr;
+            if (replica.lag_ms) {
+                lag = static_cast<double>(*replica.lag_ms) / 1000.0;
+            }
+            out["replicas"].push_back(
+                {{"name", replica.name}, {"state", text_of(replica.health)}, {"lagSeconds", lag}});
+        }
+    }
+    return dumped(out);
 }
 
 std::string submission_json(const StoredSubmission& stored) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/domain/comparison.h"
+#include "server/store/replica_state.h"
 #include "server/store/store.h"
 
 namespace calorimon::server {
@@ -20,8 +21,10 @@ std::string accepted_json(std::string_view id, std::string_view delete_token);
 // Returns {"error":"..."}.
 std::string error_json(std::string_view message);
 
-// Returns {"status":"ok"}, or {"status":"unhealthy","reason":"..."} when there is trouble.
-std::string health_json(const std::optional<std::string>& trouble);
+// Returns {"status":"ok"}, or {"status":"unhealthy","reason":"..."} when there is trouble; with
+// read replicas, "replicas": each one's "name", "state" and "lagSeconds" (null when not known).
+std::string health_json(const std::optional<std::string>& trouble,
+                        const std::vector<ReplicaState>& replicas = {});
 
 // Returns a stored result as its API answer: "id", the document's members except the session id,
 // "receivedAt", "implausible" and "implausibleReasons".

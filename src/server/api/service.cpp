@@ -306,6 +306,7 @@ std::string search_text(const Request& request) {
 // with its text, for a year; the others, whose addresses never change, for an hour.
 constexpr const char* KEEP_AN_HOUR = "public, max-age=3600";
 constexpr const char* KEEP_A_YEAR = "public, max-age=31536000, immutable";
+constexpr const char* KEEP_A_MINUTE = "public, max-age=60";
 
 // Returns a file of the site itself, cacheable as `cache_control` says.
 Response asset_response(std::string content_type, std::string_view body,
@@ -406,7 +407,9 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
     get(EXPORT_README_PATH, "", &Service::open_data_readme);
     if (!options_.export_file.empty()) {
         get(EXPORT_PATH, "", &Service::open_data);
-        exports_ = std::make_unique<ExportSchedule>(store_, clock_, options_.export_file, log_line);
+        exports_ = std::make_unique<ExportSchedule>(
+            store_, clock_, options_.export_file, log_line,
+            ExportTiming{options_.export_fresh_ms, EXPORT_LOOK_MS});
     }
     get(HEALTH_PATH, "", &Service::health);
     get(METRICS_PATH, "", &Service::metrics);
@@ -1079,12 +1082,16 @@ void Service::open_data(const Request& request, Respond done) const {
 }
 
 void Service::open_data_readme(const Request&, Respond done) const {
-    done(asset_response("text/plain; charset=utf-8", export_readme()));
+    const auto written = export_modified_ms(options_.export_file);
+    done(asset_response("text/plain; charset=utf-8",
+                        export_readme(options_.export_fresh_ms, written), KEEP_A_MINUTE));
 }
 
 void Service::health(const Request&, Respond done) const {
     const auto trouble = watch_.trouble();
-    done(json_response(trouble ? 503 : 200, health_json(trouble)));
+    done(json_response(trouble ? 503 : 200,
+                       health_json(trouble, options_.replicas ? options_.replicas()
+                                                              : std::vector<ReplicaState>{})));
 }
 
 void Service::openapi(const Request& request, Respond done) const {
@@ -1096,7 +1103,11 @@ void Service::openapi(const Request& request, Respond done) const {
 }
 
 void Service::metrics(const Request&, Respond done) const {
-    done(Response{200, "text/plain; version=0.0.4", metrics_.render(watch_.rows()), {}});
+    std::string text = metrics_.render(watch_.rows());
+    if (options_.replicas) {
+        text += replica_metrics(options_.replicas());
+    }
+    done(Response{200, "text/plain; version=0.0.4", std::move(text), {}});
 }
 
 }  // namespace calorimon::server

@@ -20,6 +20,7 @@
 #include "server/http/router.h"
 #include "server/pages/pages.h"
 #include "server/store/rate_limiter.h"
+#include "server/store/replica_state.h"
 #include "server/store/store.h"
 #include "server/store/store_watch.h"
 
@@ -52,8 +53,10 @@ struct ServiceOptions {
     std::size_t store_threads = 4;             // threads that run the store's reads
     std::size_t store_queue = 64;  // reads waiting for those threads at most; more get 503
     std::size_t cache_bytes = 64 * 1024 * 1024;         // all answers kept in memory together
-    std::chrono::milliseconds store_check_every{5000};  // how often a store in trouble is checked
+    std::chrono::milliseconds store_check_every{2000};  // how often rows are read, trouble checked
     std::string export_file;  // the open-data export, written and served; empty: neither
+    std::int64_t export_fresh_ms = EXPORT_FRESH_MS;  // written again this old when results changed
+    std::function<std::vector<ReplicaState>()> replicas;  // the read replicas' states; none: none
 };
 
 // The kinds of answers kept in memory: JSON of a stored document, pages and comparisons.

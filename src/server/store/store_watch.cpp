@@ -134,12 +134,9 @@ void StoreWatch::loop() {
         if (stopping_) {
             return;
         }
-        const bool uncounted = !counted_;
         const bool troubled = trouble_.has_value();
         lock.unlock();
-        if (uncounted) {
-            count();
-        }
+        count();
         if (troubled) {
             check();
         } else {

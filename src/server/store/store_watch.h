@@ -12,12 +12,12 @@
 
 namespace calorimon::server {
 
-// What is known of a store without asking it: its rows per table, counted once and then by each
-// insert that commits, and its trouble, from the last outcome: a write that failed for the
-// store's sake (unreachable, disk full, read-only) or a read that found it unreachable. A thread
-// of its own asks the store every `check_every`: whether a write commits while it is in trouble,
-// else whether it can be reached; and counts again while no count has succeeded. Safe to use from
-// several threads.
+// What is known of a store without asking it: its rows per table, as the store's count tables
+// last said (so every instance over one database tells the same) and since then by each insert
+// that commits and each delete here, and its trouble, from the last outcome: a write that failed
+// for the store's sake (unreachable, disk full, read-only) or a read that found it unreachable. A
+// thread of its own asks the store every `check_every` for its rows, and whether a write commits
+// while it is in trouble, else whether it can be reached. Safe to use from several threads.
 class StoreWatch {
   public:
     // Counts the rows (once, now) and starts the checking thread.

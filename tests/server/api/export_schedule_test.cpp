@@ -60,7 +60,7 @@ void set_modified(const std::string& file, std::int64_t ms) {
     ASSERT_EQ(::utimes(file.c_str(), times), 0);
 }
 
-TEST(ExportSchedule, WritesAMissingOrDayOldExportAtOnceAndAFreshOneNot) {
+TEST(ExportSchedule, WritesAMissingOrStaleExportAtOnceAndAFreshOneNot) {
     struct Case {
         const char* name;
         std::optional<std::int64_t> age_ms;  // of the export there at start; none: missing
@@ -68,7 +68,8 @@ TEST(ExportSchedule, WritesAMissingOrDayOldExportAtOnceAndAFreshOneNot) {
     };
     const Case cases[] = {{"missing", std::nullopt, true},
                           {"a day old", EXPORT_EVERY_MS + 1000, true},
-                          {"an hour old", 3'600'000, false}};
+                          {"past the fresh bound", EXPORT_FRESH_MS + 1000, true},
+                          {"within the fresh bound", EXPORT_FRESH_MS - 60'000, false}};
     for (const Case& c : cases) {
         const TempDir dir;
         FakeStore store;
@@ -95,6 +96,45 @@ TEST(ExportSchedule, WritesAMissingOrDayOldExportAtOnceAndAFreshOneNot) {
         }
         EXPECT_EQ(store.times_asked("export") - before, c.written ? 1u : 0u) << c.name;
         EXPECT_EQ(lines.wait_for(0).size(), c.written ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(ExportSchedule, WritesAnOldExportAgainOnlyWhenResultsArrivedOrLeft) {
+    // The schedule's clock stands still; the file's age is set around it.
+    const ExportTiming quick{1000, 20};
+    struct Case {
+        const char* name;
+        void (*change)(FakeStore&);
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](FakeStore&) {}, false},
+        {"a result arrived",
+         [](FakeStore& store) {
+             store.add_submission({{"r2", "d2", 1'700'000'000'001, 0}, {}, sample_submission(), {}},
+                                  [](AddOutcome) {});
+         },
+         true},
+        {"a result left", [](FakeStore& store) { store.delete_upload(Upload::Result, "r1", ""); },
+         true},
+    };
+    for (const Case& c : cases) {
+        const TempDir dir;
+        FakeStore store;
+        add_one(store);
+        FakeClock clock;
+        const std::string file = dir.path() + "/" + EXPORT_FILE_NAME;
+        Lines lines;
+        ExportSchedule schedule(store, clock, file, lines.log(), quick);
+        ASSERT_EQ(lines.wait_for(1).size(), 1u) << c.name;  // missing at start
+        c.change(store);
+        set_modified(file, clock.now_ms() - 10'000);  // past the fresh bound, not a day old
+        if (c.written) {
+            EXPECT_EQ(lines.wait_for(2).size(), 2u) << c.name;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(lines.wait_for(1).size(), 1u) << c.name;
+        }
     }
 }
 

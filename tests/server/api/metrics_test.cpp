@@ -22,5 +22,16 @@ TEST(Metrics, WritesPrometheusText) {
     }
 }
 
+TEST(Metrics, TellsEachReplicasStateAndKnownLag) {
+    const std::string text = replica_metrics({{"db2:5432/c", ReplicaHealth::Up, 1500},
+                                              {"db3:5432/c", ReplicaHealth::Down, std::nullopt}});
+    for (const char* line : {"calorimon_replica_up{replica=\"db2:5432/c\",state=\"up\"} 1\n",
+                             "calorimon_replica_up{replica=\"db3:5432/c\",state=\"down\"} 0\n",
+                             "calorimon_replica_lag_seconds{replica=\"db2:5432/c\"} 1.5\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
+    EXPECT_EQ(text.find("calorimon_replica_lag_seconds{replica=\"db3"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace calorimon::testing

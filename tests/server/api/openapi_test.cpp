@@ -142,7 +142,12 @@ TEST(OpenApi, AnswerSchemasNameTheMembersOfTheJsonAnswers) {
         EXPECT_EQ(keys_of(schema.at("properties")), members) << c.schema;
     }
     const Names health = keys_of(schema_of("Health").at("properties"));
-    EXPECT_EQ(keys_of(Json::parse(server::health_json("store down"))), health);
+    const server::ReplicaState replica{"db2:5432/calorimon", server::ReplicaHealth::Up, 250};
+    EXPECT_EQ(keys_of(Json::parse(server::health_json("store down", {replica}))), health);
+    const Json replicas = Json::parse(server::health_json(std::nullopt, {replica}))["replicas"];
+    const Json item = schema_of("Health").at("properties").at("replicas").at("items");
+    EXPECT_EQ(keys_of(replicas.at(0)), keys_of(item.at("properties")));
+    EXPECT_EQ(replicas.at(0).at("lagSeconds"), 0.25);
 }
 
 TEST(OpenApi, IsServedAsCacheableJsonWithAnETag) {

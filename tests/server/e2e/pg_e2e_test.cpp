@@ -81,6 +81,36 @@ TEST(PgInstances, TwoInstancesShareResultsAndDuplicates) {
 
 // The same results posted to a service over SQLite and to one over PostgreSQL give the same
 // comparison figures, result page and leaderboard.
+// Returns the stored rows of `table` that the instance's /metrics tells.
+std::string stored_rows(int port, const std::string& table) {
+    const Reply reply = http_request(port, "GET", "/metrics");
+    std::smatch found;
+    const std::regex line("calorimon_stored_rows\\{table=\"" + table + "\"\\} (-?[0-9]+)");
+    return std::regex_search(reply.body, found, line) ? found[1].str() : "none";
+}
+
+TEST(PgInstances, TwoInstancesTellTheSameCountsWithinTheirRefresh) {
+    SKIP_WITHOUT_POSTGRES();
+    const TempDir dir;
+    const auto url = schema_url(*test_database_url(), schema_for(dir.path()));
+    ASSERT_TRUE(url);
+    ServerProcess one(dir.path() + "/one", 0, over(*url));
+    ServerProcess two(dir.path() + "/two", 0, over(*url));
+    ASSERT_GT(one.port(), 0) << one.log();
+    ASSERT_GT(two.port(), 0) << two.log();
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(post_json(one.port(), "/api/submissions", upload(n)).status, 201);
+    }
+    ASSERT_EQ(stored_rows(one.port(), "submissions"), "3");
+    // the other instance reads the count tables every two seconds
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (stored_rows(two.port(), "submissions") != "3" && Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(stored_rows(two.port(), "submissions"), "3");
+    EXPECT_EQ(stored_rows(two.port(), "debug_logs"), stored_rows(one.port(), "debug_logs"));
+}
+
 TEST(PgInstances, PagesAndFiguresMatchTheSqliteService) {
     SKIP_WITHOUT_POSTGRES();
     const TempDir dir;
@@ -463,6 +493,92 @@ TEST(PgOutage, TheServiceRefusesWith503WhileTheDatabaseIsDownAndRecoversByItself
     }
     EXPECT_EQ(missing, 0u) << "of " << load.stored.size() << " answered uploads";
     EXPECT_NE(server.log().find("the database answers again"), std::string::npos) << server.log();
+}
+
+// Waits up to `seconds` for the instance's /healthz to tell the replica's state; true when it did.
+bool wait_replica(int port, const std::string& state, int seconds) {
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        const Reply health = http_request(port, "GET", "/healthz");
+        const auto body = nlohmann::json::parse(health.body, nullptr, false);
+        if (body.contains("replicas") && body["replicas"].size() == 1 &&
+            body["replicas"][0]["state"] == state) {
+            return true;
+        }
+        if (Clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// A result of its own CPU model, so that a search finds it and nothing else.
+std::string upload_of(const std::string& cpu_model, int n) {
+    SubmissionPayload p = sample_submission();
+    p.cpuModel = cpu_model;
+    p.testDuration = 1 + n;
+    return to_json(p);
+}
+
+TEST(PgReplicas, ReadsGoToTheReplicaWithinItsLagAndToThePrimaryOtherwise) {
+    SKIP_WITHOUT_POSTGRES();  // the clusters are the test's own, but the same tools must be there
+    OwnCluster primary;
+    ASSERT_FALSE(primary.url().empty()) << "the primary did not start";
+    OwnCluster replica(primary);
+    ASSERT_FALSE(replica.url().empty()) << "the replica did not start";
+    const TempDir dir;
+    const std::vector<std::string> args = {
+        "--database",        primary.url(), "--database-replica", replica.url(),
+        "--replica-max-lag", "1",           "--rate-limit",       "0",
+        "--no-access-log"};
+    ServerProcess one(dir.path() + "/one", 0, args);
+    ServerProcess two(dir.path() + "/two", 0, args);
+    ASSERT_GT(one.port(), 0) << one.log();
+    ASSERT_GT(two.port(), 0) << two.log();
+    ASSERT_TRUE(wait_replica(one.port(), "up", 10)) << one.log();
+    ASSERT_TRUE(wait_replica(two.port(), "up", 10)) << two.log();
+
+    // the uploader sees the upload at once, from either instance
+    const Reply first = post_json(one.port(), "/api/submissions", upload_of("Replica CPU A", 1));
+    ASSERT_EQ(first.status, 201) << first.body;
+    for (int port : {one.port(), two.port()}) {
+        EXPECT_EQ(http_request(port, "GET", "/results/" + id_of(first)).status, 200);
+        EXPECT_EQ(http_request(port, "GET", "/api/results/" + id_of(first)).status, 200);
+    }
+
+    // a replica whose replay stands still is left once it is further behind than the bound
+    ASSERT_TRUE(replica.sql("SELECT pg_wal_replay_pause()"));
+    const Reply second = post_json(one.port(), "/api/submissions", upload_of("Replica CPU B", 2));
+    ASSERT_EQ(second.status, 201) << second.body;
+    EXPECT_EQ(http_request(two.port(), "GET", "/api/results/" + id_of(second)).status, 200);
+    ASSERT_TRUE(wait_replica(two.port(), "behind", 10)) << two.log();
+    const Reply found = http_request(two.port(), "GET", "/search?q=replica+cpu+b");
+    EXPECT_EQ(found.status, 200);
+    EXPECT_NE(found.body.find("Replica CPU B"), std::string::npos) << "read from the replica";
+    const Reply metrics = http_request(two.port(), "GET", "/metrics");
+    EXPECT_NE(metrics.body.find("calorimon_replica_lag_seconds{replica=\""), std::string::npos);
+    ASSERT_TRUE(replica.sql("SELECT pg_wal_replay_resume()"));
+    EXPECT_TRUE(wait_replica(two.port(), "up", 10)) << two.log();
+
+    // a replica that stops loses nothing: reads go to the primary
+    ASSERT_TRUE(replica.halt());
+    const Reply third = post_json(two.port(), "/api/submissions", upload_of("Replica CPU C", 3));
+    ASSERT_EQ(third.status, 201) << third.body;
+    for (int port : {one.port(), two.port()}) {
+        EXPECT_EQ(http_request(port, "GET", "/results/" + id_of(third)).status, 200);
+        EXPECT_EQ(http_request(port, "GET", "/search?q=replica+cpu+c").status, 200);
+        EXPECT_EQ(http_request(port, "GET", "/").status, 200);
+    }
+    EXPECT_TRUE(wait_replica(one.port(), "down", 10)) << one.log();
+    EXPECT_EQ(primary.sql("SELECT count(*) FROM submissions"), std::optional<std::string>("3"));
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while ((stored_rows(one.port(), "submissions") != "3" ||
+            stored_rows(two.port(), "submissions") != "3") &&
+           Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(stored_rows(one.port(), "submissions"), "3");
+    EXPECT_EQ(stored_rows(two.port(), "submissions"), "3");
 }
 
 }  // namespace

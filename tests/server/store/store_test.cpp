@@ -60,14 +60,23 @@ std::optional<std::string> folder_url(const std::string& folder) {
     return schema_url(test_database_url().value_or(""), schema_for(folder));
 }
 
-std::unique_ptr<Store> postgresql_store(const std::string& folder) {
+std::unique_ptr<Store> postgresql_store_with(const std::string& folder, PgStatements how) {
     const auto url = folder_url(folder);
     if (!url) {
         ADD_FAILURE() << "no schema for " << folder;
         return nullptr;
     }
     return opened_or_failure(
-        PgStore::open({*url, 4, CommitMode::Group, [](const std::string&) {}}));
+        PgStore::open({*url, 4, CommitMode::Group, [](const std::string&) {}, how}));
+}
+
+std::unique_ptr<Store> postgresql_store(const std::string& folder) {
+    return postgresql_store_with(folder, PgStatements::Prepared);
+}
+
+// As behind a pooler in transaction mode: every statement sent with its text.
+std::unique_ptr<Store> postgresql_unprepared_store(const std::string& folder) {
+    return postgresql_store_with(folder, PgStatements::Unprepared);
 }
 
 // Adds a trigger to the SQLite file that refuses the model with RAISE(`how`).
@@ -1108,7 +1117,9 @@ TEST_P(StoreConformance, ChecksThatAWriteCommitsWithoutChangingWhatIsStored) {
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreConformance,
     ::testing::Values(StoreFactory{"Sqlite", false, &sqlite_store, &sqlite_refuse},
-                      StoreFactory{"PostgreSQL", true, &postgresql_store, &postgresql_refuse}),
+                      StoreFactory{"PostgreSQL", true, &postgresql_store, &postgresql_refuse},
+                      StoreFactory{"PostgreSQLUnprepared", true, &postgresql_unprepared_store,
+                                   &postgresql_refuse}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Returns "1,2,...": the numbers of the schema steps, in order.

@@ -227,12 +227,29 @@ std::variant<std::vector<ModelCount>, StoreFailure> FakeStore::find_models(const
 }
 
 std::variant<std::vector<ListedResult>, StoreFailure> FakeStore::latest_results(
-    const ResultFilter& filter, std::int64_t) {
+    const ResultFilter& filter, std::int64_t limit) {
     const std::string kind = filter.kind ? std::string(text_of(*filter.kind)) : "any";
     if (auto problem = read("latest " + kind + " " + filter.name)) {
         return *problem;
     }
-    return std::vector<ListedResult>{};
+    std::vector<ListedResult> listed;
+    if (filter.kind) {
+        return listed;  // only the list of every result is kept
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [id, row] : submissions_) {
+        if (row.implausible_reasons.empty()) {
+            ListedResult entry;
+            entry.run.id = id;
+            entry.run.received_ms = row.received_ms;
+            listed.push_back(std::move(entry));
+        }
+    }
+    std::sort(listed.begin(), listed.end(), [](const ListedResult& a, const ListedResult& b) {
+        return a.run.received_ms > b.run.received_ms;
+    });
+    listed.resize(std::min<std::size_t>(listed.size(), static_cast<std::size_t>(limit)));
+    return listed;
 }
 
 std::variant<RowCounts, StoreFailure> FakeStore::row_counts() {
@@ -240,7 +257,13 @@ std::variant<RowCounts, StoreFailure> FakeStore::row_counts() {
         return *problem;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    return rows_;
+    RowCounts rows = rows_;
+    for (auto& [table, count] : rows) {
+        count += static_cast<std::int64_t>(table == SUBMISSIONS_TABLE  ? submissions_.size()
+                                           : table == DEBUG_LOGS_TABLE ? debug_logs_.size()
+                                                                       : 0);
+    }
+    return rows;
 }
 
 std::variant<CountDrift, StoreFailure> FakeStore::count_drift() {

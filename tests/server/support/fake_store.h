@@ -20,7 +20,8 @@ namespace calorimon::testing {
 // fail. Adds are answered at once on the caller's thread. Safe to use from several threads.
 class FakeStore final : public server::Store {
   public:
-    // Starts with the row counts the first count answers.
+    // Starts with these rows counted besides those added to it (a table left out is never
+    // counted).
     explicit FakeStore(server::RowCounts rows = {{server::SUBMISSIONS_TABLE, 0},
                                                  {server::DEBUG_LOGS_TABLE, 0}});
 

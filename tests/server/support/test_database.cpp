@@ -76,8 +76,12 @@ std::optional<std::string> schema_url(const std::string& base_url, const std::st
 }
 
 OwnCluster::OwnCluster() : port_(closed_loopback_port()) {
-    url_ =
-        shell(cluster_command("start " + dir_.path() + " " + std::to_string(port_))).value_or("");
+    start();
+}
+
+OwnCluster::OwnCluster(const OwnCluster& primary)
+    : port_(closed_loopback_port()), primary_port_(primary.port_) {
+    start();
 }
 
 OwnCluster::~OwnCluster() {
@@ -89,7 +93,17 @@ bool OwnCluster::halt() {
 }
 
 bool OwnCluster::start() {
-    return shell(cluster_command("start " + dir_.path() + " " + std::to_string(port_))).has_value();
+    const std::string what = primary_port_ == 0
+                                 ? "start " + dir_.path() + " " + std::to_string(port_)
+                                 : "replica " + dir_.path() + " " + std::to_string(port_) + " " +
+                                       std::to_string(primary_port_);
+    url_ = shell(cluster_command(what)).value_or("");
+    return !url_.empty();
+}
+
+std::optional<std::string> OwnCluster::sql(const std::string& statement) const {
+    return shell(cluster_command("sql " + dir_.path() + " " + std::to_string(port_) + " '" +
+                                 statement + "'"));
 }
 
 }  // namespace calorimon::testing

@@ -42,8 +42,9 @@ std::string schema_for(const std::string& folder);
 class OwnCluster {
   public:
     OwnCluster();
+    // A streaming replica of `primary` (pg_basebackup -R), read-only.
+    explicit OwnCluster(const OwnCluster& primary);
     ~OwnCluster();
-    OwnCluster(const OwnCluster&) = delete;
     OwnCluster& operator=(const OwnCluster&) = delete;
 
     // Its URL; empty when it did not start.
@@ -52,10 +53,13 @@ class OwnCluster {
     bool halt();
     // Starts it again; true when it answers.
     bool start();
+    // Runs SQL as the superuser in its database; the rows it printed, nothing when it failed.
+    std::optional<std::string> sql(const std::string& statement) const;
 
   private:
     TempDir dir_;
     int port_ = 0;
+    int primary_port_ = 0;  // of the primary it replicates; 0 for a primary
     std::string url_;
 };
 

@@ -36,9 +36,10 @@ std::string first_line(const std::string& text) {
 
 // Connects and prepares every statement of the store on the new connection.
 std::variant<std::unique_ptr<pqxx::connection>, StoreFailure> connect_prepared(
-    const std::string& url) {
+    const std::string& url, PgStatements how) {
     auto connected = pg_connect(url);
-    if (auto* connection = std::get_if<std::unique_ptr<pqxx::connection>>(&connected)) {
+    auto* connection = std::get_if<std::unique_ptr<pqxx::connection>>(&connected);
+    if (connection != nullptr && how == PgStatements::Prepared) {
         try {
             for (const PgStatement& statement : pg_statements()) {
                 (*connection)->prepare(statement.name, statement.sql);
@@ -56,7 +57,8 @@ bool pg_can_hold(std::string_view text) {
     return text.find('\0') == std::string_view::npos && is_valid_utf8(text);
 }
 
-pqxx::result exec(pqxx::transaction_base& tx, PgQuery statement, const PgParams& params) {
+pqxx::result exec(pqxx::transaction_base& tx, PgQuery statement, const PgParams& params,
+                  PgStatements how) {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& param : params) {
@@ -65,6 +67,9 @@ pqxx::result exec(pqxx::transaction_base& tx, PgQuery statement, const PgParams&
                                         " holds a NUL byte, which PostgreSQL text cannot keep");
         }
         values.push_back(param ? param->c_str() : nullptr);
+    }
+    if (how == PgStatements::Unprepared) {
+        return tx.exec_params(pg_sql(statement), pqxx::prepare::make_dynamic_params(values));
     }
     return tx.exec_prepared(pg_name(statement), pqxx::prepare::make_dynamic_params(values));
 }
@@ -86,8 +91,8 @@ std::optional<std::string> pg_text(const pqxx::field& field) {
     return std::string(field.c_str(), field.size());
 }
 
-PgPool::PgPool(std::string url, std::size_t size, PgReport report)
-    : url_(std::move(url)), size_(size), report_(std::move(report)) {}
+PgPool::PgPool(std::string url, std::size_t size, PgReport report, PgStatements how)
+    : url_(std::move(url)), size_(size), report_(std::move(report)), how_(how) {}
 
 PgPool::~PgPool() = default;
 
@@ -114,7 +119,7 @@ std::variant<std::unique_ptr<pqxx::connection>, StoreFailure> PgPool::take() {
         }
         ++open_;
     }
-    auto connected = connect_prepared(url_);
+    auto connected = connect_prepared(url_, how_);
     if (auto* problem = std::get_if<StoreFailure>(&connected)) {
         forget();
         note_reachable(false, problem->message);
@@ -172,7 +177,7 @@ std::variant<pqxx::result, StoreFailure> PgPool::run(PgQuery statement, const Pg
     pqxx::result rows;
     auto problem = with_connection([&](pqxx::connection& connection) {
         pqxx::nontransaction tx(connection);
-        rows = exec(tx, statement, params);
+        rows = exec(tx, statement, params, how_);
     });
     if (problem) {
         return *problem;

@@ -198,9 +198,14 @@ std::vector<PgStatement> build() {
              " FROM submissions WHERE id = $1"},
         {PgQuery::FindDebugLog, "find_debug_log",
          "SELECT id, received_ms, " + debug_log_columns() + " FROM debug_logs WHERE id = $1"},
-        {PgQuery::CountSubmissions, "count_submissions", "SELECT count(*) FROM submissions"},
-        {PgQuery::CountDebugLogs, "count_debug_logs", "SELECT count(*) FROM debug_logs"},
+        {PgQuery::CountSubmissions, "count_submissions",
+         "SELECT n FROM table_rows WHERE name = 'submissions'"},
+        {PgQuery::CountDebugLogs, "count_debug_logs",
+         "SELECT n FROM table_rows WHERE name = 'debug_logs'"},
         {PgQuery::Ping, "ping", "SELECT 1"},
+        {PgQuery::WalPosition, "wal_position",
+         "SELECT CASE WHEN pg_is_in_recovery() THEN pg_last_wal_replay_lsn() "
+         "ELSE pg_current_wal_flush_lsn() END::text"},
         {PgQuery::CheckWrite, "check_write",
          "UPDATE schema_version SET version = version "
          "WHERE version = (SELECT max(version) FROM schema_version)"},
@@ -232,6 +237,10 @@ const std::vector<PgStatement>& pg_statements() {
 
 const std::string& pg_name(PgQuery query) {
     return pg_statements().at(static_cast<std::size_t>(query)).name;
+}
+
+const std::string& pg_sql(PgQuery query) {
+    return pg_statements().at(static_cast<std::size_t>(query)).sql;
 }
 
 }  // namespace calorimon::server

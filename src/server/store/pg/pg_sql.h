@@ -15,6 +15,7 @@ enum class PgQuery {
     CountSubmissions,
     CountDebugLogs,
     Ping,
+    WalPosition,          // the WAL a standby has replayed, or a primary has flushed (text LSN)
     CheckWrite,           // updates the schema version row to itself
     TakeToken,            // $1 client, $2 per minute, $3 now ms: returns the tokens before the take
     PruneBuckets,         // $1 ms: drops buckets untouched since then (they are full again)
@@ -53,5 +54,7 @@ const std::vector<PgStatement>& pg_statements();
 
 // Returns the name a statement is prepared under.
 const std::string& pg_name(PgQuery query);
+// Returns a statement's text.
+const std::string& pg_sql(PgQuery query);
 
 }  // namespace calorimon::server

@@ -167,14 +167,14 @@ std::string lock_keys(const std::vector<WriteJob>& batch) {
 
 // Writes the jobs in one transaction (throws what libpqxx throws) and returns their outcomes.
 std::vector<AddOutcome> write_together(pqxx::connection& connection,
-                                       const std::vector<WriteJob>& batch) {
+                                       const std::vector<WriteJob>& batch, PgStatements how) {
     std::vector<AddOutcome> outcomes;
     pqxx::work tx(connection);
-    exec(tx, PgQuery::LockDigests, {lock_keys(batch)});
+    exec(tx, PgQuery::LockDigests, {lock_keys(batch)}, how);
     for (const WriteJob& job : batch) {
         outcomes.push_back(std::visit(
             [&](const auto& row) -> AddOutcome {
-                const pqxx::result rows = exec(tx, insert_query(row), insert_params(row));
+                const pqxx::result rows = exec(tx, insert_query(row), insert_params(row), how);
                 const std::string id = pg_text(rows.at(0).at(0)).value_or("");
                 // an earlier try of this very upload, committed before its connection broke,
                 // is not a duplicate
@@ -237,24 +237,22 @@ bool is_postgresql_url(const std::string& text) {
 
 std::optional<StoreFailure> pg_migrate(pqxx::connection& connection) {
     try {
-        pqxx::nontransaction session(connection);
-        session.exec("SET client_min_messages TO warning");
-        session.exec("SELECT pg_advisory_lock(" + std::to_string(MIGRATION_LOCK) + ")");
-        session.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-        session.commit();
+        // One transaction under a transaction lock: behind a pooler in transaction mode a session
+        // lock could stay on a server connection the pooler hands to someone else.
+        pqxx::work tx(connection);
+        tx.exec("SET LOCAL client_min_messages TO warning");
+        tx.exec("SELECT pg_advisory_xact_lock(" + std::to_string(MIGRATION_LOCK) + ")");
+        tx.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        const auto current =
+            tx.exec1("SELECT coalesce(max(version), 0) FROM schema_version")[0].as<int>();
         for (const Migration& step : postgresql_migrations()) {
-            pqxx::work tx(connection);
-            const auto current = tx.exec1("SELECT coalesce(max(version), 0) FROM schema_version");
-            if (current[0].as<int>() < step.version) {
+            if (current < step.version) {
                 tx.exec(std::string(step.sql));
                 tx.exec("INSERT INTO schema_version (version) VALUES (" +
                         std::to_string(step.version) + ")");
             }
-            tx.commit();
         }
-        pqxx::nontransaction unlock(connection);
-        unlock.exec("SELECT pg_advisory_unlock(" + std::to_string(MIGRATION_LOCK) + ")");
-        unlock.commit();
+        tx.commit();
     } catch (const pqxx::failure& e) {
         return StoreFailure{std::string("migration: ") + e.what(),
                             dynamic_cast<const pqxx::broken_connection*>(&e) != nullptr};
@@ -276,9 +274,46 @@ std::variant<std::unique_ptr<PgStore>, StoreFailure> PgStore::open(PgSettings se
     return std::unique_ptr<PgStore>(new PgStore(settings));
 }
 
+std::unique_ptr<PgStore> PgStore::open_standby(PgSettings settings) {
+    if (!settings.report) {
+        settings.report = to_stderr;
+    }
+    return std::unique_ptr<PgStore>(new PgStore(settings));
+}
+
+std::variant<std::uint64_t, StoreFailure> PgStore::wal_position() {
+    auto rows = pool_.run(PgQuery::WalPosition);
+    if (auto* problem = std::get_if<StoreFailure>(&rows)) {
+        return *problem;
+    }
+    const auto text = pg_text(std::get<pqxx::result>(rows).at(0).at(0));
+    if (const auto lsn = text ? parse_lsn(*text) : std::nullopt) {
+        return *lsn;
+    }
+    return StoreFailure{"the server tells no WAL position (not streaming yet?)"};
+}
+
+std::optional<std::uint64_t> parse_lsn(const std::string& text) {
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) {
+        return std::nullopt;
+    }
+    std::uint32_t high = 0;
+    std::uint32_t low = 0;
+    const char* end = text.data() + text.size();
+    const auto first = std::from_chars(text.data(), text.data() + slash, high, 16);
+    const auto second = std::from_chars(text.data() + slash + 1, end, low, 16);
+    if (first.ec != std::errc() || first.ptr != text.data() + slash || second.ec != std::errc() ||
+        second.ptr != end || slash == 0 || slash + 1 == text.size()) {
+        return std::nullopt;
+    }
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
 PgStore::PgStore(const PgSettings& settings)
     : url_(settings.url),
-      pool_(settings.url, std::max<std::size_t>(1, settings.connections), settings.report),
+      pool_(settings.url, std::max<std::size_t>(1, settings.connections), settings.report,
+            settings.statements),
       queue_(settings.mode, [this](std::vector<WriteJob>& batch) { write_batch(batch); }) {}
 
 PgStore::~PgStore() {
@@ -299,8 +334,9 @@ void PgStore::close() {
 
 void PgStore::write_batch(std::vector<WriteJob>& batch) {
     std::vector<AddOutcome> outcomes;
-    auto problem = pool_.with_connection(
-        [&](pqxx::connection& connection) { outcomes = write_together(connection, batch); });
+    auto problem = pool_.with_connection([&](pqxx::connection& connection) {
+        outcomes = write_together(connection, batch, pool_.statements());
+    });
     if (problem && !problem->unavailable && !problem->refuses_writes && batch.size() > 1) {
         // a row the database refused spoils its whole transaction: write each alone
         for (WriteJob& job : batch) {
@@ -324,27 +360,19 @@ std::string on_export_lock(const char* function) {
            ", hashtext(current_schema()))";
 }
 
-// The export's walk on a connection of its own, which holds the export lock until the walk
-// goes: a cursor read EXPORT_FETCH_ROWS rows at a time.
+// The export's walk on a connection of its own, in one read-only transaction that holds the
+// export lock (a transaction lock, so that it never outlives the walk, even behind a pooler in
+// transaction mode): a cursor read EXPORT_FETCH_ROWS rows at a time.
 class PgExportWalk final : public ExportWalk {
   public:
-    explicit PgExportWalk(std::unique_ptr<pqxx::connection> connection)
-        : connection_(std::move(connection)) {}
-    ~PgExportWalk() override {
-        // Released at once, so that the next export need not wait for the session's end.
-        try {
-            pqxx::nontransaction session(*connection_);
-            session.exec(on_export_lock("advisory_unlock"));
-            session.commit();
-        } catch (const pqxx::failure&) {
-            // a broken connection: the session, and its lock with it, ends as it closes
-        }
-    }
+    PgExportWalk(std::unique_ptr<pqxx::connection> connection,
+                 std::unique_ptr<pqxx::read_transaction> tx)
+        : connection_(std::move(connection)), tx_(std::move(tx)) {}
 
     std::variant<Walked, StoreFailure> each(const TakeExported& take) override {
         Walked walked;
         try {
-            pqxx::read_transaction tx(*connection_);
+            pqxx::read_transaction& tx = *tx_;
             tx.exec("DECLARE export_rows NO SCROLL CURSOR FOR " + export_query());
             const std::string fetch =
                 "FETCH FORWARD " + std::to_string(EXPORT_FETCH_ROWS) + " FROM export_rows";
@@ -377,6 +405,7 @@ class PgExportWalk final : public ExportWalk {
 
   private:
     std::unique_ptr<pqxx::connection> connection_;
+    std::unique_ptr<pqxx::read_transaction> tx_;  // goes first, ending the lock with it
 };
 
 }  // namespace
@@ -387,18 +416,17 @@ std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> PgStore::beg
         return *problem;
     }
     auto connection = std::move(std::get<std::unique_ptr<pqxx::connection>>(connected));
+    std::unique_ptr<pqxx::read_transaction> tx;
     try {
-        pqxx::nontransaction session(*connection);
-        const auto taken = session.exec1(on_export_lock("try_advisory_lock"));
-        session.commit();
-        if (!taken[0].as<bool>()) {
+        tx = std::make_unique<pqxx::read_transaction>(*connection);
+        if (!tx->exec1(on_export_lock("try_advisory_xact_lock"))[0].as<bool>()) {
             return ExportBusy{};
         }
     } catch (const pqxx::failure& e) {
         return StoreFailure{std::string("export lock: ") + e.what(),
                             dynamic_cast<const pqxx::broken_connection*>(&e) != nullptr};
     }
-    return std::unique_ptr<ExportWalk>(new PgExportWalk(std::move(connection)));
+    return std::unique_ptr<ExportWalk>(new PgExportWalk(std::move(connection), std::move(tx)));
 }
 
 std::variant<StoredSubmission, NotFound, StoreFailure> PgStore::find_submission(

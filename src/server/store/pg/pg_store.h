@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ struct PgSettings {
     std::size_t connections = 8;  // the pool's bound, the writer's connection included
     CommitMode mode = CommitMode::Group;
     PgReport report;  // where connection trouble is told; standard error when empty
+    PgStatements statements = PgStatements::Prepared;  // Unprepared behind a transaction pooler
 };
 
 // The store in a PostgreSQL database that several instances of the service share. One writer
@@ -25,8 +27,13 @@ struct PgSettings {
 // uploads arriving at two instances get one id; finds and the rate limit use the pool.
 class PgStore final : public Store {
   public:
-    // Connects, migrates the schema under an advisory lock and starts the writer.
+    // Connects, migrates the schema under a transaction advisory lock and starts the writer.
     static std::variant<std::unique_ptr<PgStore>, StoreFailure> open(PgSettings settings);
+    // Returns a store that only reads, from a standby server; it connects when first asked and
+    // never migrates (the primary's schema steps reach it by replication).
+    static std::unique_ptr<PgStore> open_standby(PgSettings settings);
+    // Returns how far the server's WAL goes: replayed on a standby, flushed on a primary.
+    std::variant<std::uint64_t, StoreFailure> wal_position();
     ~PgStore() override;
 
     void add_submission(NewSubmission row, AddDone done) override;
@@ -60,8 +67,9 @@ class PgStore final : public Store {
         const ResultFilter& filter, std::int64_t limit) override;
     std::variant<RowCounts, StoreFailure> row_counts() override;
     std::variant<CountDrift, StoreFailure> count_drift() override;
-    // On a connection of its own, holding a session advisory lock that every instance over the
-    // database tries (pg_try_advisory_lock); the walk reads through a cursor.
+    // On a connection of its own, in one read-only transaction holding a transaction advisory
+    // lock that every instance over the database tries (pg_try_advisory_xact_lock); the walk
+    // reads through a cursor.
     std::variant<std::unique_ptr<ExportWalk>, ExportBusy, StoreFailure> begin_export() override;
     std::optional<StoreFailure> ping() override;
     // Commits an update of the schema version row to itself.
@@ -79,11 +87,14 @@ class PgStore final : public Store {
     WriteQueue queue_;  // last: its thread stops before the pool goes
 };
 
+// Returns the WAL position of PostgreSQL's text form "X/Y" (hex), or nothing.
+std::optional<std::uint64_t> parse_lsn(const std::string& text);
+
 // Returns whether the text names a PostgreSQL database (postgresql:// or postgres://).
 bool is_postgresql_url(const std::string& text);
 
-// Brings the database's schema up to the newest built-in step, holding a session advisory lock
-// so that instances starting together apply each step once.
+// Brings the database's schema up to the newest built-in step in one transaction, holding a
+// transaction advisory lock so that instances starting together apply each step once.
 std::optional<StoreFailure> pg_migrate(pqxx::connection& connection);
 
 }  // namespace calorimon::server
