@@ -16,10 +16,9 @@ struct Unit {
     std::uint64_t seconds;
 };
 constexpr Unit kUnits[] = {
-    {"", 1},         {"s", 1},        {"sec", 1},       {"secs", 1},     {"second", 1},
-    {"seconds", 1},  {"m", 60},       {"min", 60},      {"mins", 60},    {"minute", 60},
-    {"minutes", 60}, {"h", 3600},     {"hr", 3600},     {"hrs", 3600},   {"hour", 3600},
-    {"hours", 3600},
+    {"", 1},      {"s", 1},      {"sec", 1},     {"secs", 1},     {"second", 1},   {"seconds", 1},
+    {"m", 60},    {"min", 60},   {"mins", 60},   {"minute", 60},  {"minutes", 60}, {"h", 3600},
+    {"hr", 3600}, {"hrs", 3600}, {"hour", 3600}, {"hours", 3600},
 };
 
 std::optional<std::uint64_t> unit_seconds(std::string_view name) {

@@ -24,9 +24,12 @@ std::optional<int> single_key_choice(std::string_view answer, std::string_view d
 // question's default is taken.
 inline constexpr int kAskAgainLimit = 3;
 
-// Returns the choice of a first-question answer: its number (1 to 4) or its word (cpu, gpu, both,
-// debug; any letter case); both for an empty answer; nullopt when it cannot be used.
-std::optional<TestChoice> test_choice_for_answer(std::string_view answer);
+// Each menu below takes its item's number, the text it shows in the language of `messages` or
+// its word, as menu_item_named reads them.
+
+// Returns the choice of a first-question answer: its number (1 to 4), text or word (cpu, gpu,
+// both, debug); both for an empty answer; nullopt when it cannot be used.
+std::optional<TestChoice> test_choice_for_answer(std::string_view answer, const Messages& messages);
 
 // The duration question's answer before any custom entry.
 struct DurationChoice {
@@ -35,8 +38,10 @@ struct DurationChoice {
 };
 
 // Returns the duration of a duration-menu answer: a choice number 1 to 5, else a duration as
-// read_duration reads it; 120 for an empty answer; nullopt when it cannot be used.
-std::optional<DurationChoice> duration_for_answer(std::string_view answer);
+// read_duration reads it, else a choice's text or word; 120 for an empty answer; nullopt when it
+// cannot be used.
+std::optional<DurationChoice> duration_for_answer(std::string_view answer,
+                                                  const Messages& messages);
 
 // Returns the seconds of a custom duration entry as read_duration reads it; 120 for an empty
 // answer; nullopt when it cannot be used.
@@ -50,10 +55,11 @@ struct CoolingAnswer {
     }
 };
 
-// Returns the cooling type of a cooling-menu answer: its number (1 to 6) or its word (stock, air,
-// aio, custom_loop, passive, other; any letter case, "-" or a space for "_"); skipped for an empty
-// answer; nullopt when it cannot be used.
-std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer);
+// Returns the cooling type of a cooling-menu answer: its number (1 to 6), text or word (stock,
+// air, aio, custom_loop, passive, other); skipped for an empty answer or the skip line's text or
+// word; nullopt when it cannot be used.
+std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer,
+                                                     const Messages& messages);
 
 // Returns a non-empty answer as it stands; nullopt for an empty one.
 std::optional<std::string> free_text(std::string_view answer);
