@@ -4,11 +4,15 @@
 #include <optional>
 
 #include "common/protocol/ranges.h"
+#include "common/steady/steady.h"
 #include "common/util/number_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
 namespace {
+
+// The word that asks for a load until steady.
+constexpr std::string_view kUntilSteadyWord = "steady";
 
 // The units a duration may carry, each with its length in seconds.
 struct Unit {
@@ -34,6 +38,9 @@ std::optional<std::uint64_t> unit_seconds(std::string_view name) {
 
 std::variant<DurationAsked, DurationProblem> read_duration(std::string_view text) {
     const std::string lower = ascii_lower(trim(text));
+    if (lower == kUntilSteadyWord) {
+        return DurationAsked{kUntilSteadyMostSecs, true};
+    }
     const std::size_t digits_end = lower.find_first_not_of("+0123456789");
     const std::string_view whole = lower;
     const std::string_view number = whole.substr(0, digits_end);

@@ -103,9 +103,8 @@ void keep_sent(const SentResult& result, const Messages& messages, const Platfor
     const std::optional<SentListProblem> problem =
         path ? SentList(platform.fs, *path).add(result) : SentListProblem{kNoStateFolder};
     if (problem) {
-        platform.console.err("  " + fill_first(messages.sent_not_kept,
-                                               terminal_text(problem->description)) +
-                             "\n");
+        platform.console.err(
+            "  " + fill_first(messages.sent_not_kept, terminal_text(problem->description)) + "\n");
     }
 }
 
@@ -137,8 +136,8 @@ bool report_answer(const FormOutcome& outcome, const std::string& id, const Mess
                    Console& console) {
     const std::string shown_id = terminal_text(id);
     if (const auto* failed = std::get_if<Failed>(&outcome)) {
-        console.err(failure_line(console, fill_first(messages.delete_failed, shown_id),
-                                 failed->error));
+        console.err(
+            failure_line(console, fill_first(messages.delete_failed, shown_id), failed->error));
         return false;
     }
     const std::uint16_t status = std::get<FormAnswer>(outcome).status;

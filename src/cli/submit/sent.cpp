@@ -21,9 +21,9 @@ struct Member {
     std::string SentResult::*field;
 };
 constexpr Member kMembers[] = {
-    {"id", &SentResult::id},         {"time", &SentResult::time},
-    {"test", &SentResult::test},     {"cooler", &SentResult::cooler},
-    {"link", &SentResult::link},     {"deleteLink", &SentResult::delete_link},
+    {"id", &SentResult::id},       {"time", &SentResult::time},
+    {"test", &SentResult::test},   {"cooler", &SentResult::cooler},
+    {"link", &SentResult::link},   {"deleteLink", &SentResult::delete_link},
     {"token", &SentResult::token},
 };
 

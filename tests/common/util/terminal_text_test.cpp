@@ -11,9 +11,9 @@ namespace {
 TEST(DisplayWidth, CountsColumnsNotBytes) {
     EXPECT_EQ(display_width("abc"), 3u);
     EXPECT_EQ(display_width("°C ±"), 4u);
-    EXPECT_EQ(display_width("결과"), 4u);                // wide Hangul
-    EXPECT_EQ(display_width("نتيجة"), 5u);               // Arabic letters
-    EXPECT_EQ(display_width("\u0628\u064e"), 1u);        // a letter and its combining mark
+    EXPECT_EQ(display_width("결과"), 4u);          // wide Hangul
+    EXPECT_EQ(display_width("نتيجة"), 5u);         // Arabic letters
+    EXPECT_EQ(display_width("\u0628\u064e"), 1u);  // a letter and its combining mark
     EXPECT_EQ(display_width(""), 0u);
 }
 
