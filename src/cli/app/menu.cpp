@@ -1,24 +1,10 @@
 #include "cli/app/menu.h"
 
+#include "common/util/terminal_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
 namespace {
-
-// Returns the code point that starts at `at` in valid UTF-8 and moves `at` past it.
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t point = length == 1   ? lead
-                     : length == 2 ? lead & 0x1Fu
-                     : length == 3 ? lead & 0x0Fu
-                                   : lead & 0x07u;
-    for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
-        point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-    }
-    at += length;
-    return point;
-}
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {

@@ -108,21 +108,6 @@ std::string terminal_text(std::string_view text, std::size_t limit) {
 namespace calorimon {
 namespace {
 
-// Returns the code point that starts at `at` in valid UTF-8 and moves `at` past it.
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t point = length == 1   ? lead
-                     : length == 2 ? lead & 0x1Fu
-                     : length == 3 ? lead & 0x0Fu
-                                   : lead & 0x07u;
-    for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
-        point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-    }
-    at += length;
-    return point;
-}
-
 bool in(char32_t c, char32_t low, char32_t high) {
     return c >= low && c <= high;
 }
@@ -141,6 +126,20 @@ bool wide(char32_t c) {
 }
 
 }  // namespace
+
+char32_t next_code_point(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1   ? lead
+                     : length == 2 ? lead & 0x1Fu
+                     : length == 3 ? lead & 0x0Fu
+                                   : lead & 0x07u;
+    for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
+        point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+    }
+    at += length;
+    return point;
+}
 
 std::size_t display_width(std::string_view text) {
     std::size_t width = 0;

@@ -23,6 +23,9 @@ std::string terminal_text(std::string_view text, std::size_t limit = kShownChara
 
 namespace calorimon {
 
+// Returns the code point that starts at `at` in valid UTF-8 and moves `at` past it.
+char32_t next_code_point(std::string_view text, std::size_t& at);
+
 // Returns how many terminal columns valid UTF-8 text takes: two for a wide East Asian character,
 // none for a combining mark, one for any other character.
 std::size_t display_width(std::string_view text);
