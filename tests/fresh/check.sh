@@ -5,12 +5,40 @@
 #   2. `bash scripts/test.sh` as root (this installs the packages),
 #   3. `bash scripts/test.sh` as a non-root user without sudo, in a clone of its own.
 # Prints how long each took, the disk the root takes and the packages installed.
-# Usage (as root, with debootstrap installed): tests/fresh/check.sh DIR [MIRROR]
-# Not part of the normal suite: it takes about an hour and several GB.
+# Usage (as root, with debootstrap installed): tests/fresh/check.sh DIR [MIRROR [SECURITY_MIRROR]]
+# The mirrors default to those the machine's own apt sources give for bookworm and
+# bookworm-security. Not part of the normal suite: it takes about an hour and several GB.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-root=${1:?usage: check.sh DIR [MIRROR]}
-mirror=${2:-http://deb.debian.org/debian}
+root=${1:?usage: check.sh DIR [MIRROR [SECURITY_MIRROR]]}
+
+# Prints the first URI the machine's apt sources give for the suite, one-line or deb822 form.
+apt_uri() {
+  local suite=$1 file
+  {
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -r "$file" ] || continue
+      awk -v s="$suite" '$1 == "deb" { i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+                         if ($(i + 1) == s) print $i }' "$file"
+    done
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [ -r "$file" ] || continue
+      awk -v s="$suite" 'BEGIN { RS = ""; FS = "\n" }
+        { uris = ""; suites = ""; types = ""; off = 0
+          for (i = 1; i <= NF; i++) {
+            if ($i ~ /^URIs:/) { sub(/^URIs:[ \t]*/, "", $i); uris = $i }
+            if ($i ~ /^Suites:/) { sub(/^Suites:[ \t]*/, "", $i); suites = " " $i " " }
+            if ($i ~ /^Types:/) { types = " " $i " " }
+            if ($i ~ /^Enabled:[ \t]*no/) { off = 1 }
+          }
+          if (!off && types ~ / deb / && index(suites, " " s " ")) { split(uris, u, " "); print u[1] } }' "$file"
+    done
+  } | head -n 1
+}
+mirror=${2:-$(apt_uri bookworm)}
+security=${3:-$(apt_uri bookworm-security)}
+[ -n "$mirror" ] || { echo "check.sh: no bookworm mirror in the apt sources; name one" >&2; exit 1; }
+[ -n "$security" ] || { echo "check.sh: no bookworm-security mirror in the apt sources; name one" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || { echo "check.sh: needs root (debootstrap, chroot, mounts)" >&2; exit 1; }
 command -v debootstrap >/dev/null || { echo "check.sh: needs debootstrap" >&2; exit 1; }
 
@@ -33,7 +61,7 @@ if [ ! -x "$root/usr/bin/git" ]; then
   cat >"$root/etc/apt/sources.list" <<SOURCES
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
-deb http://deb.debian.org/debian-security bookworm-security main
+deb $security bookworm-security main
 SOURCES
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"

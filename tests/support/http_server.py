@@ -45,7 +45,8 @@ def make_handler(routes, log_path, lock):
             length = int(self.headers.get("Content-Length") or 0)
             body = self.rfile.read(length) if length > 0 else b""
             self.record(body)
-            route = routes.get(self.path, {"status": 404, "body": "no route"})
+            # a route is a path: the query (such as "?lang=en") does not choose it
+            route = routes.get(self.path.split("?")[0], {"status": 404, "body": "no route"})
             if route.get("hang"):
                 time.sleep(min(float(route["hang"]), MAX_HANG_SECONDS))
                 self.close_connection = True

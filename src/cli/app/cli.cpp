@@ -107,6 +107,14 @@ void declare_options(CLI::App& app, Cli& cli) {
                  "Send the results kept while the service could not be reached, then exit")
         ->disable_flag_override();
     app.add_flag("--preview", cli.preview, kPreviewHelp)->disable_flag_override();
+    app.add_flag("--mine", cli.mine,
+                 "List the results sent from this machine (kept in "
+                 "$XDG_STATE_HOME/calorimon/sent), newest first, then exit")
+        ->disable_flag_override();
+    app.add_option("--delete", cli.delete_id,
+                   "Delete a result sent from this machine from the service, with the delete "
+                   "token kept for it (asks first), then exit")
+        ->type_name("ID");
 }
 
 }  // namespace

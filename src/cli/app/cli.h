@@ -22,6 +22,8 @@ struct Cli {
     std::optional<std::string> lang;
     bool resend = false;   // send the results kept while the service could not be reached
     bool preview = false;  // show the result document and ask before sending it
+    bool mine = false;     // list the results this machine sent
+    std::optional<std::string> delete_id;  // delete a result this machine sent from the service
 };
 
 // What the parser printed when it ended the run itself (help, version or a usage error).

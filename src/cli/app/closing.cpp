@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "cli/app/style.h"
+#include "cli/submit/endpoints.h"
 #include "common/util/text.h"
 
 namespace calorimon {
@@ -50,8 +51,7 @@ bool display_set(const Environment& env) {
 }  // namespace
 
 std::string link_in_language(std::string_view link, Lang lang) {
-    const char* joint = link.find('?') == std::string_view::npos ? "?lang=" : "&lang=";
-    return std::string(link) + joint + std::string(lang_code(lang));
+    return in_language(link, lang);
 }
 
 void open_results_page(std::string_view link, Lang lang, const Messages& messages,

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "cli/app/closing.h"
+#include "cli/app/mine.h"
 #include "cli/app/prompts.h"
 #include "cli/app/session.h"
 #include "cli/app/stress_messages.h"
@@ -18,6 +19,7 @@
 #include "cli/submit/outcome.h"
 #include "cli/submit/outcome_lines.h"
 #include "cli/submit/unsent.h"
+#include "common/protocol/document_reader.h"
 #include "common/protocol/ranges.h"
 #include "common/steady/steady.h"
 #include "common/util/terminal_text.h"
@@ -134,11 +136,16 @@ void keep_unsent(const std::string& document, const std::string& api_url, const 
 void submit(const Cli& cli, const SubmissionPayload& payload, const Messages& messages,
             World& world) {
     print_section(world.platform.console, messages.submitting);
+    const Lang lang = select_language(cli.lang, world.env);
     const Delivery delivery =
-        world.deliver(world.http, world.platform.console, messages, cli.api_url, payload);
+        world.deliver(world.http, world.platform.console, messages, cli.api_url, payload, lang);
+    if (delivery.link && delivery.accepted) {
+        keep_sent(sent_entry(payload, *delivery.accepted, *delivery.link, delivery.delete_link,
+                             world.platform.clock.local_timestamp()),
+                  messages, world.platform, world.env);
+    }
     if (delivery.link) {
-        open_results_page(*delivery.link, select_language(cli.lang, world.env), messages,
-                          world.platform, world.env);
+        open_results_page(*delivery.link, lang, messages, world.platform, world.env);
     } else if (delivery.worth_keeping) {
         keep_unsent(to_json(payload), cli.api_url, messages, world);
     }
@@ -153,7 +160,7 @@ void print_skipped(Console& console, const Messages& messages) {
 // gives its size in bytes.
 void print_preview(const std::string& body, const Messages& messages, Console& console) {
     print_section(console, fill_first(messages.preview_heading, std::to_string(body.size())));
-    console.out(indented_json(body) + "\n");
+    console.out(indented_json(body, console.columns(Stream::Out)) + "\n");
 }
 
 // Asks whether to send the document just shown; says so when it is not sent.
@@ -330,7 +337,7 @@ namespace {
 // Sends one kept result and reports it, with ask_first only after its document was shown and the
 // answer was yes; returns whether it stays kept.
 bool resend_one(const std::string& path, const std::string& api_url, bool ask_first,
-                const Messages& messages, World& world) {
+                const Messages& messages, Lang lang, World& world) {
     Console& console = world.platform.console;
     const std::string name = terminal_text(path.substr(path.rfind('/') + 1));
     const std::optional<std::string> document = world.platform.fs.read(path);
@@ -340,16 +347,21 @@ bool resend_one(const std::string& path, const std::string& api_url, bool ask_fi
             return true;
         }
     }
-    const SubmitOutcome outcome = document ? world.http.post_document(api_url, *document)
-                                           : SubmitOutcome{Failed{"the file cannot be read"}};
+    const SubmitOutcome outcome =
+        document ? world.http.post_document(in_language(api_url, lang), *document)
+                 : SubmitOutcome{Failed{"the file cannot be read"}};
     if (const auto* accepted = std::get_if<Accepted>(&outcome)) {
         static_cast<void>(world.platform.fs.remove_file(path));
-        console.out(success_line(console, fill_first(messages.resend_sent, name),
-                                 results_url(api_url, accepted->id)));
-        if (accepted->delete_token) {
-            console.out(delete_line(console, messages.delete_hint,
-                                    result_delete_url(api_url, accepted->id, default_endpoints()),
-                                    *accepted->delete_token));
+        const std::string link = results_url(api_url, accepted->id);
+        const std::string delete_link =
+            result_delete_url(api_url, accepted->id, default_endpoints());
+        console.out(success_line(console, fill_first(messages.resend_sent, name), link));
+        console.out(accepted_lines(console, messages, *accepted, delete_link));
+        auto read = read_submission(*document);
+        if (const auto* payload = std::get_if<SubmissionPayload>(&read)) {
+            keep_sent(sent_entry(*payload, *accepted, link, delete_link,
+                                 world.platform.clock.local_timestamp()),
+                      messages, world.platform, world.env);
         }
         return false;
     }
@@ -367,7 +379,7 @@ bool resend_one(const std::string& path, const std::string& api_url, bool ask_fi
 }  // namespace
 
 int resend_kept_results(const std::string& api_url, bool ask_first, const Messages& messages,
-                        World& world) {
+                        Lang lang, World& world) {
     const std::optional<std::string> folder = unsent_folder(world.env);
     const std::vector<std::string> kept =
         folder ? UnsentResults(world.platform.fs, *folder).kept() : std::vector<std::string>{};
@@ -377,7 +389,7 @@ int resend_kept_results(const std::string& api_url, bool ask_first, const Messag
     }
     bool any_left = false;
     for (const std::string& path : kept) {
-        any_left = resend_one(path, api_url, ask_first, messages, world) || any_left;
+        any_left = resend_one(path, api_url, ask_first, messages, lang, world) || any_left;
     }
     return any_left ? 1 : 0;
 }
@@ -392,7 +404,8 @@ int run_flow(const std::vector<std::string>& args, World& world) {
         return exit->status;
     }
     const Cli& cli = std::get<Cli>(parsed);
-    const Messages& messages = messages_for(select_language(cli.lang, world.env));
+    const Lang lang = select_language(cli.lang, world.env);
+    const Messages& messages = messages_for(lang);
     if (cli.lang && !named_language(*cli.lang)) {
         console.err("  " + console.paint(Stream::Err, kWarningSign, styles::yellow) + " " +
                     fill_all(messages.lang_unknown, terminal_text(*cli.lang)) + "\n");
@@ -401,7 +414,13 @@ int run_flow(const std::vector<std::string>& args, World& world) {
         return 1;
     }
     if (cli.resend) {
-        return resend_kept_results(cli.api_url, cli.preview, messages, world);
+        return resend_kept_results(cli.api_url, cli.preview, messages, lang, world);
+    }
+    if (cli.mine) {
+        return list_mine(messages, platform, world.env);
+    }
+    if (cli.delete_id) {
+        return delete_mine(*cli.delete_id, messages, platform, world.env, world.http);
     }
     // A tool that hangs once is not waited for again in this run.
     GiveUpAfterTimeout tools(platform.commands, console, messages.tool_timed_out);

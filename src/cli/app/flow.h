@@ -32,9 +32,10 @@ namespace calorimon {
 // client.
 using DiagnosticsRun = std::function<void(const std::optional<std::string>&, const HardwareInfo&,
                                           const Messages&, const Platform&, HttpClient&)>;
-// The submission: posts the payload, prints the outcome lines and returns what came of it.
+// The submission: posts the payload asking for answers in the language, prints the outcome lines
+// and returns what came of it.
 using ResultDelivery = std::function<Delivery(HttpClient&, Console&, const Messages&,
-                                              const std::string&, const SubmissionPayload&)>;
+                                              const std::string&, const SubmissionPayload&, Lang)>;
 
 // The stress run: duration, test type, texts, platform and what it shares with the whole run;
 // returns the peaks.
@@ -58,8 +59,9 @@ struct World {
     };
     DiagnosticsRun diagnose = run_diagnostics;
     ResultDelivery deliver = [](HttpClient& client, Console& console, const Messages& messages,
-                                const std::string& api_url, const SubmissionPayload& payload) {
-        return deliver_results(client, console, messages, api_url, payload);
+                                const std::string& api_url, const SubmissionPayload& payload,
+                                Lang lang) {
+        return deliver_results(client, console, messages, api_url, payload, lang);
     };
     RandomSource& random = system_random();
     InterruptCatching catch_interrupts = [] { return std::make_unique<InterruptCatcher>(); };
@@ -84,10 +86,11 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
                                 const StressResult& stress, const Session& session);
 
 // Sends every result kept unsent to api_url, removing each one accepted or refused, and prints
-// each outcome; with ask_first each document is shown first and sent only after a yes (otherwise
-// it stays kept). Returns 0 when none stays kept, else 1.
+// each outcome (an accepted one's headline in `lang`); with ask_first each document is shown
+// first and sent only after a yes (otherwise it stays kept). Returns 0 when none stays kept,
+// else 1.
 int resend_kept_results(const std::string& api_url, bool ask_first, const Messages& messages,
-                        World& world);
+                        Lang lang, World& world);
 
 // Runs the whole program for the arguments (without the program name); returns the exit status.
 int run_flow(const std::vector<std::string>& args, World& world);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "cli/app/duration.h"
+#include "cli/app/menu.h"
 #include "cli/app/style.h"
 #include "common/protocol/ranges.h"
 #include "common/steady/steady.h"
@@ -62,19 +63,14 @@ std::optional<int> single_key_choice(std::string_view answer, std::string_view d
 
 namespace {
 
-// Returns the answer in lower case with "-" and spaces read as "_", for comparing with a word.
-std::string as_word(std::string_view answer) {
-    std::string word = ascii_lower(answer);
-    for (char& c : word) {
-        if (c == '-' || c == ' ') {
-            c = '_';
-        }
-    }
-    return word;
+// Returns the duration menu's entry for a load until steady, its least and most minutes filled.
+std::string until_steady_entry(const Messages& messages) {
+    return fill_first(
+        fill_first(messages.duration_until_steady, std::to_string(kUntilSteadyLeastSecs / 60)),
+        std::to_string(kUntilSteadyMostSecs / 60));
 }
 
-// Returns the seconds of a custom duration answer (a number of seconds, not "steady"); nullopt
-// when it cannot be used.
+// Returns the seconds of a duration answer; nullopt when it cannot be used.
 std::optional<std::uint64_t> duration_seconds(std::string_view answer) {
     const auto read = read_duration(answer);
     if (const auto* asked = std::get_if<DurationAsked>(&read); asked && !asked->until_steady) {
@@ -85,42 +81,56 @@ std::optional<std::uint64_t> duration_seconds(std::string_view answer) {
 
 }  // namespace
 
-std::optional<TestChoice> test_choice_for_answer(std::string_view answer) {
+std::optional<TestChoice> test_choice_for_answer(std::string_view answer,
+                                                 const Messages& messages) {
+    static constexpr TestChoice kChoices[] = {TestType::Cpu, TestType::Gpu, TestType::Both,
+                                              DebugRun{}};
     if (answer.empty()) {
         return TestType::Both;
     }
-    const std::string word = as_word(answer);
-    if (word == kDebugRunText || single_key_choice(answer, "4")) {
-        return DebugRun{};
+    std::optional<std::size_t> item;
+    if (const std::optional<int> n = single_key_choice(answer, "1234")) {
+        item = static_cast<std::size_t>(*n - 1);
+    } else {
+        item = menu_item_named(answer, {{messages.test_cpu_only, text_of(TestType::Cpu)},
+                                        {messages.test_gpu_only, text_of(TestType::Gpu)},
+                                        {messages.test_cpu_gpu, text_of(TestType::Both)},
+                                        {messages.test_debug_mode, kDebugRunText}});
     }
-    if (const std::optional<int> n = single_key_choice(answer, "123")) {
-        return kTestTypeTexts[static_cast<std::size_t>(*n - 1)].first;
-    }
-    if (const std::optional<TestType> type = parse_test_type(word)) {
-        return *type;
-    }
-    return std::nullopt;
+    return item ? std::optional<TestChoice>(kChoices[*item]) : std::nullopt;
 }
 
-std::optional<DurationChoice> duration_for_answer(std::string_view answer) {
+std::optional<DurationChoice> duration_for_answer(std::string_view answer,
+                                                  const Messages& messages) {
     constexpr std::uint64_t kListed[] = {60, kDefaultDuration, 180, 300};
     if (answer.empty()) {
         return DurationChoice{};
     }
+    std::optional<std::size_t> item;
     if (const std::optional<int> n = single_key_choice(answer, "123456")) {
-        if (*n == 5) {
-            return DurationChoice{kDefaultDuration, true};
-        }
-        if (*n == 6) {
-            return DurationChoice{kUntilSteadyMostSecs, false, true};
-        }
-        return DurationChoice{kListed[*n - 1], false};
-    }
-    const auto read = read_duration(answer);
-    if (const auto* asked = std::get_if<DurationAsked>(&read)) {
+        item = static_cast<std::size_t>(*n - 1);
+    } else if (const auto read = read_duration(answer);
+               const auto* asked = std::get_if<DurationAsked>(&read)) {
         return DurationChoice{asked->seconds, false, asked->until_steady};
+    } else {
+        const std::string steady = until_steady_entry(messages);
+        item = menu_item_named(answer, {{messages.duration_60, "60"},
+                                        {messages.duration_120, "120"},
+                                        {messages.duration_180, "180"},
+                                        {messages.duration_300, "300"},
+                                        {messages.duration_custom, "custom"},
+                                        {steady, "steady"}});
     }
-    return std::nullopt;
+    if (!item) {
+        return std::nullopt;
+    }
+    if (*item == std::size(kListed)) {
+        return DurationChoice{kDefaultDuration, true};
+    }
+    if (*item == std::size(kListed) + 1) {
+        return DurationChoice{kUntilSteadyMostSecs, false, true};
+    }
+    return DurationChoice{kListed[*item], false};
 }
 
 std::optional<std::uint64_t> custom_duration_for_answer(std::string_view answer) {
@@ -130,18 +140,33 @@ std::optional<std::uint64_t> custom_duration_for_answer(std::string_view answer)
     return duration_seconds(answer);
 }
 
-std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer) {
-    // The menu lists the cooling types in their table's order.
+std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer,
+                                                     const Messages& messages) {
+    // The menu lists the cooling types in their table's order, then the skip line.
     static_assert(std::size(kCoolingTypeTexts) == 6);
-    std::optional<CoolingAnswer> usable;
     if (answer.empty()) {
-        usable.emplace();
-    } else if (const std::optional<int> n = single_key_choice(answer, "123456")) {
-        usable.emplace(CoolingAnswer{kCoolingTypeTexts[static_cast<std::size_t>(*n - 1)].first});
-    } else if (const std::optional<CoolingType> type = parse_cooling_type(as_word(answer))) {
-        usable.emplace(CoolingAnswer{type});
+        return CoolingAnswer{};
     }
-    return usable;
+    std::optional<std::size_t> item;
+    if (const std::optional<int> n = single_key_choice(answer, "123456")) {
+        item = static_cast<std::size_t>(*n - 1);
+    } else {
+        const auto key = [](std::size_t i) { return text_of(kCoolingTypeTexts[i].first); };
+        item = menu_item_named(answer, {{messages.cooling_stock, key(0)},
+                                        {messages.cooling_air, key(1)},
+                                        {messages.cooling_aio, key(2)},
+                                        {messages.cooling_custom_loop, key(3)},
+                                        {messages.cooling_passive, key(4)},
+                                        {messages.cooling_other, key(5)},
+                                        {messages.cooling_skip, "skip"}});
+    }
+    if (!item) {
+        return std::nullopt;
+    }
+    if (*item == std::size(kCoolingTypeTexts)) {
+        return CoolingAnswer{};
+    }
+    return CoolingAnswer{kCoolingTypeTexts[*item].first};
 }
 
 std::optional<std::string> free_text(std::string_view answer) {
@@ -297,8 +322,10 @@ TestChoice prompt_test_choice(Console& console, const Messages& messages) {
                             messages.test_debug_mode});
     const std::string prompt = default_prompt(console, messages.test_choice_prompt, "3");
     console.out("\n" + prompt);
-    const std::optional<TestChoice> choice =
-        read_usable(console, prompt, test_choice_for_answer, [&](std::string_view answer) {
+    const std::optional<TestChoice> choice = read_usable(
+        console, prompt,
+        [&](std::string_view answer) { return test_choice_for_answer(answer, messages); },
+        [&](std::string_view answer) {
             return warning_line(console, quoted_answer(messages.answer_not_a_choice, answer));
         });
     if (!choice) {
@@ -312,9 +339,7 @@ DurationAsked prompt_duration(Console& console, const Messages& messages) {
     console.out("  " + console.paint(Stream::Out, kInfoSign, styles::cyan) + " " +
                 std::string(messages.duration_advice_1) + "\n" + "    " +
                 std::string(messages.duration_advice_2) + "\n\n");
-    const std::string until_steady = fill_first(
-        fill_first(messages.duration_until_steady, std::to_string(kUntilSteadyLeastSecs / 60)),
-        std::to_string(kUntilSteadyMostSecs / 60));
+    const std::string until_steady = until_steady_entry(messages);
     print_choices(console, {messages.duration_60, messages.duration_120, messages.duration_180,
                             messages.duration_300, messages.duration_custom, until_steady});
     const std::string prompt = default_prompt(console, messages.duration_choice_prompt, "2");
@@ -322,8 +347,9 @@ DurationAsked prompt_duration(Console& console, const Messages& messages) {
     const auto refusal = [&](std::string_view answer) {
         return warning_line(console, duration_refusal(messages, answer));
     };
-    const std::optional<DurationChoice> choice =
-        read_usable(console, prompt, duration_for_answer, refusal);
+    const std::optional<DurationChoice> choice = read_usable(
+        console, prompt,
+        [&](std::string_view answer) { return duration_for_answer(answer, messages); }, refusal);
     if (!choice) {
         console.out(warning_line(console, messages.answer_default_used));
         return DurationAsked{kDefaultDuration};
@@ -358,8 +384,10 @@ std::optional<CoolingType> prompt_cooling_type(Console& console, const Messages&
                 std::string(messages.cooling_skip) + "\n");
     const std::string prompt = "  " + std::string(messages.cooling_choice_prompt) + " ";
     console.out("\n" + prompt);
-    const std::optional<CoolingAnswer> choice =
-        read_usable(console, prompt, cooling_type_for_answer, [&](std::string_view answer) {
+    const std::optional<CoolingAnswer> choice = read_usable(
+        console, prompt,
+        [&](std::string_view answer) { return cooling_type_for_answer(answer, messages); },
+        [&](std::string_view answer) {
             return warning_line(console, quoted_answer(messages.answer_not_a_choice, answer));
         });
     if (!choice) {

@@ -25,9 +25,12 @@ std::optional<int> single_key_choice(std::string_view answer, std::string_view d
 // question's default is taken.
 inline constexpr int kAskAgainLimit = 3;
 
-// Returns the choice of a first-question answer: its number (1 to 4) or its word (cpu, gpu, both,
-// debug; any letter case); both for an empty answer; nullopt when it cannot be used.
-std::optional<TestChoice> test_choice_for_answer(std::string_view answer);
+// Each menu below takes its item's number, the text it shows in the language of `messages` or
+// its word, as menu_item_named reads them.
+
+// Returns the choice of a first-question answer: its number (1 to 4), text or word (cpu, gpu,
+// both, debug); both for an empty answer; nullopt when it cannot be used.
+std::optional<TestChoice> test_choice_for_answer(std::string_view answer, const Messages& messages);
 
 // The duration question's answer before any custom entry.
 struct DurationChoice {
@@ -36,10 +39,11 @@ struct DurationChoice {
     bool until_steady = false;  // until steady, `seconds` the most it may take
 };
 
-// Returns the duration of a duration-menu answer: a choice number 1 to 6 (6 until steady), else a
-// duration as read_duration reads it ("steady" among them); 120 for an empty answer; nullopt when
-// it cannot be used.
-std::optional<DurationChoice> duration_for_answer(std::string_view answer);
+// Returns the duration of a duration-menu answer: a choice number 1 to 6 (5 the custom entry, 6
+// until steady), else a duration as read_duration reads it ("steady" among them), else a choice's
+// text or word; 120 for an empty answer; nullopt when it cannot be used.
+std::optional<DurationChoice> duration_for_answer(std::string_view answer,
+                                                  const Messages& messages);
 
 // Returns the seconds of a custom duration entry as read_duration reads it; 120 for an empty
 // answer; nullopt when it cannot be used.
@@ -53,10 +57,11 @@ struct CoolingAnswer {
     }
 };
 
-// Returns the cooling type of a cooling-menu answer: its number (1 to 6) or its word (stock, air,
-// aio, custom_loop, passive, other; any letter case, "-" or a space for "_"); skipped for an empty
-// answer; nullopt when it cannot be used.
-std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer);
+// Returns the cooling type of a cooling-menu answer: its number (1 to 6), text or word (stock,
+// air, aio, custom_loop, passive, other); skipped for an empty answer or the skip line's text or
+// word; nullopt when it cannot be used.
+std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer,
+                                                     const Messages& messages);
 
 // Returns a free-text answer for a text of one line: without its hidden characters (controls,
 // format characters, line separators), which the service refuses, and trimmed; nullopt when

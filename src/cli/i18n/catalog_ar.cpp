@@ -143,12 +143,24 @@ constexpr Messages arabic() {
     m.preview_question = "هل تريد إرسال هذا المستند؟ [نعم/لا]:";
     m.preview_yes_words = "نعم,ن";
     m.preview_not_sent = "لم يُرسل أي شيء.";
-    m.delete_hint = "لحذفه، افتح {} وأدخل رمز الحذف هذا: {}";
     m.redirect_not_sent = "ردّت الخدمة بإعادة توجيه إلى {}: لم يُرسَل";
     m.duration_until_steady = "حتى الاستقرار  (موصى به، من {} إلى {} دقيقة)";
     m.stress_running_until_steady =
         "جارٍ تشغيل اختبار إجهاد {} حتى الاستقرار (بحد أقصى {} دقيقة)...";
     m.summary_held_at_limit = "مُثبَّت عند حد درجة حرارته:";
+    m.delete_open_page = "لحذفه، افتح هذه الصفحة:";
+    m.delete_enter_token = "وأدخل رمز الحذف هذا:";
+    m.sent_not_kept = "تعذّر حفظ رابط النتيجة ورمز حذفها: {}";
+    m.mine_heading = "النتائج المرسلة من هذا الجهاز";
+    m.mine_nothing = "لا توجد نتيجة محفوظة أُرسلت من هذا الجهاز.";
+    m.mine_delete_hint = "لحذف إحداها من الخدمة:";
+    m.delete_question = "حذف {} من الخدمة؟ لا يمكن التراجع عن ذلك. [ن/لا]:";
+    m.delete_done = "حُذفت من الخدمة: {}";
+    m.delete_gone = "لم تعد الخدمة تحتفظ بـ {}؛ أُزيلت من القائمة.";
+    m.delete_refused = "رفضت الخدمة حذف {}:";
+    m.delete_failed = "تعذّر حذف {}:";
+    m.delete_unknown = "لا توجد نتيجة {} محفوظة على هذا الجهاز.";
+    m.delete_not_done = "لم يُحذف شيء.";
     return m;
 }
 

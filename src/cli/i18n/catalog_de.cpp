@@ -155,11 +155,23 @@ constexpr Messages german() {
     m.preview_question = "Dieses Dokument senden? [j/N]:";
     m.preview_yes_words = "j,ja";
     m.preview_not_sent = "Es wurde nichts gesendet.";
-    m.delete_hint = "Zum Löschen {} öffnen und diesen Löschschlüssel eingeben: {}";
     m.redirect_not_sent = "der Dienst antwortete mit einer Weiterleitung nach {}: nicht gesendet";
     m.duration_until_steady = "Bis stabil  (empfohlen, {} bis {} min)";
     m.stress_running_until_steady = "{} Stresstest läuft bis stabil (höchstens {} min)...";
     m.summary_held_at_limit = "Am Temperaturlimit gehalten:";
+    m.delete_open_page = "Zum Löschen diese Seite öffnen:";
+    m.delete_enter_token = "und diesen Löschschlüssel eingeben:";
+    m.sent_not_kept = "Link und Löschschlüssel des Ergebnisses konnten nicht aufbewahrt werden: {}";
+    m.mine_heading = "Von diesem Rechner gesendete Ergebnisse";
+    m.mine_nothing = "Kein von diesem Rechner gesendetes Ergebnis ist aufbewahrt.";
+    m.mine_delete_hint = "Um eines beim Dienst zu löschen:";
+    m.delete_question = "{} beim Dienst löschen? Das lässt sich nicht rückgängig machen. [j/N]:";
+    m.delete_done = "Beim Dienst gelöscht: {}";
+    m.delete_gone = "Der Dienst hat {} nicht mehr; es wird von der Liste genommen.";
+    m.delete_refused = "Der Dienst hat das Löschen von {} abgelehnt:";
+    m.delete_failed = "{} konnte nicht gelöscht werden:";
+    m.delete_unknown = "Kein Ergebnis {} ist auf diesem Rechner aufbewahrt.";
+    m.delete_not_done = "Nichts wurde gelöscht.";
     return m;
 }
 

@@ -145,11 +145,23 @@ constexpr Messages english() {
     m.preview_question = "Send this document? [y/N]:";
     m.preview_yes_words = "y,yes";
     m.preview_not_sent = "Nothing was sent.";
-    m.delete_hint = "To delete it, open {} and enter this delete token: {}";
     m.redirect_not_sent = "the service answered with a redirect to {}: not sent";
     m.duration_until_steady = "Until steady  (recommended, {} to {} min)";
     m.stress_running_until_steady = "Running {} stress test until steady (at most {} min)...";
     m.summary_held_at_limit = "Held at its temperature limit:";
+    m.delete_open_page = "To delete it, open this page:";
+    m.delete_enter_token = "and enter this delete token:";
+    m.sent_not_kept = "The result's link and delete token could not be kept: {}";
+    m.mine_heading = "Results sent from this machine";
+    m.mine_nothing = "No result sent from this machine is kept.";
+    m.mine_delete_hint = "To delete one from the service:";
+    m.delete_question = "Delete {} from the service? This cannot be undone. [y/N]:";
+    m.delete_done = "Deleted from the service: {}";
+    m.delete_gone = "The service no longer has {}; it is taken off the list.";
+    m.delete_refused = "The service refused to delete {}:";
+    m.delete_failed = "Could not delete {}:";
+    m.delete_unknown = "No result {} is kept on this machine.";
+    m.delete_not_done = "Nothing was deleted.";
     return m;
 }
 

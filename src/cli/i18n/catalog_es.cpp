@@ -151,12 +151,24 @@ constexpr Messages spanish() {
     m.preview_question = "¿Enviar este documento? [s/N]:";
     m.preview_yes_words = "s,si,sí";
     m.preview_not_sent = "No se envió nada.";
-    m.delete_hint = "Para borrarlo, abre {} e introduce este código de borrado: {}";
     m.redirect_not_sent = "el servicio respondió con una redirección a {}: no se envió";
     m.duration_until_steady = "Hasta estabilizarse  (recomendado, {} a {} min)";
     m.stress_running_until_steady =
         "Ejecutando prueba de estrés {} hasta estabilizarse (como máximo {} min)...";
     m.summary_held_at_limit = "Mantenido en su límite de temperatura:";
+    m.delete_open_page = "Para borrarlo, abre esta página:";
+    m.delete_enter_token = "e introduce este código de borrado:";
+    m.sent_not_kept = "No se pudieron guardar el enlace del resultado ni su código de borrado: {}";
+    m.mine_heading = "Resultados enviados desde esta máquina";
+    m.mine_nothing = "No hay guardado ningún resultado enviado desde esta máquina.";
+    m.mine_delete_hint = "Para borrar uno del servicio:";
+    m.delete_question = "¿Borrar {} del servicio? No se puede deshacer. [s/N]:";
+    m.delete_done = "Borrado del servicio: {}";
+    m.delete_gone = "El servicio ya no tiene {}; se quita de la lista.";
+    m.delete_refused = "El servicio se negó a borrar {}:";
+    m.delete_failed = "No se pudo borrar {}:";
+    m.delete_unknown = "No hay ningún resultado {} guardado en esta máquina.";
+    m.delete_not_done = "No se borró nada.";
     return m;
 }
 

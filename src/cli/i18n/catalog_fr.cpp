@@ -155,12 +155,25 @@ constexpr Messages french() {
     m.preview_question = "Envoyer ce document ? [o/N] :";
     m.preview_yes_words = "o,oui";
     m.preview_not_sent = "Rien n'a été envoyé.";
-    m.delete_hint = "Pour le supprimer, ouvrez {} et saisissez ce jeton de suppression : {}";
     m.redirect_not_sent = "le service a répondu par une redirection vers {} : non envoyé";
     m.duration_until_steady = "Jusqu’à stabilité  (recommandé, {} à {} min)";
     m.stress_running_until_steady =
         "Lancement du test de stress {} jusqu’à stabilité (au plus {} min)...";
     m.summary_held_at_limit = "Maintenu à sa limite de température :";
+    m.delete_open_page = "Pour le supprimer, ouvrez cette page :";
+    m.delete_enter_token = "et saisissez ce jeton de suppression :";
+    m.sent_not_kept =
+        "Le lien du résultat et son jeton de suppression n'ont pas pu être conservés : {}";
+    m.mine_heading = "Résultats envoyés depuis cette machine";
+    m.mine_nothing = "Aucun résultat envoyé depuis cette machine n'est conservé.";
+    m.mine_delete_hint = "Pour en supprimer un du service :";
+    m.delete_question = "Supprimer {} du service ? C'est irréversible. [o/N] :";
+    m.delete_done = "Supprimé du service : {}";
+    m.delete_gone = "Le service n'a plus {} ; il est retiré de la liste.";
+    m.delete_refused = "Le service a refusé de supprimer {} :";
+    m.delete_failed = "Impossible de supprimer {} :";
+    m.delete_unknown = "Aucun résultat {} n'est conservé sur cette machine.";
+    m.delete_not_done = "Rien n'a été supprimé.";
     return m;
 }
 

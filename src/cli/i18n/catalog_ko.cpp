@@ -143,11 +143,23 @@ constexpr Messages korean() {
     m.preview_question = "이 문서를 보낼까요? [y/N]:";
     m.preview_yes_words = "y,예,네";
     m.preview_not_sent = "아무것도 보내지 않았습니다.";
-    m.delete_hint = "삭제하려면 {} 페이지를 열고 이 삭제 토큰을 입력하세요: {}";
     m.redirect_not_sent = "서비스가 {}(으)로 리디렉션하여 응답했습니다: 보내지 않음";
     m.duration_until_steady = "안정될 때까지  (권장, {}~{}분)";
     m.stress_running_until_steady = "{} 스트레스 테스트 안정될 때까지 실행 중 (최대 {}분)...";
     m.summary_held_at_limit = "온도 한계에서 유지됨:";
+    m.delete_open_page = "삭제하려면 이 페이지를 열고";
+    m.delete_enter_token = "이 삭제 토큰을 입력하세요:";
+    m.sent_not_kept = "결과 링크와 삭제 토큰을 보관하지 못했습니다: {}";
+    m.mine_heading = "이 컴퓨터에서 보낸 결과";
+    m.mine_nothing = "이 컴퓨터에서 보낸 보관된 결과가 없습니다.";
+    m.mine_delete_hint = "서비스에서 하나를 삭제하려면:";
+    m.delete_question = "서비스에서 {}을(를) 삭제할까요? 되돌릴 수 없습니다. [y/N]:";
+    m.delete_done = "서비스에서 삭제됨: {}";
+    m.delete_gone = "서비스에 더 이상 {}이(가) 없어 목록에서 뺍니다.";
+    m.delete_refused = "서비스가 {} 삭제를 거부했습니다:";
+    m.delete_failed = "{}을(를) 삭제하지 못했습니다:";
+    m.delete_unknown = "이 컴퓨터에 보관된 {} 결과가 없습니다.";
+    m.delete_not_done = "아무것도 삭제하지 않았습니다.";
     return m;
 }
 

@@ -149,12 +149,24 @@ constexpr Messages portuguese() {
     m.preview_question = "Enviar este documento? [s/N]:";
     m.preview_yes_words = "s,sim";
     m.preview_not_sent = "Nada foi enviado.";
-    m.delete_hint = "Para apagá-lo, abra {} e digite este código de exclusão: {}";
     m.redirect_not_sent = "o serviço respondeu com um redirecionamento para {}: não enviado";
     m.duration_until_steady = "Até estabilizar  (recomendado, {} a {} min)";
     m.stress_running_until_steady =
         "Executando teste de estresse {} até estabilizar (no máximo {} min)...";
     m.summary_held_at_limit = "Mantido no limite de temperatura:";
+    m.delete_open_page = "Para apagá-lo, abra esta página:";
+    m.delete_enter_token = "e digite este código de exclusão:";
+    m.sent_not_kept = "Não foi possível guardar o link do resultado e seu código de exclusão: {}";
+    m.mine_heading = "Resultados enviados desta máquina";
+    m.mine_nothing = "Nenhum resultado enviado desta máquina está guardado.";
+    m.mine_delete_hint = "Para apagar um do serviço:";
+    m.delete_question = "Apagar {} do serviço? Não pode ser desfeito. [s/N]:";
+    m.delete_done = "Apagado do serviço: {}";
+    m.delete_gone = "O serviço não tem mais {}; ele sai da lista.";
+    m.delete_refused = "O serviço recusou apagar {}:";
+    m.delete_failed = "Não foi possível apagar {}:";
+    m.delete_unknown = "Nenhum resultado {} está guardado nesta máquina.";
+    m.delete_not_done = "Nada foi apagado.";
     return m;
 }
 

@@ -146,12 +146,24 @@ constexpr Messages turkish() {
     m.preview_question = "Bu belge gönderilsin mi? [e/H]:";
     m.preview_yes_words = "e,evet";
     m.preview_not_sent = "Hiçbir şey gönderilmedi.";
-    m.delete_hint = "Silmek için {} adresini açın ve bu silme anahtarını girin: {}";
     m.redirect_not_sent = "hizmet {} adresine bir yönlendirmeyle yanıt verdi: gönderilmedi";
     m.duration_until_steady = "Kararlı olana kadar  (önerilen, {}-{} dk)";
     m.stress_running_until_steady =
         "{} stres testi kararlı olana kadar çalıştırılıyor (en fazla {} dk)...";
     m.summary_held_at_limit = "Sıcaklık sınırında tutuldu:";
+    m.delete_open_page = "Silmek için bu sayfayı açın:";
+    m.delete_enter_token = "ve bu silme anahtarını girin:";
+    m.sent_not_kept = "Sonucun bağlantısı ve silme anahtarı saklanamadı: {}";
+    m.mine_heading = "Bu makineden gönderilen sonuçlar";
+    m.mine_nothing = "Bu makineden gönderilmiş saklı sonuç yok.";
+    m.mine_delete_hint = "Birini hizmetten silmek için:";
+    m.delete_question = "{} hizmetten silinsin mi? Bu geri alınamaz. [e/H]:";
+    m.delete_done = "Hizmetten silindi: {}";
+    m.delete_gone = "Hizmette artık {} yok; listeden çıkarıldı.";
+    m.delete_refused = "Hizmet {} sonucunu silmeyi reddetti:";
+    m.delete_failed = "{} silinemedi:";
+    m.delete_unknown = "Bu makinede saklı {} sonucu yok.";
+    m.delete_not_done = "Hiçbir şey silinmedi.";
     return m;
 }
 

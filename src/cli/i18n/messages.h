@@ -140,11 +140,23 @@ namespace calorimon {
     X(preview_question)            \
     X(preview_yes_words)           \
     X(preview_not_sent)            \
-    X(delete_hint)                 \
     X(redirect_not_sent)           \
     X(duration_until_steady)       \
     X(stress_running_until_steady) \
-    X(summary_held_at_limit)
+    X(summary_held_at_limit)       \
+    X(delete_open_page)            \
+    X(delete_enter_token)          \
+    X(sent_not_kept)               \
+    X(mine_heading)                \
+    X(mine_nothing)                \
+    X(mine_delete_hint)            \
+    X(delete_question)             \
+    X(delete_done)                 \
+    X(delete_gone)                 \
+    X(delete_refused)              \
+    X(delete_failed)               \
+    X(delete_unknown)              \
+    X(delete_not_done)
 
 // One language's catalog: every text the tool shows to the user. Texts carry literal "{}"
 // placeholders that callers fill by plain replacement.

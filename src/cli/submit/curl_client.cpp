@@ -96,11 +96,11 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return length;
 }
 
-HeaderList request_headers() {
+HeaderList request_headers(std::string_view content_type) {
+    const std::string type = "content-type: " + std::string(content_type);
     const std::string user_agent = "user-agent: " + std::string(USER_AGENT);
     curl_slist* list = nullptr;
-    for (const char* header :
-         {"content-type: application/json", user_agent.c_str(), "accept: */*", "Expect:"}) {
+    for (const char* header : {type.c_str(), user_agent.c_str(), "accept: */*", "Expect:"}) {
         curl_slist* grown = curl_slist_append(list, header);
         if (grown == nullptr) {
             curl_slist_free_all(list);
@@ -166,11 +166,16 @@ std::string redirect_target(CURL* h) {
 }  // namespace
 
 HttpExchange post_json(const std::string& url, const std::string& body, const HttpLimits& limits) {
+    return post_body(url, body, "application/json", limits);
+}
+
+HttpExchange post_body(const std::string& url, const std::string& body,
+                       std::string_view content_type, const HttpLimits& limits) {
     if (auto problem = url_problem(url)) {
         return SendFailure{std::move(*problem)};
     }
     const Easy handle(curl_ready() ? curl_easy_init() : nullptr);
-    const HeaderList headers = request_headers();
+    const HeaderList headers = request_headers(content_type);
     if (!handle || !headers) {
         return SendFailure{"could not set up the HTTP client"};
     }
@@ -199,6 +204,10 @@ HttpExchange post_json(const std::string& url, const std::string& body, const Ht
 
 SubmitOutcome CurlHttpClient::post_document(const std::string& url, const std::string& body) {
     return outcome_from_exchange(post_json(url, body, limits_));
+}
+
+FormOutcome CurlHttpClient::post_form(const std::string& url, const std::string& body) {
+    return form_outcome(post_body(url, body, "application/x-www-form-urlencoded", limits_));
 }
 
 }  // namespace calorimon

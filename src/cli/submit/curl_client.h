@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "cli/submit/exchange.h"
 #include "common/platform/http_client.h"
@@ -20,11 +21,16 @@ struct HttpLimits {
 // returned as it came, never followed; proxy variables honoured, certificates always verified.
 HttpExchange post_json(const std::string& url, const std::string& body, const HttpLimits& limits);
 
+// Returns the exchange of one POST of the body with its content type, as post_json makes it.
+HttpExchange post_body(const std::string& url, const std::string& body,
+                       std::string_view content_type, const HttpLimits& limits);
+
 // The service client on libcurl; every attempt uses a fresh connection and keeps no state.
 class CurlHttpClient final : public HttpClient {
   public:
     explicit CurlHttpClient(HttpLimits limits = {}) : limits_(limits) {}
     SubmitOutcome post_document(const std::string& url, const std::string& body) override;
+    FormOutcome post_form(const std::string& url, const std::string& body) override;
 
   private:
     HttpLimits limits_;

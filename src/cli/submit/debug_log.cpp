@@ -35,9 +35,9 @@ std::optional<std::string> deliver_debug_log(HttpClient& client, Console& consol
         std::string link = debug_log_url(base, accepted->id);
         console.out(success_line(console, messages.debug_log_available, link));
         if (accepted->delete_token) {
-            console.out(delete_line(console, messages.delete_hint,
-                                    base + fill_first(DEBUG_DELETE_PATH, accepted->id),
-                                    *accepted->delete_token));
+            console.out(delete_lines(console, messages.delete_open_page,
+                                     base + fill_first(DEBUG_DELETE_PATH, accepted->id),
+                                     messages.delete_enter_token, *accepted->delete_token));
         }
         return link;
     }

@@ -45,4 +45,9 @@ std::string submissions_url(std::string_view api_url) {
     return std::string(api_url.substr(0, path_start)) + std::string(SUBMISSIONS_PATH);
 }
 
+std::string in_language(std::string_view url, Lang lang) {
+    const char* joint = url.find('?') == std::string_view::npos ? "?lang=" : "&lang=";
+    return std::string(url) + joint + std::string(lang_code(lang));
+}
+
 }  // namespace calorimon

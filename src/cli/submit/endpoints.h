@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/protocol/languages.h"
 #include "common/protocol/version.h"
 
 namespace calorimon {
@@ -30,6 +31,10 @@ ServiceEndpoints default_endpoints();
 // endpoint, the local base for the local one, else the URL with every trailing "/api/submissions"
 // removed.
 std::string page_base(const std::string& api_url, const ServiceEndpoints& endpoints);
+
+// Returns the address asking for answers in the language: "…?lang=fr" ("&lang=fr" when it has a
+// query already).
+std::string in_language(std::string_view url, Lang lang);
 
 // Returns the submissions endpoint an --api-url value names: a URL with no path (or the path "/")
 // is the service's base, followed by "/api/submissions"; any other text is the endpoint itself.

@@ -49,7 +49,7 @@ SubmitOutcome from(const Reply& reply) {
     if (token && !usable_result_id(*token)) {
         token.reset();  // shown only when it is plain text, as an id is
     }
-    return Accepted{std::move(response.id), std::move(token)};
+    return Accepted{std::move(response.id), std::move(token), std::move(response.headline)};
 }
 
 SubmitOutcome from(const Redirect& redirect) {
@@ -72,6 +72,16 @@ bool usable_result_id(std::string_view id) {
 
 SubmitOutcome outcome_from_exchange(const HttpExchange& exchange) {
     return std::visit([](const auto& e) { return from(e); }, exchange);
+}
+
+FormOutcome form_outcome(const HttpExchange& exchange) {
+    if (const auto* reply = std::get_if<Reply>(&exchange)) {
+        return FormAnswer{reply->status};
+    }
+    if (const auto* body = std::get_if<BodyFailure>(&exchange)) {
+        return FormAnswer{body->status};
+    }
+    return Failed{fill_first(kConnectFailed, std::get<SendFailure>(exchange).description)};
 }
 
 }  // namespace calorimon

@@ -41,4 +41,8 @@ bool usable_result_id(std::string_view id);
 // for any other status, Redirected for a redirect, Failed otherwise.
 SubmitOutcome outcome_from_exchange(const HttpExchange& exchange);
 
+// Returns what one exchange of a form comes to: the answer's status when a whole answer or at
+// least its head arrived, Failed ("Failed to connect to Calorimon API: ...") otherwise.
+FormOutcome form_outcome(const HttpExchange& exchange);
+
 }  // namespace calorimon

@@ -1,5 +1,6 @@
 #include "cli/submit/indented_json.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -104,9 +105,34 @@ bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Returns how many bytes the plain value that starts at `at` takes (a string with its quotes).
+std::size_t value_length(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    if (end < text.size() && text[end] == '"') {
+        for (++end; end < text.size() && text[end] != '"'; ++end) {
+            end += text[end] == '\\' ? 1 : 0;
+        }
+        return std::min(end + 1, text.size()) - at;
+    }
+    while (end < text.size() && text[end] != ',' && text[end] != ']' && !is_space(text[end])) {
+        ++end;
+    }
+    return end - at;
+}
+
+// Returns the columns of the text's last line: its characters, not its bytes.
+std::size_t last_line_columns(const std::string& text) {
+    const std::size_t start = text.rfind('\n');
+    std::size_t columns = 0;
+    for (std::size_t i = start == std::string::npos ? 0 : start + 1; i < text.size(); ++i) {
+        columns += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return columns;
+}
+
 }  // namespace
 
-std::string indented_json(std::string_view compact) {
+std::string indented_json(std::string_view compact, std::size_t width) {
     const std::vector<bool> flat = flat_arrays(compact);
     std::vector<bool> levels;  // per open container: whether it is a flat array
     std::string out;
@@ -143,7 +169,14 @@ std::string indented_json(std::string_view compact) {
         } else if (c == ',') {
             out.push_back(',');
             if (!levels.empty() && levels.back()) {
-                out.push_back(' ');
+                const bool fits =
+                    width == 0 ||
+                    last_line_columns(out) + 1 + value_length(compact, i) + 1 <= width;
+                if (fits) {
+                    out.push_back(' ');
+                } else {
+                    new_line();
+                }
             } else {
                 new_line();
             }

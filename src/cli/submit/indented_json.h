@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,8 @@ namespace calorimon {
 // array of plain values on one line with ", " between them; "{}" and "[]" as they are. Inside
 // strings DEL, the C1 controls and the bidirectional and line-separator characters (U+202A to
 // U+202E, U+2066 to U+2069, U+2028, U+2029) are written as "\u" escapes. The result parses to the
-// same JSON value as the input.
-std::string indented_json(std::string_view compact);
+// same JSON value as the input. With a width, an array of plain values that would run past that
+// many columns goes on over further lines, one level deeper, broken only between its values.
+std::string indented_json(std::string_view compact, std::size_t width = 0);
 
 }  // namespace calorimon

@@ -23,22 +23,17 @@ std::string success_line(const Console& console, std::string_view label, std::st
     return "  " + check_mark(console) + " " + std::string(label) + "\n    " + shown + "\n";
 }
 
-std::string delete_line(const Console& console, std::string_view text, std::string_view link,
-                        std::string_view token) {
+std::string headline_lines(const Console& console, std::string_view headline) {
+    return wrap_words(terminal_text(headline), console.columns(Stream::Out), "    ");
+}
+
+std::string delete_lines(const Console& console, std::string_view open_page, std::string_view link,
+                         std::string_view enter_token, std::string_view token) {
+    const std::size_t width = console.columns(Stream::Out);
     const std::string shown_link =
         console.paint(Stream::Out, terminal_text(link), fmt::fg(fmt::terminal_color::cyan));
-    const std::string values[] = {shown_link, terminal_text(token)};
-    std::string line = "    ";
-    std::size_t start = 0;
-    for (const std::string& value : values) {
-        const std::size_t at = text.find("{}", start);
-        if (at == std::string_view::npos) {
-            break;
-        }
-        line.append(text.substr(start, at - start)).append(value);
-        start = at + 2;
-    }
-    return line.append(text.substr(start)) + "\n";
+    return wrap_words(open_page, width, "    ") + "    " + shown_link + "\n" +
+           wrap_words(enter_token, width, "    ") + "    " + terminal_text(token) + "\n";
 }
 
 std::string failure_line(const Console& console, std::string_view label, std::string_view text) {

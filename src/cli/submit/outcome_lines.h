@@ -15,11 +15,15 @@ namespace calorimon {
 // the link in cyan.
 std::string success_line(const Console& console, std::string_view label, std::string_view link);
 
-// Returns "    {text}\n" for standard output, after a success line: the catalog text with its first
-// "{}" the delete page's link (in cyan) and its second the delete token, so that the token is
-// never part of a link.
-std::string delete_line(const Console& console, std::string_view text, std::string_view link,
-                        std::string_view token);
+// Returns the service's verdict on a result for standard output, after its success line: its
+// words on lines indented by four spaces that fit the terminal's width.
+std::string headline_lines(const Console& console, std::string_view headline);
+
+// Returns how to delete a result, for standard output after its success line: `open_page` wrapped
+// to the terminal's width, the delete page's link (in cyan) on a line of its own, `enter_token`
+// wrapped, and the token on a line of its own; neither the link nor the token is ever broken.
+std::string delete_lines(const Console& console, std::string_view open_page, std::string_view link,
+                         std::string_view enter_token, std::string_view token);
 
 // Returns "  ✗ {label} {text}\n" for standard error.
 std::string failure_line(const Console& console, std::string_view label, std::string_view text);

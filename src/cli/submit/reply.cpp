@@ -130,9 +130,12 @@ std::variant<SubmissionResponse, ReplyError> read_submission_response(std::strin
     if (!finder.found()) {
         return ReplyError{"missing field \"id\""};
     }
+    // The body was read above: nothing below can fail.
     StringMemberFinder token("deleteToken", true);
-    read_with(token, body);  // the body was read above: nothing here can fail
-    return SubmissionResponse{*finder.found(), token.found()};
+    read_with(token, body);
+    StringMemberFinder headline("headline", true);
+    read_with(headline, body);
+    return SubmissionResponse{*finder.found(), token.found(), headline.found()};
 }
 
 std::string refusal_message(std::string_view body_text) {

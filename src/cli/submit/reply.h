@@ -14,8 +14,8 @@ struct ReplyError {
 };
 
 // Returns the reply of a successful exchange when the body is exactly one JSON object holding one
-// string member "id", with its string member "deleteToken" when it has one (anything else there
-// is taken as no token); otherwise the reader's description of the problem.
+// string member "id", with its string members "deleteToken" and "headline" when it has them
+// (anything else there is taken as absent); otherwise the reader's description of the problem.
 std::variant<SubmissionResponse, ReplyError> read_submission_response(std::string_view body);
 
 // Returns the message of a refusal: the body's top-level "error" string when the body is such a

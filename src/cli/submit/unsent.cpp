@@ -23,16 +23,21 @@ bool is_kept_name(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::string> unsent_folder(const Environment& env) {
+std::optional<std::string> state_folder(const Environment& env) {
     const std::optional<std::string> state = env.get("XDG_STATE_HOME");
     if (state && !state->empty() && state->front() == '/') {
-        return *state + "/calorimon/unsent";
+        return *state + "/calorimon";
     }
     const std::optional<std::string> home = env.get("HOME");
     if (home && !home->empty() && home->front() == '/') {
-        return *home + "/.local/state/calorimon/unsent";
+        return *home + "/.local/state/calorimon";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> unsent_folder(const Environment& env) {
+    const std::optional<std::string> state = state_folder(env);
+    return state ? std::optional<std::string>(*state + "/unsent") : std::nullopt;
 }
 
 std::string unsent_name_stem(std::string_view local_timestamp) {

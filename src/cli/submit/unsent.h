@@ -15,8 +15,11 @@ namespace calorimon {
 // The most results kept unsent; keeping one more drops the oldest.
 inline constexpr std::size_t kMaxUnsent = 50;
 
-// Returns the folder of results kept unsent: "calorimon/unsent" below XDG_STATE_HOME when that is
-// an absolute path, else below HOME's ".local/state"; nullopt when neither gives one.
+// Returns the tool's own folder: "calorimon" below XDG_STATE_HOME when that is an absolute path,
+// else below HOME's ".local/state"; nullopt when neither gives one.
+std::optional<std::string> state_folder(const Environment& env);
+
+// Returns the folder of results kept unsent: "unsent" in the state folder.
 std::optional<std::string> unsent_folder(const Environment& env);
 
 // Returns the file name a result kept at a local time "YYYY-MM-DD hh:mm:ss" starts with:

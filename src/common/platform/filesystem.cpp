@@ -196,6 +196,28 @@ FileError error_of(int error) {
 
 }  // namespace
 
+std::optional<FileError> Filesystem::replace_file(std::string_view path, std::string_view contents,
+                                                  unsigned mode) const {
+    const std::string real = resolve(path);
+    std::string temporary = real + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return error_of(errno);
+    }
+    int error = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? write_all(fd, contents) : errno;
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), real.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return error_of(error);
+    }
+    return std::nullopt;
+}
+
 std::optional<FileError> Filesystem::remove_file(std::string_view path) const {
     if (::unlink(resolve(path).c_str()) != 0) {
         return error_of(errno);

@@ -35,7 +35,7 @@ struct FileError {
 
 // Access to the machine's files below a root directory: "/" in production, a fixture tree in
 // tests. Paths are absolute ("/proc/stat") and are resolved below the root. Reads never change
-// anything; the writes create what is missing, never replacing a file, and remove a file.
+// anything; the writes create what is missing, replace a file whole, and remove a file.
 class Filesystem {
   public:
     static constexpr std::size_t kMaxRead = 1024 * 1024;
@@ -76,6 +76,11 @@ class Filesystem {
     std::optional<FileError> write_new_file(std::string_view path, std::string_view text,
                                             unsigned mode) const;
 
+    // Puts a file holding the contents, with the mode, in place of the path's file (or where there
+    // is none) as one step: it is written whole under a temporary name in the same folder, flushed
+    // to the disk and renamed over the path, so that readers see the old file or the new one.
+    std::optional<FileError> replace_file(std::string_view path, std::string_view contents,
+                                          unsigned mode) const;
     // Removes the file.
     std::optional<FileError> remove_file(std::string_view path) const;
 

@@ -11,6 +11,7 @@ namespace calorimon {
 struct Accepted {
     std::string id;
     std::optional<std::string> delete_token = {};  // what deletes it, when the service gave one
+    std::optional<std::string> headline = {};  // the result's verdict, when the service gave one
 };
 // The service answered with a status outside 200 to 299.
 struct Rejected {
@@ -30,7 +31,7 @@ struct Redirected {
 
 // Return whether two outcomes of one kind carry the same values.
 inline bool operator==(const Accepted& a, const Accepted& b) {
-    return a.id == b.id && a.delete_token == b.delete_token;
+    return a.id == b.id && a.delete_token == b.delete_token && a.headline == b.headline;
 }
 inline bool operator==(const Rejected& a, const Rejected& b) {
     return a.message == b.message && a.status == b.status;
@@ -44,12 +45,22 @@ inline bool operator==(const Redirected& a, const Redirected& b) {
 
 using SubmitOutcome = std::variant<Accepted, Rejected, Failed, Redirected>;
 
-// Posts JSON documents.
+// The status of the service's answer to a form.
+struct FormAnswer {
+    std::uint16_t status = 0;
+};
+// The answer to a form, or why none came.
+using FormOutcome = std::variant<FormAnswer, Failed>;
+
+// Posts JSON documents and forms to the service.
 class HttpClient {
   public:
     virtual ~HttpClient() = default;
     // Posts the body to the URL and returns what came of it; never throws.
     virtual SubmitOutcome post_document(const std::string& url, const std::string& body) = 0;
+    // Posts the form body (application/x-www-form-urlencoded) to the URL and returns the status
+    // of the answer; never throws.
+    virtual FormOutcome post_form(const std::string& url, const std::string& body) = 0;
 };
 
 }  // namespace calorimon

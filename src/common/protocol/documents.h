@@ -150,6 +150,7 @@ std::string to_json(const DebugLogPayload& payload);
 struct SubmissionResponse {
     std::string id;
     std::optional<std::string> deleteToken = {};  // what deletes it; older services leave it out
+    std::optional<std::string> headline = {};  // the result's verdict; older services leave it out
 };
 
 }  // namespace calorimon

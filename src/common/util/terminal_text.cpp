@@ -104,3 +104,70 @@ std::string terminal_text(std::string_view text, std::size_t limit) {
 }
 
 }  // namespace calorimon
+
+namespace calorimon {
+namespace {
+
+bool in(char32_t c, char32_t low, char32_t high) {
+    return c >= low && c <= high;
+}
+
+bool combining(char32_t c) {
+    return in(c, 0x0300, 0x036F) || in(c, 0x0610, 0x061A) || in(c, 0x064B, 0x065F) || c == 0x0670 ||
+           in(c, 0x06D6, 0x06ED) || in(c, 0x200B, 0x200F) || in(c, 0xFE00, 0xFE0F);
+}
+
+bool wide(char32_t c) {
+    return in(c, 0x1100, 0x115F) || in(c, 0x2E80, 0x303E) || in(c, 0x3041, 0x33FF) ||
+           in(c, 0x3400, 0x4DBF) || in(c, 0x4E00, 0x9FFF) || in(c, 0xA000, 0xA4CF) ||
+           in(c, 0xAC00, 0xD7A3) || in(c, 0xF900, 0xFAFF) || in(c, 0xFE30, 0xFE4F) ||
+           in(c, 0xFF00, 0xFF60) || in(c, 0xFFE0, 0xFFE6) || in(c, 0x1F300, 0x1F64F) ||
+           in(c, 0x20000, 0x3FFFD);
+}
+
+}  // namespace
+
+char32_t next_code_point(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1   ? lead
+                     : length == 2 ? lead & 0x1Fu
+                     : length == 3 ? lead & 0x0Fu
+                                   : lead & 0x07u;
+    for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
+        point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+    }
+    at += length;
+    return point;
+}
+
+std::size_t display_width(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = next_code_point(text, at);
+        width += combining(c) ? 0 : wide(c) ? 2 : 1;
+    }
+    return width;
+}
+
+std::string wrap_words(std::string_view text, std::size_t width, std::string_view indent) {
+    std::string wrapped;
+    std::size_t used = 0;  // columns on the current line; 0 before its first word
+    const std::size_t margin = display_width(indent);
+    for (const std::string_view word : split_words(text)) {
+        const std::size_t columns = display_width(word);
+        if (used != 0 && used + 1 + columns <= width) {
+            wrapped.append(" ").append(word);
+            used += 1 + columns;
+            continue;
+        }
+        if (used != 0) {
+            wrapped += "\n";
+        }
+        wrapped.append(indent).append(word);
+        used = margin + columns;
+    }
+    return used == 0 ? wrapped : wrapped + "\n";
+}
+
+}  // namespace calorimon

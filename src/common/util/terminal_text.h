@@ -20,3 +20,19 @@ inline constexpr std::size_t kShownCharacters = 300;
 std::string terminal_text(std::string_view text, std::size_t limit = kShownCharacters);
 
 }  // namespace calorimon
+
+namespace calorimon {
+
+// Returns the code point that starts at `at` in valid UTF-8 and moves `at` past it.
+char32_t next_code_point(std::string_view text, std::size_t& at);
+
+// Returns how many terminal columns valid UTF-8 text takes: two for a wide East Asian character,
+// none for a combining mark, one for any other character.
+std::size_t display_width(std::string_view text);
+
+// Returns the text's words (split at Unicode white space) put on lines that each start with
+// `indent` and fit `width` columns, indent included, every line ending in "\n"; a word wider than
+// that is never broken but stands alone on its line. Nothing for a text without words.
+std::string wrap_words(std::string_view text, std::size_t width, std::string_view indent);
+
+}  // namespace calorimon

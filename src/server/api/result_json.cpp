@@ -113,8 +113,13 @@ std::string id_json(std::string_view id) {
     return dumped(Json{{"id", std::string(id)}});
 }
 
-std::string accepted_json(std::string_view id, std::string_view delete_token) {
-    return dumped(Json{{"id", std::string(id)}, {"deleteToken", std::string(delete_token)}});
+std::string accepted_json(std::string_view id, std::string_view delete_token,
+                          const std::optional<std::string>& headline) {
+    Json answer{{"id", std::string(id)}, {"deleteToken", std::string(delete_token)}};
+    if (headline) {
+        answer["headline"] = *headline;
+    }
+    return dumped(answer);
 }
 
 std::string error_json(std::string_view message) {

@@ -15,8 +15,10 @@ namespace calorimon::server {
 // Returns {"id":"..."}.
 std::string id_json(std::string_view id);
 
-// Returns {"id":"...","deleteToken":"..."}: the answer to a new upload.
-std::string accepted_json(std::string_view id, std::string_view delete_token);
+// Returns {"id":"...","deleteToken":"..."}: the answer to a new upload, with "headline" after
+// them when there is one.
+std::string accepted_json(std::string_view id, std::string_view delete_token,
+                          const std::optional<std::string>& headline = std::nullopt);
 
 // Returns {"error":"..."}.
 std::string error_json(std::string_view message);

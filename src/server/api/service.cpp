@@ -25,6 +25,7 @@
 #include "server/http/form.h"
 #include "server/http/request_rules.h"
 #include "server/pages/badge.h"
+#include "server/pages/headline.h"
 #include "server/pages/page_text.h"
 #include "server/pages/page_texts.h"
 #include "server/pages/pages.h"
@@ -43,18 +44,22 @@ void log_line(const std::string& line) {
     static_cast<void>(written);
 }
 
-// Turns the store's answer to an upload into the HTTP answer: a new upload's with its delete
-// token, an equal earlier upload's without (its token was answered to its first sender).
-AddDone answer_added(Respond done, std::string delete_token) {
-    return [done = std::move(done), delete_token = std::move(delete_token)](AddOutcome outcome) {
+// Turns the store's answer to an upload into the HTTP answer: a new upload's from `answer_new`
+// (with its delete token), an equal earlier upload's id alone (its token was answered to its
+// first sender).
+AddDone answer_added(Respond done, std::function<void(const std::string&, Respond)> answer_new) {
+    return [done = std::move(done), answer_new = std::move(answer_new)](AddOutcome outcome) {
         if (auto* problem = std::get_if<StoreFailure>(&outcome)) {
             log_line("store: " + problem->message + "\n");
             done(upload_failure_response(*problem));
             return;
         }
         const Added& added = std::get<Added>(outcome);
-        done(added.duplicate ? json_response(200, id_json(added.id))
-                             : json_response(201, accepted_json(added.id, delete_token)));
+        if (added.duplicate) {
+            done(json_response(200, id_json(added.id)));
+            return;
+        }
+        answer_new(added.id, done);
     };
 }
 
@@ -527,7 +532,34 @@ void Service::post_submission(const Request& request, Respond done) const {
     ResultFigures figures = figures_of(payload);
     store_.add_submission(
         {std::move(*arrival), std::move(reasons), std::move(payload), std::move(figures)},
-        watch_.watch(SUBMISSIONS_TABLE, answer_added(std::move(done), std::move(*token))));
+        watch_.watch(SUBMISSIONS_TABLE,
+                     answer_added(std::move(done), [this, token = std::move(*token),
+                                                    lang = page_choice(request.head).language.lang](
+                                                       const std::string& id, Respond respond) {
+                         answer_new_result(id, token, lang, std::move(respond));
+                     })));
+}
+
+void Service::answer_new_result(const std::string& id, const std::string& token, Lang lang,
+                                Respond done) const {
+    const auto answer = [this, id, token, lang, done] {
+        done(json_response(201, accepted_json(id, token, headline_sentence(id, lang))));
+    };
+    if (!pool_.post(answer)) {
+        done(json_response(201, accepted_json(id, token, std::nullopt)));
+    }
+}
+
+std::optional<std::string> Service::headline_sentence(const std::string& id, Lang lang) const {
+    const PageLanguage language{lang, false};
+    auto read = read_compared(id, KeptAnswer::ResultPage, Response{}, language);
+    const auto* compared = std::get_if<Compared>(&read);
+    if (compared == nullptr) {
+        return std::nullopt;
+    }
+    const Comparison& comparison = compared->comparison;
+    return to_valid_utf8(
+        headline_of(compared->result, comparison, comparison.figures, page_texts(lang)).sentence);
 }
 
 void Service::post_debug_log(const Request& request, Respond done) const {
@@ -546,7 +578,11 @@ void Service::post_debug_log(const Request& request, Respond done) const {
     }
     store_.add_debug_log(
         {std::move(*arrival), std::move(payload)},
-        watch_.watch(DEBUG_LOGS_TABLE, answer_added(std::move(done), std::move(*token))));
+        watch_.watch(DEBUG_LOGS_TABLE,
+                     answer_added(std::move(done), [token = std::move(*token)](
+                                                       const std::string& id, Respond respond) {
+                         respond(json_response(201, accepted_json(id, token)));
+                     })));
 }
 
 void Service::serve(KeptAnswer kind, const std::string& name, const Respond& done,
@@ -986,7 +1022,8 @@ Response Service::make_delete_form(Upload kind, const std::string& id,
         return read_failed(page_of(kind), *problem, language);
     }
     return delete_page_response(
-        200, delete_page(subject_of(kind), delete_action(kind, id, language), "", language));
+        200, delete_page(subject_of(kind), delete_action(kind, id, language), "", language,
+                         upload_names(kind, id, language)));
 }
 
 void Service::delete_with_token(Upload kind, const Request& request, Respond done) const {
@@ -1019,9 +1056,9 @@ Response Service::delete_owned(Upload kind, const std::string& id, const std::st
     const DeleteSubject subject = subject_of(kind);
     if (!token_matches(token, hash)) {
         const PageTexts& t = page_texts(language.lang);
-        return delete_page_response(403,
-                                    delete_page(subject, delete_action(kind, id, language),
-                                                std::string(t.*subject.wrong_token), language));
+        return delete_page_response(403, delete_page(subject, delete_action(kind, id, language),
+                                                     std::string(t.*subject.wrong_token), language,
+                                                     upload_names(kind, id, language)));
     }
     auto deleted = store_.delete_upload(kind, id, hash);
     if (std::holds_alternative<NotFound>(deleted)) {
@@ -1033,6 +1070,16 @@ Response Service::delete_owned(Upload kind, const std::string& id, const std::st
     forget_deleted(kind, id);
     watch_.note_deleted(kind == Upload::Result ? SUBMISSIONS_TABLE : DEBUG_LOGS_TABLE);
     return delete_page_response(200, deleted_page(subject, language));
+}
+
+std::string Service::upload_names(Upload kind, const std::string& id,
+                                  const PageLanguage& language) const {
+    if (kind != Upload::Result) {
+        return {};
+    }
+    auto found = store_.find_submission(id);
+    const auto* result = std::get_if<StoredSubmission>(&found);
+    return result != nullptr ? result_names(*result, page_texts(language.lang)) : std::string();
 }
 
 void Service::forget_deleted(Upload kind, const std::string& id) const {

@@ -136,6 +136,10 @@ class Service final : public Handler {
                               const PageLanguage& language) const;
     Response delete_owned(Upload kind, const std::string& id, const std::string& token,
                           const PageLanguage& language) const;
+    // Returns which result a delete page deletes, in words; empty for a debug log or when the
+    // result cannot be read.
+    std::string upload_names(Upload kind, const std::string& id,
+                             const PageLanguage& language) const;
     // Forgets every kept answer that may hold the deleted upload.
     void forget_deleted(Upload kind, const std::string& id) const;
     Response make_model_page(ModelKind kind, const std::string& model,
@@ -150,6 +154,13 @@ class Service final : public Handler {
                          const PageLanguage& language = {}) const;
 
     void post_submission(const Request& request, Respond done) const;
+    // Answers a new result's upload with 201: its id, delete token and headline in the language,
+    // worked out on the store's threads (left out when they are busy or the read fails).
+    void answer_new_result(const std::string& id, const std::string& token, Lang lang,
+                           Respond done) const;
+    // Returns the first sentence of the result's page in the language; nullopt when it cannot be
+    // read.
+    std::optional<std::string> headline_sentence(const std::string& id, Lang lang) const;
     void post_debug_log(const Request& request, Respond done) const;
     void get_result(const Request& request, Respond done) const;
     void get_debug_log(const Request& request, Respond done) const;

@@ -391,6 +391,17 @@ constexpr PageTexts german() {
     t.deleted_title = "Gelöscht";
     t.deleted_result = "Das Ergebnis wurde endgültig gelöscht.";
     t.deleted_debug = "Das Debug-Protokoll wurde endgültig gelöscht.";
+    t.delete_this_result = "Dieses Ergebnis löschen";
+    t.delete_result_names =
+        "Gelöscht wird das Ergebnis von {1} ({2}-Test), gesendet {3}, Kühlung: {4}.";
+    t.start_heading = "Den eigenen Rechner messen";
+    t.start_what =
+        "Das Werkzeug calorimon erkennt CPU und GPU, lastet sie einige Minuten aus und zeichnet "
+        "dabei ihre Temperaturen auf, sendet das Ergebnis hierher und zeigt sein Urteil und seinen "
+        "Link.";
+    t.start_package = "Aus dem Debian-Paket installieren:";
+    t.start_source = "oder im Quellordner mit zwei Befehlen bauen:";
+    t.start_run = "Dann im Terminal starten; es fragt, was getestet werden soll:";
     return t;
 }
 

@@ -368,6 +368,15 @@ constexpr PageTexts english() {
     t.deleted_title = "Deleted";
     t.deleted_result = "The result was deleted for good.";
     t.deleted_debug = "The debug log was deleted for good.";
+    t.delete_this_result = "Delete this result";
+    t.delete_result_names = "This deletes the result of {1} ({2} test), sent {3}, cooling: {4}.";
+    t.start_heading = "Measure your own machine";
+    t.start_what =
+        "The calorimon tool detects your CPU and GPU, loads them for a few minutes while it "
+        "records their temperatures, then sends the result here and prints its verdict and link.";
+    t.start_package = "Install it from its Debian package:";
+    t.start_source = "or build it from its source folder with two commands:";
+    t.start_run = "Then run it in a terminal; it asks what to test:";
     return t;
 }
 

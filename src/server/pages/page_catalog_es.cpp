@@ -398,6 +398,17 @@ constexpr PageTexts spanish() {
     t.deleted_title = "Eliminado";
     t.deleted_result = "El resultado se eliminó para siempre.";
     t.deleted_debug = "El registro de depuración se eliminó para siempre.";
+    t.delete_this_result = "Borrar este resultado";
+    t.delete_result_names =
+        "Esto borra el resultado de {1} (prueba {2}), enviado {3}, refrigeración: {4}.";
+    t.start_heading = "Mide tu propia máquina";
+    t.start_what =
+        "La herramienta calorimon detecta tu CPU y tu GPU, las carga unos minutos mientras "
+        "registra sus temperaturas, y luego envía el resultado aquí y muestra su veredicto y su "
+        "enlace.";
+    t.start_package = "Instálala desde su paquete Debian:";
+    t.start_source = "o compílala desde su carpeta de código con dos órdenes:";
+    t.start_run = "Después ejecútala en una terminal; pregunta qué probar:";
     return t;
 }
 

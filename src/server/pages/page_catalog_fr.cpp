@@ -399,6 +399,16 @@ constexpr PageTexts french() {
     t.deleted_title = "Supprimé";
     t.deleted_result = "Le résultat a été supprimé définitivement.";
     t.deleted_debug = "Le journal de débogage a été supprimé définitivement.";
+    t.delete_this_result = "Supprimer ce résultat";
+    t.delete_result_names =
+        "Ceci supprime le résultat de {1} (test {2}), envoyé {3}, refroidissement : {4}.";
+    t.start_heading = "Mesurez votre propre machine";
+    t.start_what =
+        "L'outil calorimon détecte votre CPU et votre GPU, les charge quelques minutes en relevant "
+        "leurs températures, puis envoie le résultat ici et affiche son verdict et son lien.";
+    t.start_package = "Installez-le depuis son paquet Debian :";
+    t.start_source = "ou compilez-le depuis son dossier source en deux commandes :";
+    t.start_run = "Puis lancez-le dans un terminal ; il demande quoi tester :";
     return t;
 }
 

@@ -358,6 +358,15 @@ constexpr PageTexts korean() {
     t.deleted_title = "삭제됨";
     t.deleted_result = "결과가 영구히 삭제되었습니다.";
     t.deleted_debug = "디버그 로그가 영구히 삭제되었습니다.";
+    t.delete_this_result = "이 결과 삭제";
+    t.delete_result_names = "{1}의 결과({2} 테스트, {3}에 보냄, 냉각: {4})를 삭제합니다.";
+    t.start_heading = "내 컴퓨터 측정하기";
+    t.start_what =
+        "calorimon 도구는 CPU와 GPU를 감지하고 몇 분 동안 부하를 주며 온도를 기록한 뒤, 결과를 "
+        "여기로 보내고 판정과 링크를 출력합니다.";
+    t.start_package = "데비안 패키지로 설치하세요:";
+    t.start_source = "또는 소스 폴더에서 명령 두 개로 빌드하세요:";
+    t.start_run = "그런 다음 터미널에서 실행하면 무엇을 테스트할지 묻습니다:";
     return t;
 }
 

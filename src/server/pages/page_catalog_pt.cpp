@@ -389,6 +389,17 @@ constexpr PageTexts portuguese() {
     t.deleted_title = "Eliminado";
     t.deleted_result = "O resultado foi eliminado de vez.";
     t.deleted_debug = "O registo de depuração foi eliminado de vez.";
+    t.delete_this_result = "Apagar este resultado";
+    t.delete_result_names =
+        "Isto apaga o resultado de {1} (teste {2}), enviado {3}, refrigeração: {4}.";
+    t.start_heading = "Meça a sua própria máquina";
+    t.start_what =
+        "A ferramenta calorimon detecta sua CPU e sua GPU, carrega-as por alguns minutos enquanto "
+        "registra as temperaturas, depois envia o resultado para cá e mostra seu veredito e seu "
+        "link.";
+    t.start_package = "Instale-a pelo pacote Debian:";
+    t.start_source = "ou compile-a na pasta do código-fonte com dois comandos:";
+    t.start_run = "Depois execute-a num terminal; ela pergunta o que testar:";
     return t;
 }
 

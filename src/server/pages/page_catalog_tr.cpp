@@ -380,6 +380,15 @@ constexpr PageTexts turkish() {
     t.deleted_title = "Silindi";
     t.deleted_result = "Sonuç kalıcı olarak silindi.";
     t.deleted_debug = "Hata ayıklama günlüğü kalıcı olarak silindi.";
+    t.delete_this_result = "Bu sonucu sil";
+    t.delete_result_names = "Bu, {1} sonucunu siler ({2} testi), gönderildi {3}, soğutma: {4}.";
+    t.start_heading = "Kendi makinenizi ölçün";
+    t.start_what =
+        "calorimon aracı CPU ve GPU'nuzu algılar, sıcaklıklarını kaydederken onları birkaç dakika "
+        "yükler, ardından sonucu buraya gönderir ve kararını ve bağlantısını yazar.";
+    t.start_package = "Debian paketinden kurun:";
+    t.start_source = "ya da kaynak klasöründe iki komutla derleyin:";
+    t.start_run = "Sonra bir terminalde çalıştırın; neyi test edeceğini sorar:";
     return t;
 }
 

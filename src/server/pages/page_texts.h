@@ -301,7 +301,14 @@ namespace calorimon::server {
     X(delete_debug_wrong_token)      \
     X(deleted_title)                 \
     X(deleted_result)                \
-    X(deleted_debug)
+    X(deleted_debug)                 \
+    X(delete_this_result)            \
+    X(delete_result_names)           \
+    X(start_heading)                 \
+    X(start_what)                    \
+    X(start_package)                 \
+    X(start_source)                  \
+    X(start_run)
 
 // The texts of the pages in one language.
 struct PageTexts {

@@ -768,6 +768,7 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     d.set("has_previous", previous.has_value());
     d.set("compare_href",
           previous ? page_link(compare_path({*previous, result.id}), language) : std::string());
+    d.set("delete_href", page_link(fill_first(RESULT_DELETE_PATH, result.id), language));
     return page(fill_numbered(t.result_title, {subject, test}), render("result", d), headline,
                 language);
 }
@@ -840,9 +841,13 @@ std::string trouble_page(PageText heading, PageText message, const PageLanguage&
 }
 
 std::string delete_page(const DeleteSubject& subject, std::string_view action,
-                        std::string_view refused, const PageLanguage& language) {
+                        std::string_view refused, const PageLanguage& language,
+                        std::string_view names) {
     const PageTexts& t = page_texts(language.lang);
     mu::data d = page_data(language);
+    if (!names.empty()) {
+        d.set("names", std::string(names));
+    }
     d.set("heading", std::string(t.*subject.title));
     d.set("permanent", std::string(t.*subject.permanent));
     d.set("token_note", std::string(t.*subject.token_note));
@@ -853,6 +858,19 @@ std::string delete_page(const DeleteSubject& subject, std::string_view action,
     }
     return page(std::string(t.*subject.title), render("delete", d),
                 std::string(t.*subject.description), language);
+}
+
+std::string result_names(const StoredSubmission& result, const PageTexts& t) {
+    const SubmissionPayload& p = result.payload;
+    const std::string part = main_part(p);
+    const auto& model = part == "gpu" ? p.gpuModel : p.cpuModel;
+    const std::string cooling = p.coolingModel  ? shown(*p.coolingModel)
+                                : p.coolingType ? shown(cooling_words(p.coolingType, t))
+                                                : std::string(t.not_given);
+    return fill_numbered(
+        t.delete_result_names,
+        {shown_or(model, part == "gpu" ? t.unknown_gpu : t.unknown_cpu),
+         test_words(shown(p.testType), t), in_line(second_text(result.received_ms), t), cooling});
 }
 
 std::string deleted_page(const DeleteSubject& subject, const PageLanguage& language) {

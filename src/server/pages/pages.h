@@ -94,9 +94,14 @@ inline constexpr DeleteSubject DEBUG_LOG_DELETE_SUBJECT = {&PageTexts::delete_de
                                                            false};
 
 // Returns the page with the form that deletes an upload with its token, posting to `action`;
-// `refused` says above the form why the last try failed (empty: nothing to say).
+// `refused` says above the form why the last try failed and `names` which upload it deletes
+// (empty: nothing to say).
 std::string delete_page(const DeleteSubject& subject, std::string_view action,
-                        std::string_view refused, const PageLanguage& language);
+                        std::string_view refused, const PageLanguage& language,
+                        std::string_view names = {});
+
+// Returns which result a delete page deletes, in words: its model, test, time and cooling.
+std::string result_names(const StoredSubmission& result, const PageTexts& t);
 
 // Returns the page that says the upload was deleted.
 std::string deleted_page(const DeleteSubject& subject, const PageLanguage& language);

@@ -33,6 +33,9 @@ class ScriptedHttp final : public HttpClient {
         const auto answer = answers.find(url);
         return answer != answers.end() ? answer->second : SubmitOutcome{Failed{"refused"}};
     }
+    FormOutcome post_form(const std::string&, const std::string&) override {
+        return Failed{"no forms here"};
+    }
     std::map<std::string, SubmitOutcome> answers;
     std::vector<std::pair<std::string, std::string>> posts;
 };

@@ -9,6 +9,7 @@
 #include "cli/app/session.h"
 #include "cli/i18n/catalog.h"
 #include "cli/submit/indented_json.h"
+#include "cli/submit/sent.h"
 #include "cli/submit/unsent.h"
 #include "common/steady/steady.h"
 #include "common/util/text.h"
@@ -42,8 +43,14 @@ class RecordingHttp final : public HttpClient {
         posts.emplace_back(url, body);
         return answer;
     }
+    FormOutcome post_form(const std::string& url, const std::string& body) override {
+        forms.emplace_back(url, body);
+        return form_answer;
+    }
     std::vector<std::pair<std::string, std::string>> posts;
+    std::vector<std::pair<std::string, std::string>> forms;
     SubmitOutcome answer = Failed{"unreachable"};
+    FormOutcome form_answer = Failed{"unreachable"};
 };
 
 struct StressCall {
@@ -71,7 +78,7 @@ class Flow : public ::testing::Test {
             diagnosed.push_back(api_url.value_or("no upload"));
         };
         world.deliver = [this](HttpClient&, Console&, const Messages&, const std::string& api_url,
-                               const SubmissionPayload& payload) {
+                               const SubmissionPayload& payload, Lang) {
             deliveries.push_back({api_url, payload});
             return Delivery{delivered_link, keep_delivery};
         };
@@ -465,7 +472,7 @@ TEST_F(Flow, RealDeliveryPostsToTheEndpointAndTheFlowOpensItsLink) {
                    "x", "--ambient-temp", "20", "--api-url", "http://127.0.0.1:9/api/submissions"}),
               0);
     ASSERT_EQ(http.posts.size(), 1U);
-    EXPECT_EQ(http.posts[0].first, "http://127.0.0.1:9/api/submissions");
+    EXPECT_EQ(http.posts[0].first, "http://127.0.0.1:9/api/submissions?lang=en");
     EXPECT_NE(http.posts[0].second.find("\"sessionId\":\"" +
                                         compute_session_id("testhost", std::nullopt) + "\""),
               std::string::npos)
@@ -636,8 +643,9 @@ TEST_F(Unsent, ResendSendsEachAndRemovesWhatWasAccepted) {
     http.answer = Accepted{"r9"};
     EXPECT_EQ(run({"--resend", "--api-url", "http://127.0.0.1:9/"}), 0);
     ASSERT_EQ(http.posts.size(), 2U);
-    EXPECT_EQ(http.posts[0], std::make_pair(std::string("http://127.0.0.1:9/api/submissions"),
-                                            std::string("{\"a\":1}")));
+    EXPECT_EQ(http.posts[0],
+              std::make_pair(std::string("http://127.0.0.1:9/api/submissions?lang=en"),
+                             std::string("{\"a\":1}")));
     EXPECT_EQ(http.posts[1].second, "{\"b\":2}");
     EXPECT_TRUE(kept().empty());
     EXPECT_EQ(console.out_text(),
@@ -787,6 +795,143 @@ TEST(Payload, CarriesHardwareAndReadings) {
     EXPECT_EQ(p.testDuration, std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(p.sessionId, "cli-x");
     EXPECT_TRUE(p.sessionKeyed);
+}
+
+// The results this machine sent: kept by a run, listed by --mine, deleted by --delete.
+class Sent : public Unsent {
+  protected:
+    void SetUp() override {
+        Unsent::SetUp();
+        world.deliver = World{Platform{fs, commands, console, clock, clock}, env, http, ""}.deliver;
+    }
+    std::vector<SentResult> sent() const {
+        auto read = SentList(fs, "/state/calorimon/sent").read();
+        EXPECT_TRUE(std::holds_alternative<std::vector<SentResult>>(read));
+        return std::holds_alternative<std::vector<SentResult>>(read)
+                   ? std::get<std::vector<SentResult>>(read)
+                   : std::vector<SentResult>{};
+    }
+    // Runs a submitted CPU test whose result the service stores under the id.
+    void send_one(const std::string& id, const std::string& cooler) {
+        http.answer = Accepted{id, "tok-" + id, "Cool enough."};
+        EXPECT_EQ(
+            run({"--test", "cpu", "--duration", "5", "--cooling-type", "air", "--cooling-model",
+                 cooler, "--ambient-temp", "22", "--api-url", "http://127.0.0.1:9"}),
+            0);
+    }
+};
+
+TEST_F(Sent, EachSentResultIsKeptWithItsLinkAndToken) {
+    send_one("r1", "Noctua NH-D15");
+    const std::vector<SentResult> kept_results = sent();
+    ASSERT_EQ(kept_results.size(), 1U);
+    const SentResult expected{"r1",
+                              clock.local_timestamp(),
+                              "cpu",
+                              "Noctua NH-D15",
+                              "http://127.0.0.1:9/results/r1",
+                              "http://127.0.0.1:9/results/r1/delete",
+                              "tok-r1"};
+    EXPECT_EQ(kept_results[0], expected);
+    struct stat st {};
+    ASSERT_EQ(::stat(fs.resolve("/state/calorimon/sent").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600U);
+    expect_in_order(console.out_text(),
+                    {"    http://127.0.0.1:9/results/r1\n", "    Cool enough.\n", "    tok-r1\n"});
+}
+
+TEST_F(Sent, MineListsThemNewestFirst) {
+    send_one("r1", "first cooler");
+    send_one("r2", "second cooler");
+    send_one("r3", "third cooler");
+    RecordingConsole listing;
+    World w{Platform{fs, commands, listing, clock, clock}, env, http, ""};
+    EXPECT_EQ(run_flow({"--mine"}, w), 0);
+    expect_in_order(listing.out_text(), {"▸ Results sent from this machine\n", "  r3\n",
+                                         "third cooler\n", "    http://127.0.0.1:9/results/r3\n",
+                                         "  r2\n", "  r1\n", "calorimon --delete ID\n"});
+}
+
+TEST_F(Sent, MineWithNothingKeptSaysSo) {
+    EXPECT_EQ(run({"--mine"}), 0);
+    EXPECT_EQ(console.out_text(), "  No result sent from this machine is kept.\n");
+}
+
+TEST_F(Sent, DeleteAsksThenDeletesWithTheKeptTokenAndLeavesTheList) {
+    send_one("r1", "a");
+    send_one("r2", "b");
+    struct Case {
+        FormOutcome answer;
+        int status;
+        bool leaves;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {Failed{"Failed to connect to Calorimon API: refused"}, 1, false, "Could not delete r1:"},
+        {FormAnswer{403}, 1, false, "The service refused to delete r1: HTTP 403\n"},
+        {FormAnswer{302}, 1, false, "The service refused to delete r1: HTTP 302\n"},
+        {FormAnswer{200}, 0, true, "✓ Deleted from the service: r1"},
+    };
+    for (const Case& c : cases) {
+        RecordingConsole asked;
+        asked.add_input("y");
+        http.forms.clear();
+        http.form_answer = c.answer;
+        World w{Platform{fs, commands, asked, clock, clock}, env, http, ""};
+        EXPECT_EQ(run_flow({"--delete", "r1"}, w), c.status) << c.says;
+        ASSERT_EQ(http.forms.size(), 1U);
+        EXPECT_EQ(http.forms[0], std::make_pair(std::string("http://127.0.0.1:9/results/r1/delete"),
+                                                std::string("token=tok-r1")));
+        EXPECT_NE((asked.out_text() + asked.err_text()).find(c.says), std::string::npos)
+            << asked.out_text() << asked.err_text();
+        EXPECT_EQ(sent().size(), c.leaves ? 1U : 2U) << c.says;
+    }
+    EXPECT_EQ(sent().at(0).id, "r2");
+}
+
+TEST_F(Sent, DeleteOfAResultAlreadyGoneTakesItOffTheList) {
+    send_one("r1", "a");
+    console.add_input("j");
+    http.form_answer = FormAnswer{404};
+    EXPECT_EQ(run({"--delete", "r1", "--lang", "de"}), 0);
+    EXPECT_NE(console.out_text().find("Der Dienst hat r1 nicht mehr"), std::string::npos);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(Sent, DeleteWithoutAYesOrOfAnUnknownIdSendsNothing) {
+    send_one("r1", "a");
+    console.add_input("");
+    EXPECT_EQ(run({"--delete", "r1"}), 0);
+    EXPECT_NE(console.out_text().find("Delete r1 from the service? This cannot be undone. [y/N]: "
+                                      "  Nothing was deleted.\n"),
+              std::string::npos)
+        << console.out_text();
+    EXPECT_EQ(run({"--delete", "r9"}), 1);
+    EXPECT_NE(console.err_text().find("No result r9 is kept on this machine."), std::string::npos);
+    EXPECT_TRUE(http.forms.empty());
+    EXPECT_EQ(sent().size(), 1U);
+}
+
+TEST(SentList, KeepsTheNewestTwoHundredAndRefusesToOverwriteWhatItCannotRead) {
+    const testing::TempDir root;
+    const Filesystem fs(root.path());
+    const SentList list(fs, "/state/calorimon/sent");
+    for (int i = 0; i < 202; ++i) {
+        ASSERT_EQ(
+            list.add(SentResult{"r" + std::to_string(i), "t", "cpu", "c\tq\n", "l", "d", "k"}),
+            std::nullopt);
+    }
+    auto read = list.read();
+    ASSERT_TRUE(std::holds_alternative<std::vector<SentResult>>(read));
+    const auto& results = std::get<std::vector<SentResult>>(read);
+    ASSERT_EQ(results.size(), kMaxSent);
+    EXPECT_EQ(results.front().id, "r2");
+    EXPECT_EQ(results.back().id, "r201");
+    EXPECT_EQ(results.back().cooler, "c\tq\n");
+
+    root.write("state/calorimon/sent", "not json\n");
+    EXPECT_TRUE(list.add(SentResult{"x", "t", "cpu", "", "l", "d", "k"}).has_value());
+    EXPECT_EQ(fs.read("/state/calorimon/sent"), "not json\n");
 }
 
 }  // namespace

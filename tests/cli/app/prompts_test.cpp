@@ -6,8 +6,11 @@
 
 #include "cli/app/cli.h"
 #include "cli/app/duration.h"
+#include "cli/app/menu.h"
 #include "cli/i18n/catalog.h"
+#include "cli/i18n/catalog_records.h"
 #include "common/steady/steady.h"
+#include "common/util/text.h"
 #include "support/recording_console.h"
 
 namespace calorimon {
@@ -85,9 +88,12 @@ TEST(TestChoiceAnswer, Table) {
         {"+1", unusable},
         {"cpu gpu", unusable},
         {"c", unusable},
+        {"GPU only", TestType::Gpu},
+        {"g", TestType::Gpu},
+        {"cpu +", both},
     };
     for (const auto& [answer, choice] : cases) {
-        EXPECT_EQ(test_choice_for_answer(answer), choice) << answer;
+        EXPECT_EQ(test_choice_for_answer(answer, kEnglish), choice) << answer;
     }
 }
 
@@ -120,21 +126,24 @@ TEST(DurationAnswer, Table) {
         {"86400", 86400, false},
         {"2m", 120, false},
         {"86401", std::nullopt, false},
+        {"Custom", 120, true},
+        {"180 seconds  (thorough)", 180, false},
+        {"cus", 120, true},
         {"one", std::nullopt, false},
         {"-60", std::nullopt, false},
         {"0", std::nullopt, false},
     };
     // The sixth entry and the word "steady" load until steady, for at most 30 minutes.
-    for (const char* steady : {"6", "steady", "Steady"}) {
-        const std::optional<DurationChoice> choice = duration_for_answer(steady);
+    for (const char* steady : {"6", "steady", "Steady", "until"}) {
+        const std::optional<DurationChoice> choice = duration_for_answer(steady, kEnglish);
         ASSERT_TRUE(choice) << steady;
         EXPECT_TRUE(choice->until_steady && !choice->custom) << steady;
         EXPECT_EQ(choice->seconds, kUntilSteadyMostSecs) << steady;
     }
-    EXPECT_FALSE(duration_for_answer("45")->until_steady);
+    EXPECT_FALSE(duration_for_answer("45", kEnglish)->until_steady);
     EXPECT_FALSE(custom_duration_for_answer("steady"));
     for (const Case& c : cases) {
-        const std::optional<DurationChoice> choice = duration_for_answer(c.answer);
+        const std::optional<DurationChoice> choice = duration_for_answer(c.answer, kEnglish);
         ASSERT_EQ(choice.has_value(), c.seconds.has_value()) << c.answer;
         if (choice) {
             EXPECT_EQ(choice->seconds, *c.seconds) << c.answer;
@@ -153,7 +162,7 @@ TEST(DurationAnswer, OptionMenuAndCustomEntryAgree) {
                 ? std::optional<std::uint64_t>(std::get<DurationAsked>(read).seconds)
                 : std::nullopt;
         EXPECT_EQ(custom_duration_for_answer(text), expected) << text;
-        const std::optional<DurationChoice> menu = duration_for_answer(text);
+        const std::optional<DurationChoice> menu = duration_for_answer(text, kEnglish);
         EXPECT_EQ(menu ? std::optional<std::uint64_t>(menu->seconds) : std::nullopt, expected)
             << text;
         const auto option = parse_command_line({"--duration", text});
@@ -187,10 +196,94 @@ TEST(CoolingAnswer, Table) {
         {"7", unusable},
         {"11", unusable},
         {"water", unusable},
+        {"Aftermarket Air Cooler", type(CoolingType::Air)},
+        {"custom water loop", type(CoolingType::CustomLoop)},
+        {"pass", type(CoolingType::Passive)},
+        {"skip", skipped},
+        {"a", unusable},  // aftermarket, aio
     };
     for (const auto& [answer, expected] : cases) {
-        EXPECT_EQ(cooling_type_for_answer(answer), expected) << answer;
+        EXPECT_EQ(cooling_type_for_answer(answer, kEnglish), expected) << answer;
     }
+}
+
+// Every menu takes, in every language, each item's text as shown (also in other letter case or
+// without its accents), its number and its word.
+TEST(Menus, TakeWhatTheyShowInEveryLanguage) {
+    const auto forms = [](std::string_view shown) {
+        const std::string whole(trim(shown));
+        std::string upper = whole;
+        for (char& c : upper) {
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        return std::vector<std::string>{whole, upper, fold_for_matching(whole)};
+    };
+    for (const Lang lang : ALL_LANGUAGES) {
+        const Messages& m = messages_for(lang);
+        const std::string where(lang_code(lang));
+        const std::vector<std::pair<std::string_view, TestChoice>> tests = {
+            {m.test_cpu_only, TestType::Cpu},
+            {m.test_gpu_only, TestType::Gpu},
+            {m.test_cpu_gpu, TestType::Both},
+            {m.test_debug_mode, DebugRun{}}};
+        for (std::size_t i = 0; i < tests.size(); ++i) {
+            for (const std::string& answer : forms(tests[i].first)) {
+                EXPECT_EQ(test_choice_for_answer(answer, m), tests[i].second) << where << answer;
+            }
+            EXPECT_EQ(test_choice_for_answer(std::to_string(i + 1), m), tests[i].second);
+        }
+        EXPECT_EQ(test_choice_for_answer("debug", m), TestChoice{DebugRun{}}) << where;
+        const std::string until_steady =
+            fill_first(fill_first(m.duration_until_steady,
+                                  std::to_string(kUntilSteadyLeastSecs / 60)),
+                       std::to_string(kUntilSteadyMostSecs / 60));
+        const std::vector<std::pair<std::string_view, DurationChoice>> durations = {
+            {m.duration_60, {60, false}},
+            {m.duration_120, {120, false}},
+            {m.duration_180, {180, false}},
+            {m.duration_300, {300, false}},
+            {m.duration_custom, {120, true}},
+            {until_steady, {kUntilSteadyMostSecs, false, true}}};
+        for (const auto& [shown, expected] : durations) {
+            for (const std::string& answer : forms(shown)) {
+                const auto choice = duration_for_answer(answer, m);
+                ASSERT_TRUE(choice.has_value()) << where << answer;
+                EXPECT_EQ(choice->seconds, expected.seconds) << where << answer;
+                EXPECT_EQ(choice->custom, expected.custom) << where << answer;
+                EXPECT_EQ(choice->until_steady, expected.until_steady) << where << answer;
+            }
+        }
+        const std::vector<std::pair<std::string_view, CoolingType>> coolers = {
+            {m.cooling_stock, CoolingType::Stock},
+            {m.cooling_air, CoolingType::Air},
+            {m.cooling_aio, CoolingType::Aio},
+            {m.cooling_custom_loop, CoolingType::CustomLoop},
+            {m.cooling_passive, CoolingType::Passive},
+            {m.cooling_other, CoolingType::Other}};
+        for (std::size_t i = 0; i < coolers.size(); ++i) {
+            const std::optional<CoolingAnswer> expected = CoolingAnswer{coolers[i].second};
+            for (const std::string& answer : forms(coolers[i].first)) {
+                EXPECT_EQ(cooling_type_for_answer(answer, m), expected) << where << answer;
+            }
+            EXPECT_EQ(cooling_type_for_answer(std::string(text_of(coolers[i].second)), m), expected)
+                << where;
+        }
+        EXPECT_EQ(cooling_type_for_answer(m.cooling_skip, m), CoolingAnswer{}) << where;
+    }
+    // A start no other item shares is enough.
+    EXPECT_EQ(cooling_type_for_answer("andere", kGerman), CoolingAnswer{CoolingType::Other});
+    EXPECT_EQ(cooling_type_for_answer("and", kGerman), CoolingAnswer{CoolingType::Other});
+    EXPECT_EQ(duration_for_answer("benutzer", kGerman)->custom, true);
+}
+
+TEST(FoldForMatching, FoldsCaseAccentsAndSpaces) {
+    EXPECT_EQ(fold_for_matching("  Ventirad  d'ORIGINE "), "ventirad d'origine");
+    EXPECT_EQ(fold_for_matching("Refroidissement à l'Éther"), "refroidissement a l'ether");
+    EXPECT_EQ(fold_for_matching("Große Kühler"), "grosse kuhler");
+    EXPECT_EQ(fold_for_matching("Özel İŞLEMCİ ığ"), "ozel islemci ig");
+    EXPECT_EQ(fold_for_matching("Стоковый КУЛЕР Ёж"), "стоковый кулер еж");
+    EXPECT_EQ(fold_for_matching("مُبرّد أصلي"), "مبرد اصلي");
+    EXPECT_EQ(fold_for_matching("기본 쿨러"), "기본 쿨러");
 }
 
 TEST(FreeText, EmptyIsAbsentElseKeptAsTyped) {

@@ -81,7 +81,7 @@ TEST(SubmitBinary, PostsTheDocumentAndOpensTheResultPage) {
 
     const std::vector<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].path, "/api/submissions");
+    EXPECT_EQ(requests[0].path, "/api/submissions?lang=en");
     EXPECT_EQ(requests[0].version, "HTTP/1.1");
     EXPECT_EQ(requests[0].header("content-type"), "application/json");
     EXPECT_EQ(requests[0].header("user-agent"), "Calorimon-CLI/1.2.6");

@@ -188,7 +188,7 @@ TEST(OfflineRun, AResultKeptWhileTheServiceIsDownIsSentLater) {
     EXPECT_EQ(up.status, 0) << up.err;
     const std::vector<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(requests[0].path, "/api/submissions");
+    EXPECT_EQ(requests[0].path, "/api/submissions?lang=en");
     EXPECT_EQ(requests[0].body, document);
     EXPECT_TRUE(has(up.out, "View at:\n    " + base + "/results/r-7\n")) << up.out;
     EXPECT_FALSE(std::ifstream(std::string(kept[1])).good());

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "cli/i18n/catalog.h"
+#include "cli/i18n/catalog_records.h"
 #include "cli/submit/debug_log.h"
 #include "cli/submit/delivery.h"
 #include "cli/submit/outcome.h"
 #include "cli/submit/outcome_lines.h"
+#include "common/util/terminal_text.h"
+#include "common/util/text.h"
 #include "support/recording_console.h"
 
 namespace calorimon {
@@ -24,6 +28,9 @@ class ScriptedClient final : public HttpClient {
         SubmitOutcome next = std::move(outcomes_.front());
         outcomes_.pop_front();
         return next;
+    }
+    FormOutcome post_form(const std::string&, const std::string&) override {
+        return Failed{"no forms here"};
     }
     std::vector<std::pair<std::string, std::string>> posts;
 
@@ -65,31 +72,57 @@ TEST(DeliverResults, AcceptedPrintsAndReturnsTheLink) {
     EXPECT_EQ(run.console.err_text(), "");
     EXPECT_EQ(run.link, "http://127.0.0.1:9/results/abc");
     ASSERT_EQ(run.posts.size(), 1u);
-    EXPECT_EQ(run.posts[0].first, kCustom);
+    EXPECT_EQ(run.posts[0].first, kCustom + "?lang=en");
     EXPECT_EQ(run.posts[0].second, to_json(payload()));
 }
 
-TEST(DeliverResults, AcceptedWithATokenAddsTheDeleteLineAfterTheLink) {
+TEST(DeliverResults, AcceptedWithATokenAddsTheDeleteLinesAfterTheLink) {
     const Delivered run = deliver(kCustom, {Accepted{"abc", "T0k3n"}});
     EXPECT_EQ(run.console.out_text(),
               "  ✓ Submitted! View at:\n    http://127.0.0.1:9/results/abc\n"
-              "    To delete it, open http://127.0.0.1:9/results/abc/delete and enter this delete "
-              "token: T0k3n\n");
+              "    To delete it, open this page:\n    http://127.0.0.1:9/results/abc/delete\n"
+              "    and enter this delete token:\n    T0k3n\n");
     EXPECT_EQ(run.link, "http://127.0.0.1:9/results/abc");
 }
 
-TEST(DeleteLine, PutsTheLinkAndTheTokenEachInItsOwnPlace) {
-    RecordingConsole plain;
-    // a "{}" inside the link is not a place for the token
-    EXPECT_EQ(delete_line(plain, "open {} then type {}.", "http://h/{}/delete", "tok"),
-              "    open http://h/{}/delete then type tok.\n");
-    EXPECT_EQ(delete_line(plain, "{} {}", "http://h/x", "a\x1b[2Jb"),
-              "    http://h/x a\\x1b[2Jb\n");
+TEST(DeliverResults, AHeadlineFollowsTheLinkWrappedToTheWidth) {
+    ScriptedClient client({Accepted{"abc", "T0k3n",
+                                    "A rise of +41.3 °C over the room, cooler than "
+                                    "62% of 40 similar runs."}});
+    RecordingConsole console;
+    console.width = 40;
+    deliver_results(client, console, kGerman, kCustom, payload(), Lang::De);
+    EXPECT_EQ(client.posts.at(0).first, kCustom + "?lang=de");
+    EXPECT_EQ(console.out_text(),
+              "  ✓ " + std::string(kGerman.submitted) + "\n    http://127.0.0.1:9/results/abc\n" +
+                  "    A rise of +41.3 °C over the room,\n" +
+                  "    cooler than 62% of 40 similar runs.\n" +
+                  wrap_words(kGerman.delete_open_page, 40, "    ") +
+                  "    http://127.0.0.1:9/results/abc/delete\n" +
+                  wrap_words(kGerman.delete_enter_token, 40, "    ") + "    T0k3n\n");
+}
+
+// At any width the link and the token each stand whole on a line of their own.
+TEST(DeleteLines, NeverBreakTheLinkOrTheToken) {
+    const std::string link = "http://127.0.0.1:9/results/" + std::string(100, 'a') + "/delete";
+    const std::string token = "Zq9-_" + std::string(60, 'x');
+    for (const std::size_t width : {20u, 40u, 80u, 120u}) {
+        for (const Lang lang : {Lang::En, Lang::De, Lang::Ar, Lang::Ko}) {
+            RecordingConsole console;
+            console.width = width;
+            const Messages& m = messages_for(lang);
+            const std::string text =
+                delete_lines(console, m.delete_open_page, link, m.delete_enter_token, token);
+            const std::vector<std::string_view> lines = split_lines(text);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "    " + link), lines.end()) << text;
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "    " + token), lines.end()) << text;
+        }
+    }
     RecordingConsole coloured;
     coloured.colour_out = true;
-    const std::string line = delete_line(coloured, "open {} then type {}", "http://h/x", "tok");
-    EXPECT_NE(line.find("http://h/x\x1b["), std::string::npos) << line;  // the link in colour
-    EXPECT_NE(line.find("then type tok\n"), std::string::npos) << line;  // the token not
+    const std::string text = delete_lines(coloured, "open", "http://h/x", "type", "tok\x1b[2J");
+    EXPECT_NE(text.find("\x1b[36mhttp://h/x\x1b[0m\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    tok\\x1b[2J\n"), std::string::npos) << text;
 }
 
 TEST(DeliverResults, AcceptedByProductionLinksToTheProductionBase) {
@@ -126,7 +159,7 @@ TEST(DeliverResults, FailedAtProductionTriesTheLocalServerOnce) {
     EXPECT_EQ(run.console.err_text(), "");
     EXPECT_EQ(run.link, "http://localhost:3000/results/xyz");
     ASSERT_EQ(run.posts.size(), 2u);
-    EXPECT_EQ(run.posts[1].first, LOCAL_API_URL);
+    EXPECT_EQ(run.posts[1].first, std::string(LOCAL_API_URL) + "?lang=en");
     EXPECT_EQ(run.posts[1].second, run.posts[0].second);
 }
 
@@ -227,14 +260,13 @@ TEST(DeliverDebugLog, PostsToTheRewrittenEndpointAndLinksToTheLogPage) {
     EXPECT_EQ(run.link, "http://localhost:8080/x/debug/d1");
 }
 
-TEST(DeliverDebugLog, AcceptedWithATokenAddsTheDeleteLineAfterTheLink) {
+TEST(DeliverDebugLog, AcceptedWithATokenAddsTheDeleteLinesAfterTheLink) {
     const Uploaded run =
         upload("http://localhost:8080/x/api/submissions/api/submissions", {Accepted{"d1", "tok"}});
-    EXPECT_EQ(
-        run.console.out_text(),
-        "  ✓ Debug log available at:\n    http://localhost:8080/x/debug/d1\n"
-        "    To delete it, open http://localhost:8080/x/debug/d1/delete and enter this delete "
-        "token: tok\n");
+    EXPECT_EQ(run.console.out_text(),
+              "  ✓ Debug log available at:\n    http://localhost:8080/x/debug/d1\n"
+              "    To delete it, open this page:\n    http://localhost:8080/x/debug/d1/delete\n"
+              "    and enter this delete token:\n    tok\n");
 }
 
 TEST(DeliverDebugLog, ProductionFailureFallsBackSilently) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/protocol/documents.h"
+#include "common/util/text.h"
 
 namespace calorimon {
 namespace {
@@ -69,6 +70,32 @@ TEST(IndentedJson, AResultDocumentParsesToTheSameValue) {
                             "61.3],\n"),
               std::string::npos)
         << laid_out;
+}
+
+// A long channel goes on over further lines that fit the width, never breaking a number.
+TEST(IndentedJson, LongArraysBreakBetweenValuesAtTheWidth) {
+    std::string compact = R"({"record":{"cpuTemp":[)";
+    for (int i = 0; i < 300; ++i) {
+        compact += (i > 0 ? "," : "") + std::to_string(40 + i % 50) + "." + std::to_string(i % 10);
+    }
+    compact += R"(,null,"a, b"]}})";
+    for (const std::size_t width : {30u, 80u, 120u}) {
+        const std::string laid_out = indented_json(compact, width);
+        EXPECT_EQ(nlohmann::json::parse(laid_out), nlohmann::json::parse(compact)) << width;
+        std::size_t lines = 0;
+        for (const std::string_view line : split_lines(laid_out)) {
+            ++lines;
+            EXPECT_LE(line.size(), width) << line;
+            const auto last = line.find_last_not_of(' ');
+            if (line.find('[') == std::string_view::npos && last != std::string_view::npos) {
+                EXPECT_TRUE(line[last] == ',' || line[last] == ']' || line[last] == '}' ||
+                            line[last] == '{')
+                    << line;  // every line ends between values
+            }
+        }
+        EXPECT_GT(lines, 300 * 5 / width) << width;
+    }
+    EXPECT_EQ(indented_json(compact).find("\n      "), std::string::npos);  // no width: one line
 }
 
 }  // namespace

@@ -108,9 +108,9 @@ TEST_F(ResultsOverLoopback, PrintsTheDeleteLineOnlyWhenTheReplyHasAToken) {
     deliver_results(client, current, kEnglish, server.url("/new/api/submissions"), payload(),
                     with_unreachable_production());
     EXPECT_EQ(current.out_text(), "  ✓ Submitted! View at:\n    " + server.url("/new/results/r-1") +
-                                      "\n    To delete it, open " +
+                                      "\n    To delete it, open this page:\n    " +
                                       server.url("/new/results/r-1/delete") +
-                                      " and enter this delete token: Tok_en-1\n");
+                                      "\n    and enter this delete token:\n    Tok_en-1\n");
     RecordingConsole older;
     deliver_results(client, older, kEnglish, server.url("/old/api/submissions"), payload(),
                     with_unreachable_production());
@@ -167,7 +167,7 @@ TEST_F(ResultsOverLoopback, BuiltInLocalEndpointOnPort3000) {
     EXPECT_EQ(link, "http://localhost:3000/results/loc-3");
     const auto requests = local->requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].path, "/api/submissions");
+    EXPECT_EQ(requests[0].path, "/api/submissions?lang=en");
     EXPECT_EQ(requests[0].body, to_json(payload()));
 }
 

@@ -111,6 +111,21 @@ TEST(FilesystemCreate, CreatesAFileWholeAndNeverReplacesOne) {
     EXPECT_EQ(missing.error, "No such file or directory");
 }
 
+TEST(FilesystemCreate, ReplacesAFileWholeWithItsMode) {
+    const testing::TempDir root;
+    root.mkdir("state");
+    const Filesystem fs(root.path());
+    EXPECT_EQ(fs.replace_file("/state/sent", "first\n", 0600), std::nullopt);
+    EXPECT_EQ(fs.replace_file("/state/sent", "second\n", 0600), std::nullopt);
+    EXPECT_EQ(fs.read("/state/sent"), "second\n");
+    EXPECT_EQ(mode_of(root.path() + "/state/sent"), 0600u);
+    EXPECT_EQ(fs.list("/state"), std::vector<std::string>{"sent"});
+
+    const std::optional<FileError> missing = fs.replace_file("/nowhere/sent", "x", 0600);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->description, "No such file or directory");
+}
+
 TEST(FilesystemCreate, RemovesAFile) {
     const testing::TempDir root;
     root.write("doc.json", "{}");

@@ -131,7 +131,6 @@ TEST(OpenApi, AnswerSchemasNameTheMembersOfTheJsonAnswers) {
         {"StoredResult", server::submission_json(result)},
         {"StoredDebugLog", server::debug_log_json(log)},
         {"Comparison", server::comparison_json(result, server::Comparison{})},
-        {"Accepted", server::accepted_json("an-id", "a-token")},
         {"SameUpload", server::id_json("an-id")},
         {"Error", server::error_json("why")},
     };
@@ -141,6 +140,11 @@ TEST(OpenApi, AnswerSchemasNameTheMembersOfTheJsonAnswers) {
         EXPECT_EQ(required_of(schema), members) << c.schema;
         EXPECT_EQ(keys_of(schema.at("properties")), members) << c.schema;
     }
+    // A new result's headline is described, and left out of the required members.
+    const Json accepted = schema_of("Accepted");
+    EXPECT_EQ(keys_of(accepted.at("properties")),
+              keys_of(Json::parse(server::accepted_json("an-id", "a-token", "A sentence."))));
+    EXPECT_EQ(required_of(accepted), (Names{"id", "deleteToken"}));
     const Names health = keys_of(schema_of("Health").at("properties"));
     const server::ReplicaState replica{"db2:5432/calorimon", server::ReplicaHealth::Up, 250};
     EXPECT_EQ(keys_of(Json::parse(server::health_json("store down", {replica}))), health);

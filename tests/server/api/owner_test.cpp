@@ -74,6 +74,61 @@ TEST(Owner, GetsADeleteTokenWithANewUploadAndNoneWithARetry) {
     EXPECT_NE(log.token, token);
 }
 
+// Returns the text of a page's first heading, its character references read.
+std::string headline_of_page(const std::string& page) {
+    const std::string open = "<h1 id=\"headline\">";
+    const std::size_t start = page.find(open);
+    if (start == std::string::npos) {
+        return "";
+    }
+    std::string text =
+        page.substr(start + open.size(), page.find("</h1>", start) - start - open.size());
+    for (const auto& [reference, character] : {std::pair<std::string, std::string>{"&#39;", "'"},
+                                               {"&quot;", "\""},
+                                               {"&lt;", "<"},
+                                               {"&gt;", ">"},
+                                               {"&amp;", "&"}}) {
+        for (std::size_t at = text.find(reference); at != std::string::npos;
+             at = text.find(reference, at + character.size())) {
+            text.replace(at, reference.size(), character);
+        }
+    }
+    return text;
+}
+
+TEST(Owner, ANewResultsAnswerEndsWithItsHeadlineInTheLanguageAsked) {
+    TestService service;
+    const int port = service.port();
+    SubmissionPayload payload = sample_submission();
+    struct Case {
+        std::string query;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string lang;
+    };
+    const std::vector<Case> cases = {
+        {"?lang=de", {}, "de"},
+        {"", {{"Accept-Language", "ar, en;q=0.5"}}, "ar"},
+        {"", {}, "en"},
+    };
+    for (const Case& c : cases) {
+        payload.cpuTempLoad = *payload.cpuTempLoad + 1.0;  // a new upload each time
+        const Reply reply = http_request(port, "POST", "/api/submissions" + c.query,
+                                         to_json(payload), "application/json", c.headers);
+        ASSERT_EQ(reply.status, 201) << reply.body;
+        const nlohmann::ordered_json answer = nlohmann::ordered_json::parse(reply.body);
+        std::vector<std::string> members;
+        for (const auto& member : answer.items()) {
+            members.push_back(member.key());
+        }
+        EXPECT_EQ(members, (std::vector<std::string>{"id", "deleteToken", "headline"}));
+        const std::string id = answer.at("id");
+        const Reply page = http_request(port, "GET", "/results/" + id + "?lang=" + c.lang);
+        const std::string headline = answer.at("headline");
+        EXPECT_FALSE(headline.empty());
+        EXPECT_EQ(headline, headline_of_page(page.body)) << c.lang;
+    }
+}
+
 TEST(Owner, DeletesAResultWithItsTokenAndOnlyWithIt) {
     TestService service;
     const int port = service.port();

@@ -457,13 +457,14 @@ TEST(ServiceOverItsStore, KeepsOneAnswerForEverySpellingOfAnAddress) {
     EXPECT_EQ(store.times_asked("cpu Ryzen 7 steady resistance"), 1u);
     EXPECT_EQ(store.times_asked("cpu Ryzen 7 single rise"), 1u);
     const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
+    const std::size_t read = store.times_asked("submission " + id);  // for the upload's headline
     for (const std::string& target : {"/results/" + id, percent_spelled("/results/" + id)}) {
         EXPECT_EQ(http_request(port, "GET", target).status, 200) << target;
     }
-    EXPECT_EQ(store.times_asked("submission " + id), 1u);
+    EXPECT_EQ(store.times_asked("submission " + id), read + 1);
     EXPECT_EQ(http_request(port, "GET", percent_spelled("/api/results/" + id)).status, 200);
     EXPECT_EQ(http_request(port, "GET", "/api/results/" + id).status, 200);
-    EXPECT_EQ(store.times_asked("submission " + id), 2u);  // the page and the JSON
+    EXPECT_EQ(store.times_asked("submission " + id), read + 2);  // the page and the JSON
     EXPECT_EQ(http_request(port, "GET", "/api/results/%zz").status, 404);
 }
 
@@ -476,13 +477,16 @@ TEST(ServiceOverItsStore, KeepsOneComparePageForItsIdsInOrder) {
     other.cpuTempLoad = 75.0;
     const std::string b = posted_id(port, "/api/submissions", to_json(other));
     const std::string path = "/compare/" + a + "/" + b;
+    // each upload's headline read each once
+    const std::size_t read_a = store.times_asked("submission " + a);
+    const std::size_t read_b = store.times_asked("submission " + b);
     for (const std::string& target : {path, percent_spelled(path), path}) {
         EXPECT_EQ(http_request(port, "GET", target).status, 200) << target;
     }
-    EXPECT_EQ(store.times_asked("submission " + a), 1u);
-    EXPECT_EQ(store.times_asked("submission " + b), 1u);
+    EXPECT_EQ(store.times_asked("submission " + a), read_a + 1);
+    EXPECT_EQ(store.times_asked("submission " + b), read_b + 1);
     EXPECT_EQ(http_request(port, "GET", "/compare/" + b + "/" + a).status, 200);
-    EXPECT_EQ(store.times_asked("submission " + a), 2u) << "another order, another page";
+    EXPECT_EQ(store.times_asked("submission " + a), read_a + 2) << "another order, another page";
 }
 
 TEST(ServiceOverItsStore, KeepsOneAnswerPerPageOfTheSiteWhateverItsSpelling) {

@@ -558,6 +558,41 @@ TEST_F(PageLanguages, TheResultPageSaysWhatIsSentAndWhatIsNotInEachLanguage) {
               std::string::npos);
 }
 
+// The result page links to its delete page, which names the result; the home page says how to
+// get and run the tool; each in every language.
+TEST_F(PageLanguages, TheOwnersWayInAndTheNewcomersWayIn) {
+    const std::string id = rows_.at(0).id;
+    for (const Lang lang : ALL_LANGUAGES) {
+        const std::string code(lang_code(lang));
+        const PageTexts& t = page_texts(lang);
+        const Reply result = get("/results/" + id + "?lang=" + code);
+        ASSERT_EQ(result.status, 200) << code;
+        EXPECT_NE(result.body.find("<small><a href=\"/results/" + id + "/delete?lang=" + code +
+                                   "\" rel=\"nofollow\">" + html_escaped(t.delete_this_result) +
+                                   "</a></small>"),
+                  std::string::npos)
+            << code;
+        const Reply form = get("/results/" + id + "/delete?lang=" + code);
+        ASSERT_EQ(form.status, 200) << code;
+        static const std::regex NAMES("<p class=\"names\" id=\"names\">([^<]*)</p>");
+        std::smatch names;
+        ASSERT_TRUE(std::regex_search(form.body, names, NAMES)) << code;
+        const std::string named = html_unescaped(names[1].str());
+        for (const std::string& part : {rows_.at(0).payload.cpuModel.value_or("?"),
+                                        std::string(t.test_cpu), std::string("UTC")}) {
+            EXPECT_NE(named.find(part), std::string::npos) << code << ": " << named;
+        }
+        const Reply home = get("/?lang=" + code);
+        ASSERT_EQ(home.status, 200) << code;
+        for (const std::string_view text :
+             {t.start_heading, t.start_what, t.start_package, t.start_source, t.start_run}) {
+            EXPECT_NE(html_unescaped(home.body).find(text), std::string::npos) << code << text;
+        }
+        EXPECT_NE(home.body.find("<pre dir=\"ltr\"><code>calorimon</code></pre>"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(PageLanguages, AcceptLanguageChoosesWhenTheAddressNamesNone) {
     const std::string path = "/results/" + rows_.at(7).id;
     const struct {
