@@ -51,7 +51,9 @@ struct ServiceOptions {
     bool access_log = true;                    // one line per request on standard error
     std::size_t store_threads = 4;             // threads that run the store's reads
     std::size_t store_queue = 64;  // reads waiting for those threads at most; more get 503
-    std::size_t cache_bytes = 64 * 1024 * 1024;         // all answers kept in memory together
+    std::size_t render_slots =
+        default_render_slots();                  // of those threads, at most this many at once
+    std::size_t cache_bytes = 64 * 1024 * 1024;  // all answers kept in memory together
     std::chrono::milliseconds store_check_every{5000};  // how often a store in trouble is checked
     std::string export_file;  // the open-data export, written and served; empty: neither
 };
@@ -180,6 +182,7 @@ class Service final : public Handler {
     Metrics metrics_;
     mutable StoreWatch watch_;
     mutable AnswerCache cache_;                // by kind and decoded id or model
+    mutable Slots renders_;                    // held by a store thread while it makes an answer
     mutable WorkPool pool_;                    // last but the routes: its threads use what is above
     std::unique_ptr<ExportSchedule> exports_;  // none without an export file
     Router router_;
