@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "cli/app/duration.h"
 #include "cli/submit/endpoints.h"
 #include "common/protocol/paths.h"
 #include "common/protocol/ranges.h"
@@ -33,14 +34,14 @@ const std::string kAmbientRange =
     fmt::format("{:g} to {:g}", AMBIENT_RANGE_C.low, AMBIENT_RANGE_C.high);
 
 std::string duration_problem(const std::string& text) {
-    const std::optional<std::uint64_t> seconds = parse_u64(text);
-    if (!seconds) {
-        return "'" + text + "' is not a whole number of seconds (digits only)";
+    const auto read = read_duration(text);
+    if (std::holds_alternative<DurationAsked>(read)) {
+        return {};
     }
-    if (!DURATION_RANGE_SECS.contains(*seconds)) {
-        return "'" + text + "' is outside the accepted duration of " + kDurationRange + " seconds";
+    if (std::get<DurationProblem>(read) == DurationProblem::NotADuration) {
+        return "'" + text + "' is not a duration (120, 120s, 2m, 2 min or 1h)";
     }
-    return {};
+    return "'" + text + "' is outside the accepted duration of " + kDurationRange + " seconds";
 }
 
 std::string room_temperature_problem(const std::string& text) {
@@ -62,8 +63,15 @@ void declare_options(CLI::App& app, Cli& cli) {
                    "diagnostics instead")
         ->type_name("TEST");
     app.add_option_function<std::string>(
-           "-d,--duration", [&cli](const std::string& text) { cli.duration = parse_u64(text); },
-           "Stress test duration in seconds (interactive if omitted), " + kDurationRange)
+           "-d,--duration",
+           [&cli](const std::string& text) {
+               const auto read = read_duration(text);
+               if (const auto* asked = std::get_if<DurationAsked>(&read)) {
+                   cli.duration = asked->seconds;
+               }
+           },
+           "Stress test duration in seconds (interactive if omitted), " + kDurationRange +
+               "; 120, 120s, 2m, 2 min or 1h")
         ->type_name("DURATION")
         ->check(duration_problem);
     app.add_option_function<std::string>(

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "cli/app/duration.h"
 #include "cli/app/style.h"
 #include "common/protocol/ranges.h"
 #include "common/util/number_text.h"
@@ -17,7 +18,6 @@ namespace calorimon {
 namespace {
 
 constexpr std::uint64_t kDefaultDuration = 120;
-constexpr std::uint64_t kMinimumDuration = 30;
 
 void print_choices(Console& console, std::initializer_list<std::string_view> items) {
     std::string text;
@@ -71,17 +71,13 @@ std::string as_word(std::string_view answer) {
     return word;
 }
 
-// Returns the whole seconds of a menu or custom answer within the accepted range, below 30
-// raised to 30 (0 included); nullopt for anything else.
-std::optional<CustomDuration> seconds_in_range(std::string_view answer) {
-    const std::optional<std::uint64_t> seconds = parse_u64(answer);
-    if (!seconds || *seconds > DURATION_RANGE_SECS.high) {
-        return std::nullopt;
+// Returns the seconds of a duration answer; nullopt when it cannot be used.
+std::optional<std::uint64_t> duration_seconds(std::string_view answer) {
+    const auto read = read_duration(answer);
+    if (const auto* asked = std::get_if<DurationAsked>(&read)) {
+        return asked->seconds;
     }
-    if (*seconds < kMinimumDuration) {
-        return CustomDuration{kMinimumDuration, true};
-    }
-    return CustomDuration{*seconds, false};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -110,21 +106,21 @@ std::optional<DurationChoice> duration_for_answer(std::string_view answer) {
     }
     if (const std::optional<int> n = single_key_choice(answer, "12345")) {
         if (*n == 5) {
-            return DurationChoice{kDefaultDuration, true, false};
+            return DurationChoice{kDefaultDuration, true};
         }
-        return DurationChoice{kListed[*n - 1], false, false};
+        return DurationChoice{kListed[*n - 1], false};
     }
-    if (const std::optional<CustomDuration> seconds = seconds_in_range(answer)) {
-        return DurationChoice{seconds->seconds, false, seconds->raised_to_minimum};
+    if (const std::optional<std::uint64_t> seconds = duration_seconds(answer)) {
+        return DurationChoice{*seconds, false};
     }
     return std::nullopt;
 }
 
-std::optional<CustomDuration> custom_duration_for_answer(std::string_view answer) {
+std::optional<std::uint64_t> custom_duration_for_answer(std::string_view answer) {
     if (answer.empty()) {
-        return CustomDuration{};
+        return kDefaultDuration;
     }
-    return seconds_in_range(answer);
+    return duration_seconds(answer);
 }
 
 std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer) {
@@ -321,22 +317,18 @@ std::uint64_t prompt_duration(Console& console, const Messages& messages) {
         console.out(warning_line(console, messages.answer_default_used));
         return kDefaultDuration;
     }
-    CustomDuration custom{choice->seconds, choice->raised_to_minimum};
-    if (choice->custom) {
-        const std::string entry = "  " + std::string(messages.duration_seconds_prompt) + " ";
-        console.out(entry);
-        const std::optional<CustomDuration> entered =
-            read_usable(console, entry, custom_duration_for_answer, refusal);
-        if (!entered) {
-            console.out(warning_line(console, messages.answer_default_used));
-            return kDefaultDuration;
-        }
-        custom = *entered;
+    if (!choice->custom) {
+        return choice->seconds;
     }
-    if (custom.raised_to_minimum) {
-        console.out(warning_line(console, messages.duration_minimum));
+    const std::string entry = "  " + std::string(messages.duration_seconds_prompt) + " ";
+    console.out(entry);
+    const std::optional<std::uint64_t> entered =
+        read_usable(console, entry, custom_duration_for_answer, refusal);
+    if (!entered) {
+        console.out(warning_line(console, messages.answer_default_used));
+        return kDefaultDuration;
     }
-    return custom.seconds;
+    return *entered;
 }
 
 std::optional<std::string> prompt_laptop_model(Console& console, const Messages& messages) {

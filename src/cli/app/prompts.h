@@ -31,24 +31,16 @@ std::optional<TestChoice> test_choice_for_answer(std::string_view answer);
 // The duration question's answer before any custom entry.
 struct DurationChoice {
     std::uint64_t seconds = 120;
-    bool custom = false;             // the custom entry follows
-    bool raised_to_minimum = false;  // a number below 30 was raised to 30
+    bool custom = false;  // the custom entry follows
 };
 
-// Returns the duration of a duration-menu answer: a choice number 1 to 5, or whole seconds in the
-// accepted range (below 30 raised to 30); 120 for an empty answer; nullopt when it cannot be used.
+// Returns the duration of a duration-menu answer: a choice number 1 to 5, else a duration as
+// read_duration reads it; 120 for an empty answer; nullopt when it cannot be used.
 std::optional<DurationChoice> duration_for_answer(std::string_view answer);
 
-// A custom duration entry as read.
-struct CustomDuration {
-    std::uint64_t seconds = 120;
-    bool raised_to_minimum = false;  // a valid number below 30 was raised to 30
-};
-
-// Returns the custom duration of an answer: the number when it is from 30 to the range's top, 30
-// below that, 120 for an empty answer; nullopt when it is not a plain unsigned decimal number or
-// lies above the accepted range.
-std::optional<CustomDuration> custom_duration_for_answer(std::string_view answer);
+// Returns the seconds of a custom duration entry as read_duration reads it; 120 for an empty
+// answer; nullopt when it cannot be used.
+std::optional<std::uint64_t> custom_duration_for_answer(std::string_view answer);
 
 // A usable cooling-menu answer.
 struct CoolingAnswer {
@@ -93,7 +85,7 @@ bool prompt_send_consent(Console& console, const Messages& messages);
 // Asks what to test; returns a test type or the diagnostic run.
 TestChoice prompt_test_choice(Console& console, const Messages& messages);
 
-// Asks for the stress duration; returns seconds (120 by default, at least 30 when custom).
+// Asks for the stress duration; returns seconds (120 by default).
 std::uint64_t prompt_duration(Console& console, const Messages& messages);
 
 // Asks for the laptop model; returns nullopt when skipped.

@@ -83,11 +83,11 @@ TEST(CommandLine, DurationForms) {
         {"18446744073709551616", std::nullopt},
         {"-5", std::nullopt},
         {"0x10", std::nullopt},
-        {"2m", std::nullopt},
+        {"2m", 120},
+        {"1h", 3600},
         {"4.5", std::nullopt},
         {"", std::nullopt},
         {"+", std::nullopt},
-        {" 5", std::nullopt},
         {"1e3", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,6 @@ TEST(CommandLine, AmbientForms) {
         {"0x10", std::nullopt},
         {"", std::nullopt},
         {".", std::nullopt},
-        {" 5", std::nullopt},
         {"5 ", std::nullopt},
         {"1e", std::nullopt},
         {"22,5", std::nullopt},

@@ -200,7 +200,7 @@ TEST_F(Flow, OptionErrorInTheChosenLanguage) {
 }
 
 TEST_F(Flow, ParserEndsTheRunWithoutCountdown) {
-    EXPECT_EQ(run({"--duration", "2m"}), 2);
+    EXPECT_EQ(run({"--duration", "2 weeks"}), 2);
     EXPECT_EQ(console.out_text(), "");
     EXPECT_NE(console.err_text().find("--duration"), std::string::npos);
     EXPECT_TRUE(clock.sleeps().empty());

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "cli/app/cli.h"
+#include "cli/app/duration.h"
 #include "cli/i18n/catalog.h"
 #include "support/recording_console.h"
 
@@ -104,27 +106,22 @@ TEST(DurationAnswer, Table) {
         std::string answer;
         std::optional<std::uint64_t> seconds;  // nullopt: unusable
         bool custom;
-        bool raised;
     };
     const std::vector<Case> cases = {
-        {"1", 60, false, false},
-        {"2", 120, false, false},
-        {"3", 180, false, false},
-        {"4", 300, false, false},
-        {"5", 120, true, false},
-        {"", 120, false, false},
-        {"60", 60, false, false},
-        {"120", 120, false, false},
-        {"300", 300, false, false},
-        {"45", 45, false, false},
-        {"6", 30, false, true},
-        {"0", 30, false, true},
-        {"86400", 86400, false, false},
-        {"86401", std::nullopt, false, false},
-        {"60s", std::nullopt, false, false},
-        {"one", std::nullopt, false, false},
-        {"-60", std::nullopt, false, false},
-        {"4.5", std::nullopt, false, false},
+        {"1", 60, false},
+        {"2", 120, false},
+        {"3", 180, false},
+        {"4", 300, false},
+        {"5", 120, true},
+        {"", 120, false},
+        {"6", 6, false},
+        {"45", 45, false},
+        {"86400", 86400, false},
+        {"2m", 120, false},
+        {"86401", std::nullopt, false},
+        {"one", std::nullopt, false},
+        {"-60", std::nullopt, false},
+        {"0", std::nullopt, false},
     };
     for (const Case& c : cases) {
         const std::optional<DurationChoice> choice = duration_for_answer(c.answer);
@@ -132,42 +129,28 @@ TEST(DurationAnswer, Table) {
         if (choice) {
             EXPECT_EQ(choice->seconds, *c.seconds) << c.answer;
             EXPECT_EQ(choice->custom, c.custom) << c.answer;
-            EXPECT_EQ(choice->raised_to_minimum, c.raised) << c.answer;
         }
     }
 }
 
-TEST(CustomDurationAnswer, Table) {
-    struct Case {
-        std::string answer;
-        std::optional<std::uint64_t> seconds;  // nullopt: unusable
-        bool raised;
-    };
-    const std::vector<Case> cases = {
-        {"45", 45, false},
-        {"+45", 45, false},
-        {"30", 30, false},
-        {"29", 30, true},
-        {"0", 30, true},
-        {"", 120, false},
-        {"0600", 600, false},
-        {"86400", 86400, false},
-        {"86401", std::nullopt, false},
-        {"-45", std::nullopt, false},
-        {"45s", std::nullopt, false},
-        {"4.5", std::nullopt, false},
-        {"+", std::nullopt, false},
-        {"-", std::nullopt, false},
-        {"++5", std::nullopt, false},
-        {"99999999999999999999", std::nullopt, false},
-    };
-    for (const Case& c : cases) {
-        const std::optional<CustomDuration> d = custom_duration_for_answer(c.answer);
-        ASSERT_EQ(d.has_value(), c.seconds.has_value()) << c.answer;
-        if (d) {
-            EXPECT_EQ(d->seconds, *c.seconds) << c.answer;
-            EXPECT_EQ(d->raised_to_minimum, c.raised) << c.answer;
-        }
+// The option, the menu and the custom entry read a duration by one rule.
+TEST(DurationAnswer, OptionMenuAndCustomEntryAgree) {
+    for (const char* text : {"6", "29", "45", "120s", "2m", "2 min", "1h", "+45", "86400", "0",
+                             "86401", "45x", "4.5", "-45", "25h", "99999999999999999999"}) {
+        const auto read = read_duration(text);
+        const std::optional<std::uint64_t> expected =
+            std::holds_alternative<DurationAsked>(read)
+                ? std::optional<std::uint64_t>(std::get<DurationAsked>(read).seconds)
+                : std::nullopt;
+        EXPECT_EQ(custom_duration_for_answer(text), expected) << text;
+        const std::optional<DurationChoice> menu = duration_for_answer(text);
+        EXPECT_EQ(menu ? std::optional<std::uint64_t>(menu->seconds) : std::nullopt, expected)
+            << text;
+        const auto option = parse_command_line({"--duration", text});
+        EXPECT_EQ(
+            std::holds_alternative<Cli>(option) ? std::get<Cli>(option).duration : std::nullopt,
+            expected)
+            << text;
     }
 }
 
@@ -304,21 +287,20 @@ TEST_F(PromptOutput, TestTypeQuestionInColour) {
     EXPECT_NE(out.find("Enter choice (1/2/3/4) [\x1b[33m3\x1b[0m]: "), std::string::npos) << out;
 }
 
-TEST_F(PromptOutput, DurationMenuAndCustomMinimum) {
+TEST_F(PromptOutput, DurationCustomEntryTakesUnits) {
     console.add_input("5");
-    console.add_input("29");
-    EXPECT_EQ(prompt_duration(console, en), 30U);
-    EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: " +
-                                      "  ⚠ Minimum duration is 30 seconds, using 30s.\n");
+    console.add_input("2 min");
+    EXPECT_EQ(prompt_duration(console, en), 120U);
+    EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: ");
 }
 
 TEST_F(PromptOutput, DurationCustomUnusableIsAskedAgain) {
     console.add_input("5");
-    console.add_input("45s");
+    console.add_input("45x");
     console.add_input("90");
     EXPECT_EQ(prompt_duration(console, en), 90U);
     EXPECT_EQ(console.out_text(), std::string(kDurationMenu) + "  Enter duration in seconds: " +
-                                      "  ⚠ '45s' is not a duration from 1 to 86400 seconds.\n" +
+                                      "  ⚠ '45x' is not a duration from 1 to 86400 seconds.\n" +
                                       "  Enter duration in seconds: ");
 }
 
