@@ -378,6 +378,7 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
       limiter_(store.rate_limit(clock, options_.rate_limit_per_minute)),
       watch_(store, options_.store_check_every),
       cache_(options_.cache_bytes, clock),
+      charts_(CHART_MEMO_BYTES),
       renders_(options_.render_slots),
       pool_(options_.store_threads, options_.store_queue) {
     const auto bind = [this](void (Service::*handler)(const Request&, Respond) const) {
@@ -676,9 +677,11 @@ Response Service::make_result_page(const std::string& id, const PageLanguage& la
     if (auto* problem = std::get_if<StoreFailure>(&runs)) {
         return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
-    return html_response(200,
-                         server::result_page(compared.result, compared.comparison,
-                                             std::get<std::vector<SessionRun>>(runs), language));
+    const auto chart = charts_.get(id + ":" + std::string(lang_code(language.lang)),
+                                   [&] { return result_chart(compared.result, language); });
+    return html_response(
+        200, server::result_page(compared.result, compared.comparison,
+                                 std::get<std::vector<SessionRun>>(runs), *chart, language));
 }
 
 std::variant<Compared, Response> Service::read_compared(const std::string& id, KeptAnswer kind,

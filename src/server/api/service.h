@@ -13,6 +13,7 @@
 
 #include "common/platform/clock.h"
 #include "server/api/answer_cache.h"
+#include "server/api/chart_memo.h"
 #include "server/api/export_schedule.h"
 #include "server/api/metrics.h"
 #include "server/api/work_pool.h"
@@ -32,6 +33,8 @@ inline constexpr std::size_t DEBUG_LOG_BODY_LIMIT = 1024 * 1024;
 // The largest answer of a debug log (its JSON or its page) kept in memory; larger ones are made
 // again each time, so that a few big logs do not push every other answer out.
 inline constexpr std::size_t LARGEST_KEPT_DEBUG_LOG = 256 * 1024;
+// The memory for charts of stored records, drawn once per result and language, in bytes.
+inline constexpr std::size_t CHART_MEMO_BYTES = 16 * 1024 * 1024;
 // How long a page or comparison answer is served from memory: it depends on results stored later.
 inline constexpr std::int64_t PAGE_MAX_AGE_MS = 10 * 1000;
 // How long the answer of a stored document is served from memory: another instance over the same
@@ -182,6 +185,7 @@ class Service final : public Handler {
     Metrics metrics_;
     mutable StoreWatch watch_;
     mutable AnswerCache cache_;                // by kind and decoded id or model
+    mutable ChartMemo charts_;                 // by result id and language
     mutable Slots renders_;                    // held by a store thread while it makes an answer
     mutable WorkPool pool_;                    // last but the routes: its threads use what is above
     std::unique_ptr<ExportSchedule> exports_;  // none without an export file
