@@ -128,12 +128,14 @@ for round in $(seq "$rounds"); do
   read -r n_rps _ n_p99 _ < <(IDS_FILE="$work/ids.txt" load -t2 -c32 -d"${seconds}s" \
     -H "$gzip_h" -s "$here/bench/server/get_pages.lua" "http://127.0.0.1:$nginx_port")
   note hot_p99 "$s_p99"; note hot_nginx_p99 "$n_p99"; note hot_p99_ratio "$(ratio "$s_p99" "$n_p99")"
+  hot_s_p99=$s_p99 hot_n_p99=$n_p99
   note hot_errors "$h_err"
   read -r s_rps _ s_p99 s_err < <(load -t2 -c32 -d"${seconds}s" -H "$gzip_h" \
     "http://127.0.0.1:$kept_port/results/$one")
   read -r n_rps _ n_p99 _ < <(load -t2 -c32 -d"${seconds}s" -H "$gzip_h" \
     "http://127.0.0.1:$nginx_port/results/$one")
   note gzip_rps "$s_rps"; note gzip_nginx "$n_rps"; note gzip_ratio "$(ratio "$s_rps" "$n_rps")"
+  gzip_rps=$s_rps gzip_nginx=$n_rps
   read -r s_rps _ _ p_err < <(load -t2 -c32 -d"${seconds}s" "http://127.0.0.1:$kept_port/results/$one")
   read -r n_rps _ _ _ < <(load -t2 -c32 -d"${seconds}s" "http://127.0.0.1:$nginx_port/results/$one")
   note plain_rps "$s_rps"; note plain_nginx "$n_rps"
@@ -155,7 +157,9 @@ for round in $(seq "$rounds"); do
   stop_instances
   loadavg=$(cut -d' ' -f1-3 /proc/loadavg)
   note loadavg "$(cut -d' ' -f1 /proc/loadavg)"
-  echo "round $round: errors gzip $s_err plain $p_err hot $h_err fresh $f_err; load average $loadavg"
+  echo "round $round: gzip ${gzip_rps##* }/s ${gzip_nginx##* }/s, plain $s_rps/s $n_rps/s," \
+    "hot p99 $hot_s_p99 ms $hot_n_p99 ms, fresh p50 $f_p50 ms, health p99 $health_p99 ms;" \
+    "errors gzip $s_err plain $p_err hot $h_err fresh $f_err; load average $loadavg"
 done
 
 spread() { read -r -a values <<<"${figures[$2]}"; over_rounds "$1" "${values[@]}"; }
