@@ -10,6 +10,7 @@
 #include "cli/submit/endpoints.h"
 #include "common/protocol/paths.h"
 #include "common/protocol/ranges.h"
+#include "common/steady/steady.h"
 #include "common/util/number_text.h"
 
 namespace calorimon {
@@ -39,7 +40,7 @@ std::string duration_problem(const std::string& text) {
         return {};
     }
     if (std::get<DurationProblem>(read) == DurationProblem::NotADuration) {
-        return "'" + text + "' is not a duration (120, 120s, 2m, 2 min or 1h)";
+        return "'" + text + "' is not a duration (120, 120s, 2m, 2 min, 1h or steady)";
     }
     return "'" + text + "' is outside the accepted duration of " + kDurationRange + " seconds";
 }
@@ -68,10 +69,13 @@ void declare_options(CLI::App& app, Cli& cli) {
                const auto read = read_duration(text);
                if (const auto* asked = std::get_if<DurationAsked>(&read)) {
                    cli.duration = asked->seconds;
+                   cli.until_steady = asked->until_steady;
                }
            },
            "Stress test duration in seconds (interactive if omitted), " + kDurationRange +
-               "; 120, 120s, 2m, 2 min or 1h")
+               "; 120, 120s, 2m, 2 min or 1h; or steady: until the temperature is steady, " +
+               std::to_string(kUntilSteadyLeastSecs / 60) + " to " +
+               std::to_string(kUntilSteadyMostSecs / 60) + " minutes")
         ->type_name("DURATION")
         ->check(duration_problem);
     app.add_option_function<std::string>(

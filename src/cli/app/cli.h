@@ -12,6 +12,7 @@ namespace calorimon {
 struct Cli {
     std::optional<std::string> test;
     std::optional<std::uint64_t> duration;
+    bool until_steady = false;  // --duration steady: duration is then the most it may take
     std::string api_url;
     bool no_submit = false;
     bool detect_only = false;

@@ -4,11 +4,15 @@
 #include <optional>
 
 #include "common/protocol/ranges.h"
+#include "common/steady/steady.h"
 #include "common/util/number_text.h"
 #include "common/util/text.h"
 
 namespace calorimon {
 namespace {
+
+// The word that asks for a load until steady.
+constexpr std::string_view kUntilSteadyWord = "steady";
 
 // The units a duration may carry, each with its length in seconds.
 struct Unit {
@@ -16,10 +20,9 @@ struct Unit {
     std::uint64_t seconds;
 };
 constexpr Unit kUnits[] = {
-    {"", 1},         {"s", 1},        {"sec", 1},       {"secs", 1},     {"second", 1},
-    {"seconds", 1},  {"m", 60},       {"min", 60},      {"mins", 60},    {"minute", 60},
-    {"minutes", 60}, {"h", 3600},     {"hr", 3600},     {"hrs", 3600},   {"hour", 3600},
-    {"hours", 3600},
+    {"", 1},      {"s", 1},      {"sec", 1},     {"secs", 1},     {"second", 1},   {"seconds", 1},
+    {"m", 60},    {"min", 60},   {"mins", 60},   {"minute", 60},  {"minutes", 60}, {"h", 3600},
+    {"hr", 3600}, {"hrs", 3600}, {"hour", 3600}, {"hours", 3600},
 };
 
 std::optional<std::uint64_t> unit_seconds(std::string_view name) {
@@ -35,6 +38,9 @@ std::optional<std::uint64_t> unit_seconds(std::string_view name) {
 
 std::variant<DurationAsked, DurationProblem> read_duration(std::string_view text) {
     const std::string lower = ascii_lower(trim(text));
+    if (lower == kUntilSteadyWord) {
+        return DurationAsked{kUntilSteadyMostSecs, true};
+    }
     const std::size_t digits_end = lower.find_first_not_of("+0123456789");
     const std::string_view whole = lower;
     const std::string_view number = whole.substr(0, digits_end);

@@ -40,6 +40,7 @@ struct Measurements {
     StressResult stress;
     LoadValues load;
     std::optional<std::uint64_t> stopped_after_secs;  // when Ctrl+C ended the load early
+    std::uint64_t ran_secs = 0;
 };
 
 std::string stress_announcement(const Console& console, const RunSettings& settings,
@@ -71,9 +72,10 @@ Measurements measure(const RunSettings& settings, const Messages& messages, cons
         std::chrono::nanoseconds ran{0};
         m.stress =
             world.stress(settings.duration_secs, settings.test_type, stress_messages(messages),
-                         platform, StressContext{*stop, warnings, ran});
+                         platform, StressContext{*stop, warnings, ran, settings.until_steady});
+        m.ran_secs = seconds_run(ran, settings.duration_secs);
         if (stop->requested()) {
-            m.stopped_after_secs = seconds_run(ran, settings.duration_secs);
+            m.stopped_after_secs = m.ran_secs;
         }
     }
 
@@ -188,6 +190,8 @@ int stress_road(const Cli& cli, TestType test_type, const HardwareInfo& hardware
     if (m.stopped_after_secs) {
         settings.planned_secs = settings.duration_secs;
         settings.duration_secs = *m.stopped_after_secs;
+    } else if (settings.until_steady) {
+        settings.duration_secs = m.ran_secs;
     }
     print_results_summary(console, messages, m.idle, m.load, m.stress, settings);
     if (cli.no_submit && !cli.preview) {
@@ -256,6 +260,7 @@ RunSettings settle_run_settings(const Cli& cli, TestType test_type, const Hardwa
     RunSettings settings;
     settings.test_type = test_type;
     settings.duration_secs = cli.duration ? *cli.duration : prompt_duration(console, messages);
+    settings.until_steady = cli.until_steady;
     // The options were validated before any question was asked.
     const std::optional<CoolingType> option_cooling =
         cli.cooling_type ? parse_cooling_type(*cli.cooling_type) : std::nullopt;
@@ -307,12 +312,6 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
     payload.record = stress.record;
     payload.sessionKeyed = session.keyed;
     return payload;
-}
-
-std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_secs) {
-    const auto rounded = std::chrono::round<std::chrono::seconds>(ran).count();
-    const std::uint64_t secs = rounded > 0 ? static_cast<std::uint64_t>(rounded) : 0;
-    return std::max(DURATION_RANGE_SECS.low, std::min(secs, planned_secs));
 }
 
 namespace {

@@ -83,10 +83,6 @@ SubmissionPayload build_payload(const RunSettings& settings, const HardwareInfo&
                                 const Temperatures& idle, const LoadValues& load,
                                 const StressResult& stress, const Session& session);
 
-// Returns the whole seconds a load stopped early has run: the time rounded, from the accepted
-// range's bottom up to the planned duration.
-std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_secs);
-
 // Sends every result kept unsent to api_url, removing each one accepted or refused, and prints
 // each outcome; with ask_first each document is shown first and sent only after a yes (otherwise
 // it stays kept). Returns 0 when none stays kept, else 1.

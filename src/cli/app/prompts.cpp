@@ -74,7 +74,8 @@ std::string as_word(std::string_view answer) {
 // Returns the seconds of a duration answer; nullopt when it cannot be used.
 std::optional<std::uint64_t> duration_seconds(std::string_view answer) {
     const auto read = read_duration(answer);
-    if (const auto* asked = std::get_if<DurationAsked>(&read)) {
+    // The menu has no entry for a load until steady yet: only the option asks for one.
+    if (const auto* asked = std::get_if<DurationAsked>(&read); asked && !asked->until_steady) {
         return asked->seconds;
     }
     return std::nullopt;

@@ -155,10 +155,20 @@ std::string record_lines(const Messages& messages, const RecordFigures& f) {
         }
         add_line(lines, messages.summary_steady, steady);
     }
-    add_line(lines, messages.summary_cpu_estimate, as_celsius(f.estimated_plateau));
+    const auto give_or_take = [](std::optional<double> value, std::optional<double> spread,
+                                 int decimals, std::string_view unit) {
+        return value && spread
+                   ? std::optional<std::string>(fixed_text(*value, decimals) + " ± " +
+                                                fixed_text(*spread, decimals) + std::string(unit))
+                   : std::nullopt;
+    };
+    add_line(lines, messages.summary_cpu_estimate,
+             give_or_take(f.estimated_plateau, f.plateau_uncertainty, 1, "°C"));
     add_line(lines, messages.summary_cpu_power, with_unit(f.cpu_power, 1, " W"));
     add_line(lines, messages.summary_gpu_power, with_unit(f.gpu_power, 1, " W"));
     add_line(lines, messages.summary_resistance, with_unit(f.resistance, 2, " °C/W"));
+    add_line(lines, messages.summary_resistance_estimate,
+             give_or_take(f.estimated_resistance, f.resistance_uncertainty, 2, " °C/W"));
     add_line(lines, messages.summary_peak_clock, with_unit(f.peak_clock, 0, " MHz"));
     add_line(lines, messages.summary_cpu_throttle, with_unit(f.throttle_events, 0, ""));
     add_line(lines, messages.summary_gpu_throttle, with_unit(f.gpu_throttle, 0, "%"));
@@ -184,6 +194,14 @@ std::string_view cooling_display_name(CoolingType cooling_type, const Messages& 
     return {};
 }
 
+std::string until_steady_text(const Messages& messages, bool steady, std::uint64_t ran_secs) {
+    if (steady) {
+        return fill_first(fill_first(messages.summary_steady_after, std::to_string(ran_secs / 60)),
+                          std::to_string(ran_secs % 60));
+    }
+    return fill_all(messages.summary_still_rising, std::to_string(kUntilSteadyMostSecs / 60));
+}
+
 std::string summary_text(const Console& console, const Messages& messages, const Temperatures& idle,
                          const LoadValues& load, const StressResult& stress,
                          const RunSettings& settings) {
@@ -207,7 +225,12 @@ std::string summary_text(const Console& console, const Messages& messages, const
                  "\n";
     }
     if (stress.record) {
-        block += record_lines(messages, record_figures(*stress.record, settings.ambient_c));
+        const RecordFigures figures = record_figures(*stress.record, settings.ambient_c);
+        if (settings.until_steady && !settings.planned_secs) {
+            block +=
+                "  " + until_steady_text(messages, figures.steady, settings.duration_secs) + "\n";
+        }
+        block += record_lines(messages, figures);
     }
     block += rule + "\n";
     return block;

@@ -67,6 +67,10 @@ std::string record_lines(const Messages& messages, const RecordFigures& figures)
 // Returns the summary display name of a cooling type.
 std::string_view cooling_display_name(CoolingType cooling_type, const Messages& messages);
 
+// Returns the summary line of a run until steady: how long it took, or that it was still rising
+// when its time ran out.
+std::string until_steady_text(const Messages& messages, bool steady, std::uint64_t ran_secs);
+
 // Returns the results summary block; each value line only when its value is present, and a line
 // with the seconds run when the load was stopped early.
 std::string summary_text(const Console& console, const Messages& messages, const Temperatures& idle,

@@ -12,6 +12,7 @@ namespace calorimon {
 struct RunSettings {
     TestType test_type = TestType::Both;
     std::uint64_t duration_secs = 0;
+    bool until_steady = false;  // the load ends once steady; duration_secs is then the time run
     std::optional<std::string> laptop_model;
     std::optional<CoolingType> cooling_type;
     std::optional<std::string> cooler_model;

@@ -128,6 +128,10 @@ constexpr Messages arabic() {
     m.steady_not_reached = "لم يتم بلوغها";
     m.steady_more_time = "لم يتم بلوغها، يُرجَّح الحاجة إلى نحو {} ثانية إضافية (تقدير)";
     m.summary_cpu_estimate = "استقرار حرارة CPU (تقدير):";
+    m.steady_in_about = "الاستقرار خلال نحو {} دقيقة";
+    m.summary_steady_after = "استقرت بعد {} دقيقة و{} ثانية.";
+    m.summary_still_rising = "ما زالت ترتفع عند انتهاء الدقائق الـ {}.";
+    m.summary_resistance_estimate = "المقاومة الحرارية (تقدير):";
     m.summary_cpu_power = "قدرة CPU:";
     m.summary_gpu_power = "قدرة GPU:";
     m.summary_resistance = "المقاومة الحرارية:";

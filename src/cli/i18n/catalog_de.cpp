@@ -138,6 +138,10 @@ constexpr Messages german() {
     m.steady_not_reached = "nicht erreicht";
     m.steady_more_time = "nicht erreicht, voraussichtlich noch etwa {} Sekunden nötig (Schätzung)";
     m.summary_cpu_estimate = "CPU-Plateau (Schätzung):";
+    m.steady_in_about = "stabil in etwa {} min";
+    m.summary_steady_after = "Stabil nach {} min {} s.";
+    m.summary_still_rising = "Steigt noch, als die {} Minuten um waren.";
+    m.summary_resistance_estimate = "Wärmewiderstand (Schätzung):";
     m.summary_cpu_power = "CPU-Leistung:";
     m.summary_gpu_power = "GPU-Leistung:";
     m.summary_resistance = "Wärmewiderstand:";

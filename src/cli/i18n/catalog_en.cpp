@@ -128,6 +128,10 @@ constexpr Messages english() {
     m.steady_not_reached = "not reached";
     m.steady_more_time = "not reached, about {} more seconds likely needed (estimate)";
     m.summary_cpu_estimate = "CPU Plateau (estimate):";
+    m.steady_in_about = "steady in about {} min";
+    m.summary_steady_after = "Steady after {} min {} s.";
+    m.summary_still_rising = "Still rising when the {} minutes ran out.";
+    m.summary_resistance_estimate = "Thermal Resistance (estimate):";
     m.summary_cpu_power = "CPU Power:";
     m.summary_gpu_power = "GPU Power:";
     m.summary_resistance = "Thermal Resistance:";

@@ -135,6 +135,10 @@ constexpr Messages spanish() {
     m.steady_more_time =
         "no alcanzado, probablemente se necesitan unos {} segundos más (estimación)";
     m.summary_cpu_estimate = "Meseta de CPU (estimación):";
+    m.steady_in_about = "estable en unos {} min";
+    m.summary_steady_after = "Estable tras {} min {} s.";
+    m.summary_still_rising = "Aún subiendo al agotarse los {} minutos.";
+    m.summary_resistance_estimate = "Resistencia térmica (estimación):";
     m.summary_cpu_power = "Potencia de CPU:";
     m.summary_gpu_power = "Potencia de GPU:";
     m.summary_resistance = "Resistencia térmica:";

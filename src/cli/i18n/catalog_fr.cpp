@@ -138,6 +138,10 @@ constexpr Messages french() {
     m.steady_more_time =
         "non atteint, environ {} secondes de plus probablement nécessaires (estimation)";
     m.summary_cpu_estimate = "Plateau CPU (estimation) :";
+    m.steady_in_about = "stable dans environ {} min";
+    m.summary_steady_after = "Stable après {} min {} s.";
+    m.summary_still_rising = "Encore en hausse à la fin des {} minutes.";
+    m.summary_resistance_estimate = "Résistance thermique (estimation) :";
     m.summary_cpu_power = "Puissance CPU :";
     m.summary_gpu_power = "Puissance GPU :";
     m.summary_resistance = "Résistance thermique :";

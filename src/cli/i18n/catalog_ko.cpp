@@ -128,6 +128,10 @@ constexpr Messages korean() {
     m.steady_not_reached = "도달하지 못함";
     m.steady_more_time = "도달하지 못함, 약 {}초 더 필요할 것으로 보임 (추정)";
     m.summary_cpu_estimate = "CPU 안정 온도 (추정):";
+    m.steady_in_about = "약 {}분 후 안정";
+    m.summary_steady_after = "{}분 {}초 후 안정.";
+    m.summary_still_rising = "{}분이 끝날 때까지 계속 오름.";
+    m.summary_resistance_estimate = "열저항 (추정):";
     m.summary_cpu_power = "CPU 전력:";
     m.summary_gpu_power = "GPU 전력:";
     m.summary_resistance = "열저항:";

@@ -132,6 +132,10 @@ constexpr Messages portuguese() {
     m.steady_more_time =
         "não atingido, provavelmente são precisos mais cerca de {} segundos (estimativa)";
     m.summary_cpu_estimate = "Patamar da CPU (estimativa):";
+    m.steady_in_about = "estável em cerca de {} min";
+    m.summary_steady_after = "Estável após {} min {} s.";
+    m.summary_still_rising = "Ainda a subir quando os {} minutos acabaram.";
+    m.summary_resistance_estimate = "Resistência térmica (estimativa):";
     m.summary_cpu_power = "Potência da CPU:";
     m.summary_gpu_power = "Potência da GPU:";
     m.summary_resistance = "Resistência térmica:";

@@ -132,6 +132,10 @@ constexpr Messages russian() {
     m.steady_not_reached = "не достигнут";
     m.steady_more_time = "не достигнут, вероятно, нужно ещё около {} секунд (оценка)";
     m.summary_cpu_estimate = "Плато CPU (оценка):";
+    m.steady_in_about = "стабильно примерно через {} мин";
+    m.summary_steady_after = "Стабильно через {} мин {} с.";
+    m.summary_still_rising = "Всё ещё растёт, когда {} минут истекли.";
+    m.summary_resistance_estimate = "Тепловое сопротивление (оценка):";
     m.summary_cpu_power = "Мощность CPU:";
     m.summary_gpu_power = "Мощность GPU:";
     m.summary_resistance = "Тепловое сопротивление:";

@@ -130,6 +130,10 @@ constexpr Messages turkish() {
     m.steady_not_reached = "ulaşılmadı";
     m.steady_more_time = "ulaşılmadı, muhtemelen yaklaşık {} saniye daha gerekiyor (tahmin)";
     m.summary_cpu_estimate = "CPU plato (tahmin):";
+    m.steady_in_about = "yaklaşık {} dk içinde kararlı";
+    m.summary_steady_after = "{} dk {} sn sonra kararlı.";
+    m.summary_still_rising = "{} dakika dolduğunda hâlâ yükseliyordu.";
+    m.summary_resistance_estimate = "Isıl direnç (tahmin):";
     m.summary_cpu_power = "CPU gücü:";
     m.summary_gpu_power = "GPU gücü:";
     m.summary_resistance = "Isıl direnç:";

@@ -21,6 +21,8 @@
 #include "cli/stress/gpu/gpu_stress.h"
 #include "cli/stress/progress.h"
 #include "cli/stress/record.h"
+#include "common/protocol/ranges.h"
+#include "common/steady/steady.h"
 #include "common/util/terminal_text.h"
 #include "common/util/text.h"
 
@@ -178,7 +180,38 @@ struct Sampling {
     ToolSample last;  // the latest finished tool sample
     bool power_warned = false;
     std::vector<RecordSample> record{};
+    bool until_steady = false;
+    bool steady = false;        // the record was judged steady
+    std::string steady_note{};  // the bar's "steady in about N min", once the fit tells
 };
+
+// Judges the record so far of a load run until steady: marks it steady, or notes on the bar when
+// the fit expects it to be.
+void judge_so_far(std::uint64_t elapsed, Sampling& sampling, std::string_view steady_in_about) {
+    const auto record = build_record(sampling.record, elapsed);
+    if (!record) {
+        return;
+    }
+    const auto interval = static_cast<double>(record->interval);
+    const RecordChannel& temps = record->cpuTemp ? record->cpuTemp : record->gpuTemp;
+    if (!temps) {
+        return;
+    }
+    const SteadyJudgement judgement = judge_steady(*temps, interval);
+    sampling.steady = judgement.steady && elapsed >= kUntilSteadyLeastSecs;
+    sampling.steady_note.clear();
+    if (!judgement.fit) {
+        return;
+    }
+    if (const auto from = steady_from(*judgement.fit)) {
+        const double at = std::max(*from, static_cast<double>(kUntilSteadyLeastSecs));
+        const double minutes = std::ceil((at - static_cast<double>(elapsed)) / 60.0);
+        if (minutes >= 1.0 && at <= static_cast<double>(kUntilSteadyMostSecs)) {
+            sampling.steady_note =
+                " | " + fill_all(steady_in_about, std::to_string(static_cast<long long>(minutes)));
+        }
+    }
+}
 
 // Prints each temperature warning the first time its half is missing in the run.
 void warn_once(Sampling& sampling, Console& console) {
@@ -258,22 +291,31 @@ void sample_tick(std::uint64_t duration_secs, SteadyTime start, Sampling& sampli
     }
     const Temperatures& temps = sampling.last.temps;
     bar.update(position,
-               format_bar_message(cpu, temps.cpu_temp, peaks.max_gpu_usage, temps.gpu_temp));
+               format_bar_message(cpu, temps.cpu_temp, peaks.max_gpu_usage, temps.gpu_temp) +
+                   sampling.steady_note);
 }
 
-// Samples once a second until `duration_secs` whole seconds have passed since `start` or a stop
-// request came, keeping the peaks; lines written meanwhile go above the bar.
+// Samples once a second until `duration_secs` whole seconds have passed since `start`, a stop
+// request came or (until steady) the record is steady, keeping the peaks; lines written meanwhile
+// go above the bar.
 void sample_until_done(std::uint64_t duration_secs, SteadyTime start, Sampling& sampling,
                        const Platform& platform, ProgressBar& bar, StressResult& peaks,
-                       std::string_view power_needs_root, const StopRequest* stop) {
+                       const StressMessages& messages, const StopRequest* stop) {
     BarSafeConsole bar_safe(platform.console, bar);
     const Platform on_screen{platform.fs, platform.commands, bar_safe, platform.clock,
                              platform.sleeper};
-    while (whole_seconds(platform.clock.now() - start) < duration_secs) {
+    std::uint64_t judged = 0;
+    while (whole_seconds(platform.clock.now() - start) < duration_secs && !sampling.steady) {
         if (!wait_one_second(platform.sleeper, stop)) {
             break;
         }
-        sample_tick(duration_secs, start, sampling, on_screen, bar, peaks, power_needs_root);
+        const std::uint64_t elapsed = whole_seconds(platform.clock.now() - start);
+        if (sampling.until_steady && elapsed >= judged + kSteadyCheckSecs) {
+            judged = elapsed;
+            judge_so_far(std::min(elapsed, duration_secs), sampling, messages.steady_in_about);
+        }
+        sample_tick(duration_secs, start, sampling, on_screen, bar, peaks,
+                    messages.power_needs_root);
         bar_safe.flush();
     }
 }
@@ -281,7 +323,8 @@ void sample_until_done(std::uint64_t duration_secs, SteadyTime start, Sampling& 
 StressResult run_load(std::uint64_t duration_secs, TestType test_type,
                       const StressMessages& messages, const Platform& platform,
                       const StressLoads& loads, const StopRequest* stop,
-                      TemperatureWarnings& warnings, std::chrono::nanoseconds& ran) {
+                      TemperatureWarnings& warnings, std::chrono::nanoseconds& ran,
+                      bool until_steady) {
     const RunningFlag running = std::make_shared<std::atomic<bool>>(true);
     StressResult peaks;
     ProgressBar bar(duration_secs, platform.console, platform.clock);
@@ -303,13 +346,19 @@ StressResult run_load(std::uint64_t duration_secs, TestType test_type,
     // Ends after the load threads: it waits for a sample under way, which must not delay the stop.
     ToolSampling tools(platform.fs, platform.commands, platform.clock);
     Sampling sampling{sampler, tools, warnings, {}};
-    sample_until_done(duration_secs, start, sampling, platform, bar, peaks,
-                      messages.power_needs_root, stop);
+    sampling.until_steady = until_steady;
+    sample_until_done(duration_secs, start, sampling, platform, bar, peaks, messages, stop);
     ran = platform.clock.now() - start;
-    peaks.record = build_record(sampling.record, duration_secs);
+    const bool stopped = stop != nullptr && stop->requested();
+    // The record holds the time that ran; a run stopped before two minutes is a single reading.
+    const std::uint64_t ran_secs =
+        stopped || sampling.steady ? seconds_run(ran, duration_secs) : duration_secs;
+    if (!stopped || static_cast<double>(ran_secs) >= kSteadyMinimumSecs) {
+        peaks.record = build_record(sampling.record, ran_secs);
+    }
 
     running->store(false, std::memory_order_seq_cst);
-    if (stop != nullptr && stop->requested()) {
+    if (stopped) {
         bar.finish_here(platform.console.paint(Stream::Err, messages.stress_stopped,
                                                fmt::fg(fmt::terminal_color::yellow)));
     } else {
@@ -326,6 +375,12 @@ StressResult run_load(std::uint64_t duration_secs, TestType test_type,
 }
 
 }  // namespace
+
+std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_secs) {
+    const auto rounded = std::chrono::round<std::chrono::seconds>(ran).count();
+    const std::uint64_t secs = rounded > 0 ? static_cast<std::uint64_t>(rounded) : 0;
+    return std::max(DURATION_RANGE_SECS.low, std::min(secs, planned_secs));
+}
 
 std::optional<double> next_peak(std::optional<double> peak, double sample) {
     if (std::isnan(sample)) {
@@ -344,14 +399,15 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressLoads& loads) {
     TemperatureWarnings warnings;
     std::chrono::nanoseconds ran{0};
-    return run_load(duration_secs, test_type, messages, platform, loads, nullptr, warnings, ran);
+    return run_load(duration_secs, test_type, messages, platform, loads, nullptr, warnings, ran,
+                    false);
 }
 
 StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads, const StressContext& context) {
     return run_load(duration_secs, test_type, messages, platform, loads, &context.stop,
-                    context.warnings, context.ran);
+                    context.warnings, context.ran, context.until_steady);
 }
 
 }  // namespace calorimon

@@ -41,6 +41,7 @@ struct StressMessages {
     std::string_view stress_complete;   // "Complete!"
     std::string_view stress_stopped;    // "Stopped early."
     std::string_view power_needs_root;  // the line saying CPU power needs root, shown once
+    std::string_view steady_in_about = {};  // "steady in about {} min", on the bar
 };
 
 // What a stress run shares with the run around it.
@@ -48,6 +49,9 @@ struct StressContext {
     const StopRequest& stop;        // ends the load before its time when it comes
     TemperatureWarnings& warnings;  // each temperature warning shown once in the whole run
     std::chrono::nanoseconds& ran;  // set to how long the load ran, its set-up included
+    // Ends the load once its record is steady (judged every kSteadyCheckSecs from
+    // kUntilSteadyLeastSecs on); the duration is then the most it may take.
+    bool until_steady = false;
 };
 
 // A GPU load that is set up and ready for its thread.
@@ -66,6 +70,10 @@ struct StressLoads {
     std::function<std::variant<GpuLoad, std::string>()> start_gpu = start_webgpu_load;
     std::function<void(RunningFlag)> fallback_worker = fp_fallback_worker;
 };
+
+// Returns the whole seconds a load stopped early has run: the time rounded, from the accepted
+// range's bottom up to the planned duration.
+std::uint64_t seconds_run(std::chrono::nanoseconds ran, std::uint64_t planned_secs);
 
 // Returns the peak after a sample: the larger of the sample and the old peak, the sample itself
 // when there was none; a NaN sample leaves the old peak (absent when there was none).
@@ -86,7 +94,9 @@ StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
 
 // The same run within a whole run: when the stop request comes, the load ends at once (the wait
 // between samples is cut short), the bar stays where it is with "Stopped early." and the peaks
-// so far are returned. Temperature warnings already shown in the run are not shown again.
+// so far are returned. A load that ends early (stopped, or steady) keeps a record of the time it
+// ran; one stopped before two minutes keeps none. Temperature warnings already shown in the run are
+// not shown again.
 StressResult run_stress_test(std::uint64_t duration_secs, TestType test_type,
                              const StressMessages& messages, const Platform& platform,
                              const StressLoads& loads, const StressContext& context);

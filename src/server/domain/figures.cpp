@@ -47,9 +47,12 @@ PartFigures part_figures(const SubmissionPayload& p, const std::string& part) {
         return channel && *channel ? plateau(**channel, interval) : std::nullopt;
     };
     const std::optional<double> recorded = plateau_of(sources.temps);
-    out.temp = rounded(recorded ? recorded : sources.load, 0.1);
-    out.power = rounded(plateau_of(sources.power), 0.1);
-    out.resistance = rounded(thermal_resistance(out.temp, p.ambientTemp, out.power), 0.01);
+    const std::optional<double> temp = recorded ? recorded : sources.load;
+    const std::optional<double> power = plateau_of(sources.power);
+    out.temp = rounded(temp, 0.1);
+    out.power = rounded(power, 0.1);
+    // Worked out before rounding, as the tool's summary does.
+    out.resistance = rounded(thermal_resistance(temp, p.ambientTemp, power), 0.01);
     if (sources.sensor && sensor_kind_of(*sources.sensor) == SensorKind::BoardZone) {
         out.reading = Reading::Board;
     } else if (recorded) {

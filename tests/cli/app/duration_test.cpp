@@ -6,6 +6,7 @@
 
 #include "cli/app/duration.h"
 #include "common/protocol/ranges.h"
+#include "common/steady/steady.h"
 
 namespace calorimon {
 namespace {
@@ -30,6 +31,9 @@ TEST(ReadDuration, Table) {
         {" 90 ", s(90)},
         {"24h", s(DURATION_RANGE_SECS.high)},
         {"1", s(DURATION_RANGE_SECS.low)},
+        {"steady", DurationAsked{kUntilSteadyMostSecs, true}},
+        {" Steady ", DurationAsked{kUntilSteadyMostSecs, true}},
+        {"steady 5m", DurationProblem::NotADuration},
         {"0", DurationProblem::OutOfRange},
         {"0m", DurationProblem::OutOfRange},
         {"86401", DurationProblem::OutOfRange},

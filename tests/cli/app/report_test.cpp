@@ -281,10 +281,23 @@ TEST_F(Summary, ARunNotYetSteadySaysHowMuchLongerAsAnEstimate) {
     f.cpu_plateau = 62.0;
     f.more_seconds = 241.2;
     f.estimated_plateau = 74.25;
+    f.plateau_uncertainty = 1.26;
+    f.cpu_power = 100.0;
+    f.resistance = 0.37;
+    f.estimated_resistance = 0.4925;
+    f.resistance_uncertainty = 0.0126;
     EXPECT_EQ(record_lines(en, f),
               "  CPU Plateau: 62.0°C\n"
               "  Steady State: not reached, about 242 more seconds likely needed (estimate)\n"
-              "  CPU Plateau (estimate): 74.2°C\n");
+              "  CPU Plateau (estimate): 74.2 ± 1.3°C\n"
+              "  CPU Power: 100.0 W\n"
+              "  Thermal Resistance: 0.37 °C/W\n"
+              "  Thermal Resistance (estimate): 0.49 ± 0.01 °C/W\n");
+}
+
+TEST_F(Summary, AfterARunUntilSteadySaysHowLongItTookOrThatItWasStillRising) {
+    EXPECT_EQ(until_steady_text(en, true, 754), "Steady after 12 min 34 s.");
+    EXPECT_EQ(until_steady_text(en, false, 1800), "Still rising when the 30 minutes ran out.");
 }
 
 TEST_F(Summary, FrenchLabels) {

@@ -29,27 +29,44 @@ TEST(Plateau, IsTheMeanOfTheLastMinuteSkippingMissingSamples) {
     EXPECT_EQ(plateau(Series{10.0, 20.0, 30.0, 40.0}, 30.0), 35.0);
 }
 
-TEST(Steady, NeedsTwoMinutesAndLessThanHalfADegreeBetweenTheLastTwoMinutes) {
+// The same rise with readings that stray by up to `spread` either way, the same every time.
+Series noisy(Series series, double spread) {
+    std::uint32_t state = 12345;
+    for (auto& value : series) {
+        state = state * 1664525u + 1013904223u;
+        *value += spread * (2.0 * static_cast<double>(state >> 8) / double(1u << 24) - 1.0);
+    }
+    return series;
+}
+
+TEST(Steady, NeedsTwoMinutesAndTheFittedRiseStillToComeUnderTheMargin) {
     const struct {
         Series series;
         double interval;
         bool steady;
     } cases[] = {
-        {Series(120, 60.0), 1.0, true},
+        {Series(120, 60.0), 1.0, true},   // no rise: the last two minutes agree
         {Series(119, 60.0), 1.0, false},  // too short
         {Series(60, 2.0), 2.0, true},     // 120 s in 2-second points
         {rise(300, 70.0, 30.0, 20.0), 1.0, true},
         {rise(300, 70.0, 30.0, 200.0), 1.0, false},
+        {noisy(rise(300, 70.0, 30.0, 20.0), 0.5), 1.0, true},
+        {noisy(rise(600, 70.0, 30.0, 200.0), 0.5), 1.0, false},
         {Series(60, std::nullopt), 2.0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_steady(c.series, c.interval), c.steady) << c.series.size();
     }
-    Series edge(60, 60.0);
-    edge.insert(edge.end(), 60, 60.49);
-    EXPECT_TRUE(is_steady(edge, 1.0));
-    edge.back() = 61.2;  // the last minute's mean moves by 0.5 or more
-    EXPECT_FALSE(is_steady(edge, 1.0));
+}
+
+TEST(Steady, ASlowRiseWhoseLastTwoMinutesAgreeIsNotSteady) {
+    // 40 °C with 600 s to go: the last two minutes' means differ by 0.49 °C at 1300 s, while
+    // 1.4 °C of the rise is still to come.
+    const Series series = rise(1300, 80.0, 40.0, 600.0);
+    EXPECT_FALSE(is_steady(series, 1.0));
+    const auto fit = fit_rise(series, 1.0);
+    ASSERT_TRUE(fit);
+    EXPECT_NEAR(fit->t_inf, 80.0, 0.05);
 }
 
 TEST(ThermalResistance, NeedsAllThreeAndAtLeastFiveWatts) {
@@ -61,24 +78,35 @@ TEST(ThermalResistance, NeedsAllThreeAndAtLeastFiveWatts) {
     EXPECT_EQ(thermal_resistance(70.0, 25.0, std::nullopt), std::nullopt);
 }
 
-TEST(PlateauFit, FindsTheRiseOfARecordAndTheTimeStillNeeded) {
-    const auto fit = fit_plateau(rise(180, 80.0, 40.0, 150.0), 1.0);
+TEST(RiseFit, FindsTheRiseOfARecordAndWhenItWillBeSteady) {
+    const auto fit = fit_rise(rise(300, 80.0, 40.0, 150.0), 1.0);
     ASSERT_TRUE(fit);
-    EXPECT_NEAR(fit->t_inf, 80.0, 0.5);
-    EXPECT_NEAR(fit->amplitude, 40.0, 0.5);
-    EXPECT_NEAR(fit->tau, 150.0, 5.0);
-    const auto more = seconds_still_needed(*fit, 180.0);
-    ASSERT_TRUE(more);
-    // The same rise sampled that much longer counts as steady, a little less does not.
-    const auto needed = static_cast<std::size_t>(std::ceil(180.0 + *more));
-    EXPECT_TRUE(is_steady(rise(needed + 30, 80.0, 40.0, 150.0), 1.0));
+    EXPECT_NEAR(fit->t_inf, 80.0, 0.05);
+    EXPECT_NEAR(fit->fast.amplitude, 40.0, 0.5);
+    EXPECT_NEAR(fit->fast.tau, 150.0, 2.0);
+    EXPECT_LT(fit->uncertainty, 0.05);
+    EXPECT_NEAR(steady_margin(*fit), 0.4, 0.01);  // 1 % of a 40 °C rise
+    const auto from = steady_from(*fit);
+    ASSERT_TRUE(from);
+    // The same rise sampled that long counts as steady, a minute less does not.
+    const auto needed = static_cast<std::size_t>(std::ceil(*from));
+    EXPECT_TRUE(is_steady(rise(needed + 5, 80.0, 40.0, 150.0), 1.0));
     EXPECT_FALSE(is_steady(rise(needed - 60, 80.0, 40.0, 150.0), 1.0));
 }
 
-TEST(PlateauFit, NeedsTenPointsOfARise) {
-    EXPECT_FALSE(fit_plateau(rise(9, 80.0, 40.0, 20.0), 1.0));
-    EXPECT_FALSE(fit_plateau(rise(100, 40.0, -20.0, 20.0), 1.0));  // cooling down
-    EXPECT_EQ(seconds_still_needed(PlateauFit{80.0, 40.0, 10.0}, 600.0), 0.0);
+TEST(RiseFit, ItsUncertaintyHoldsThePlateauOfANoisyRecord) {
+    const auto fit = fit_rise(noisy(rise(300, 80.0, 40.0, 150.0), 0.5), 1.0);
+    ASSERT_TRUE(fit);
+    EXPECT_GT(fit->uncertainty, 0.05);
+    EXPECT_LT(fit->uncertainty, 3.0);
+    EXPECT_LE(std::fabs(fit->t_inf - 80.0), fit->uncertainty);
+}
+
+TEST(RiseFit, NeedsTenPointsAfterTheFirstMinuteOfARise) {
+    EXPECT_FALSE(fit_rise(rise(69, 80.0, 40.0, 20.0), 1.0));
+    EXPECT_TRUE(fit_rise(rise(75, 80.0, 40.0, 20.0), 1.0));
+    EXPECT_FALSE(fit_rise(rise(100, 40.0, -20.0, 20.0), 1.0));  // cooling down
+    EXPECT_FALSE(fit_rise(Series(300, 50.0), 1.0));             // no rise
 }
 
 TEST(RecordFigures, ComeFromTheLastMinuteOfTheRecord) {
@@ -108,15 +136,32 @@ TEST(RecordFigures, ComeFromTheLastMinuteOfTheRecord) {
     EXPECT_EQ(f.fan, 1850.0);
 }
 
-TEST(RecordFigures, AShortRunIsNotSteadyAndGetsAnEstimate) {
+TEST(RecordFigures, AShortRunIsNotSteadyAndGetsAnEstimateAtItsSettledPower) {
     LoadRecord record;
-    record.cpuTemp = rise(90, 80.0, 40.0, 60.0);
-    const RecordFigures f = record_figures(record, std::nullopt);
+    record.cpuTemp = rise(150, 80.0, 40.0, 60.0);
+    // Leakage: the power rises by 0.5 W a degree.
+    record.cpuPower.emplace();
+    for (const auto& temp : *record.cpuTemp) {
+        record.cpuPower->push_back(100.0 + 0.5 * (*temp - 40.0));
+    }
+    const RecordFigures f = record_figures(record, 25.0);
     EXPECT_FALSE(f.steady);
-    ASSERT_TRUE(f.more_seconds && f.estimated_plateau);
+    ASSERT_TRUE(f.more_seconds && f.estimated_plateau && f.plateau_uncertainty);
     EXPECT_GT(*f.more_seconds, 0.0);
-    EXPECT_NEAR(*f.estimated_plateau, 80.0, 0.5);
-    EXPECT_FALSE(f.resistance);
+    EXPECT_NEAR(*f.estimated_plateau, 80.0, 0.05);
+    ASSERT_TRUE(f.resistance && f.estimated_resistance && f.resistance_uncertainty);
+    EXPECT_NEAR(*f.estimated_resistance, 55.0 / 120.0, 0.002);
+    EXPECT_LT(*f.resistance, *f.estimated_resistance);
+}
+
+TEST(RecordFigures, AnEstimateUnsureByMoreThanThreeDegreesIsNotShown) {
+    LoadRecord record;
+    record.cpuTemp = noisy(rise(150, 90.0, 50.0, 900.0), 2.0);
+    record.cpuPower = Series(150, 100.0);
+    const RecordFigures f = record_figures(record, 25.0);
+    EXPECT_FALSE(f.steady);
+    EXPECT_TRUE(f.resistance);
+    EXPECT_FALSE(f.estimated_plateau || f.estimated_resistance || f.plateau_uncertainty);
 }
 
 }  // namespace
