@@ -91,27 +91,7 @@ done <"$work/ids.txt"
 stop_instances
 page_bytes=$(wc -c <"$work/www/results/$one")
 packed_bytes=$(wc -c <"$work/www/results/$one.gz")
-nginx_port=$(free_port)
-cat >"$work/nginx.conf" <<CONF
-worker_processes auto;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  client_body_temp_path $work/nginx; proxy_temp_path $work/nginx; fastcgi_temp_path $work/nginx;
-  uwsgi_temp_path $work/nginx; scgi_temp_path $work/nginx;
-  default_type text/html;
-  gzip_static on;
-  gzip_vary on;
-  server { listen 127.0.0.1:$nginx_port; root $work/www; }
-}
-CONF
-mkdir -p "$work/nginx"
-nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-"$nginx_bin" -c "$work/nginx.conf" -p "$work/nginx"
-# stop_peer_nginx looks for its configuration here
-cp "$work/nginx.conf" "$work/nginx/nginx.conf"
+start_peer_nginx "$work" "default_type text/html; gzip_static on; gzip_vary on;"
 
 gzip_h='Accept-Encoding: gzip'
 declare -A figures
