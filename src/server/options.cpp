@@ -194,15 +194,18 @@ void declare_service_options(CLI::App& app, ServerOptions& options, RawOptions& 
 // Declares the options of connections and time limits.
 void declare_connection_options(CLI::App& app, ServerOptions& options) {
     add_whole(app, "--max-connections", options.limits.max_connections, MAX_CONNECTIONS,
-              "Open connections at most; more are answered 503 at once");
+              "Open connections at most; a newcomer at the cap takes the slot of the connection "
+              "trickling its body the slowest, else idle the longest, else is answered 503");
     add_whole(app, "--max-connections-per-address", options.limits.per_address,
               CONNECTIONS_PER_ADDRESS,
-              "Open connections at most per client address (IPv6: per /64 network); 0 turns "
-              "the cap off");
+              "Open connections at most per client address (IPv6: per /64 network), made room "
+              "for the same way; the --trusted-proxy is capped per client it names, by "
+              "requests in flight once connections run short; 0 turns the cap off");
     add_seconds(app, "--header-timeout", options.limits.header_time, TIME_LIMIT,
                 "Seconds a client has to send a request's head (idle time included)");
     add_seconds(app, "--body-timeout", options.limits.body_time, TIME_LIMIT,
-                "Seconds a client has to send a request's body");
+                "Seconds a client has to send a request's whole body (each part within 10 s, "
+                "and after 2 s at 1 KiB/s on average)");
     add_whole(app, "--threads", options.limits.threads, THREADS, "I/O threads");
 }
 
@@ -224,6 +227,7 @@ std::optional<ExitNow> apply_raw(const RawOptions& raw, ServerOptions& options) 
     }
     if (!raw.trusted_proxy.empty()) {
         options.service.trusted_proxy = raw.trusted_proxy;
+        options.limits.trusted_proxy = raw.trusted_proxy;
     }
     options.service.access_log = !raw.no_access_log;
     if (!raw.export_to.empty()) {

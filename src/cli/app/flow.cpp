@@ -267,12 +267,12 @@ RunSettings settle_run_settings(const Cli& cli, TestType test_type, const Hardwa
     if (hardware.is_laptop) {
         settings.laptop_model = prompt_laptop_model(console, messages);
         settings.cooling_type = option_cooling.value_or(CoolingType::Stock);
-        settings.cooler_model = cli.cooling_model;
+        settings.cooler_model = cli.cooling_model ? free_text(*cli.cooling_model) : std::nullopt;
     } else {
         settings.cooling_type =
             option_cooling ? option_cooling : prompt_cooling_type(console, messages);
-        settings.cooler_model =
-            cli.cooling_model ? cli.cooling_model : prompt_cooler_model(console, messages);
+        settings.cooler_model = cli.cooling_model ? free_text(*cli.cooling_model)
+                                                  : prompt_cooler_model(console, messages);
     }
     settings.ambient_c =
         cli.ambient_temp ? cli.ambient_temp : prompt_ambient_temp(console, messages);
@@ -348,8 +348,8 @@ bool resend_one(const std::string& path, const std::string& api_url, bool ask_fi
                                   std::get<Rejected>(outcome)));
         return false;
     }
-    console.err(
-        failure_line(console, fill_first(messages.resend_failed, name), display_form(outcome)));
+    console.err(failure_line(console, fill_first(messages.resend_failed, name),
+                             outcome_text(outcome, messages)));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/app/duration.h"
 #include "cli/app/style.h"
 #include "common/protocol/ranges.h"
+#include "common/util/hidden_characters.h"
 #include "common/util/number_text.h"
 #include "common/util/numbers.h"
 #include "common/util/terminal_text.h"
@@ -139,10 +140,11 @@ std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer) {
 }
 
 std::optional<std::string> free_text(std::string_view answer) {
-    if (answer.empty()) {
+    std::string text(trim(without_hidden_characters(answer)));
+    if (text.empty()) {
         return std::nullopt;
     }
-    return std::string(answer);
+    return text;
 }
 
 namespace {

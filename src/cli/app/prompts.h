@@ -55,7 +55,9 @@ struct CoolingAnswer {
 // answer; nullopt when it cannot be used.
 std::optional<CoolingAnswer> cooling_type_for_answer(std::string_view answer);
 
-// Returns a non-empty answer as it stands; nullopt for an empty one.
+// Returns a free-text answer for a text of one line: without its hidden characters (controls,
+// format characters, line separators), which the service refuses, and trimmed; nullopt when
+// nothing is left.
 std::optional<std::string> free_text(std::string_view answer);
 
 // A room-temperature answer as read.

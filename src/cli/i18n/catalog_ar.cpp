@@ -144,6 +144,7 @@ constexpr Messages arabic() {
     m.preview_yes_words = "نعم,ن";
     m.preview_not_sent = "لم يُرسل أي شيء.";
     m.delete_hint = "لحذفه، افتح {} وأدخل رمز الحذف هذا: {}";
+    m.redirect_not_sent = "ردّت الخدمة بإعادة توجيه إلى {}: لم يُرسَل";
     return m;
 }
 

@@ -156,6 +156,7 @@ constexpr Messages german() {
     m.preview_yes_words = "j,ja";
     m.preview_not_sent = "Es wurde nichts gesendet.";
     m.delete_hint = "Zum Löschen {} öffnen und diesen Löschschlüssel eingeben: {}";
+    m.redirect_not_sent = "der Dienst antwortete mit einer Weiterleitung nach {}: nicht gesendet";
     return m;
 }
 

@@ -146,6 +146,7 @@ constexpr Messages english() {
     m.preview_yes_words = "y,yes";
     m.preview_not_sent = "Nothing was sent.";
     m.delete_hint = "To delete it, open {} and enter this delete token: {}";
+    m.redirect_not_sent = "the service answered with a redirect to {}: not sent";
     return m;
 }
 

@@ -152,6 +152,7 @@ constexpr Messages spanish() {
     m.preview_yes_words = "s,si,sí";
     m.preview_not_sent = "No se envió nada.";
     m.delete_hint = "Para borrarlo, abre {} e introduce este código de borrado: {}";
+    m.redirect_not_sent = "el servicio respondió con una redirección a {}: no se envió";
     return m;
 }
 

@@ -156,6 +156,7 @@ constexpr Messages french() {
     m.preview_yes_words = "o,oui";
     m.preview_not_sent = "Rien n'a été envoyé.";
     m.delete_hint = "Pour le supprimer, ouvrez {} et saisissez ce jeton de suppression : {}";
+    m.redirect_not_sent = "le service a répondu par une redirection vers {} : non envoyé";
     return m;
 }
 

@@ -144,6 +144,7 @@ constexpr Messages korean() {
     m.preview_yes_words = "y,예,네";
     m.preview_not_sent = "아무것도 보내지 않았습니다.";
     m.delete_hint = "삭제하려면 {} 페이지를 열고 이 삭제 토큰을 입력하세요: {}";
+    m.redirect_not_sent = "서비스가 {}(으)로 리디렉션하여 응답했습니다: 보내지 않음";
     return m;
 }
 

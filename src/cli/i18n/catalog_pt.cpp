@@ -150,6 +150,7 @@ constexpr Messages portuguese() {
     m.preview_yes_words = "s,sim";
     m.preview_not_sent = "Nada foi enviado.";
     m.delete_hint = "Para apagá-lo, abra {} e digite este código de exclusão: {}";
+    m.redirect_not_sent = "o serviço respondeu com um redirecionamento para {}: não enviado";
     return m;
 }
 

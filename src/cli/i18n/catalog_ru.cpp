@@ -150,6 +150,7 @@ constexpr Messages russian() {
     m.preview_yes_words = "д,да,Д,Да,ДА";
     m.preview_not_sent = "Ничего не отправлено.";
     m.delete_hint = "Чтобы удалить его, откройте {} и введите этот ключ удаления: {}";
+    m.redirect_not_sent = "сервис ответил перенаправлением на {}: не отправлено";
     return m;
 }
 

@@ -147,6 +147,7 @@ constexpr Messages turkish() {
     m.preview_yes_words = "e,evet";
     m.preview_not_sent = "Hiçbir şey gönderilmedi.";
     m.delete_hint = "Silmek için {} adresini açın ve bu silme anahtarını girin: {}";
+    m.redirect_not_sent = "hizmet {} adresine bir yönlendirmeyle yanıt verdi: gönderilmedi";
     return m;
 }
 

@@ -140,7 +140,8 @@ namespace calorimon {
     X(preview_question)            \
     X(preview_yes_words)           \
     X(preview_not_sent)            \
-    X(delete_hint)
+    X(delete_hint)                 \
+    X(redirect_not_sent)
 
 // One language's catalog: every text the tool shows to the user. Texts carry literal "{}"
 // placeholders that callers fill by plain replacement.

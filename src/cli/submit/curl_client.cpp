@@ -13,7 +13,6 @@ namespace calorimon {
 namespace {
 
 constexpr const char* kCaBundle = "/etc/ssl/certs/ca-certificates.crt";
-constexpr long kMaxRedirects = 10;
 
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -120,14 +119,12 @@ void set_options(CURL* h, const std::string& url, const std::string& body, const
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
     curl_easy_setopt(h, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS,
-                     static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // A redirect is an answer, never followed: following one would report a document as stored
+    // on the word of another address, or send it again to a host the user never named.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_CAINFO, kCaBundle);
@@ -159,6 +156,13 @@ bool is_redirect(std::uint16_t status) {
     return status >= 300 && status <= 399;
 }
 
+// The absolute URL a redirect reply points to; empty when it named none.
+std::string redirect_target(CURL* h) {
+    char* target = nullptr;
+    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target);
+    return target != nullptr ? std::string(target) : std::string();
+}
+
 }  // namespace
 
 HttpExchange post_json(const std::string& url, const std::string& body, const HttpLimits& limits) {
@@ -177,6 +181,9 @@ HttpExchange post_json(const std::string& url, const std::string& body, const Ht
 
     const CURLcode rc = curl_easy_perform(handle.get());
     const std::uint16_t status = response_status(handle.get());
+    if (transfer.head_done && is_redirect(status)) {
+        return Redirect{status, redirect_target(handle.get())};
+    }
     if (rc == CURLE_OK) {
         return Reply{status, std::move(transfer.body)};
     }
@@ -184,7 +191,7 @@ HttpExchange post_json(const std::string& url, const std::string& body, const Ht
         return BodyFailure{status,
                            "reply body larger than " + std::to_string(limits.max_body) + " bytes"};
     }
-    if (transfer.head_done && !is_redirect(status)) {
+    if (transfer.head_done) {
         return BodyFailure{status, failure_description(rc, error_buffer)};
     }
     return SendFailure{failure_description(rc, error_buffer)};

@@ -16,8 +16,8 @@ struct HttpLimits {
     std::size_t max_body = 1024 * 1024;
 };
 
-// Returns the exchange of one JSON POST over HTTP/1.1 to an http or https URL: redirects followed
-// (at most 10, http and https only), proxy variables honoured, certificates always verified.
+// Returns the exchange of one JSON POST over HTTP/1.1 to an http or https URL: a redirect is
+// returned as it came, never followed; proxy variables honoured, certificates always verified.
 HttpExchange post_json(const std::string& url, const std::string& body, const HttpLimits& limits);
 
 // The service client on libcurl; every attempt uses a fresh connection and keeps no state.

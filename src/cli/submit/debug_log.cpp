@@ -41,7 +41,7 @@ std::optional<std::string> deliver_debug_log(HttpClient& client, Console& consol
         }
         return link;
     }
-    console.err(failure_line(console, messages.debug_log_failed, display_form(outcome)));
+    console.err(failure_line(console, messages.debug_log_failed, outcome_text(outcome, messages)));
     return std::nullopt;
 }
 

@@ -36,9 +36,9 @@ Delivery retry_locally(HttpClient& client, Console& console, const Messages& mes
         return report_accepted(console, messages, messages.submitted_local, endpoints.local_api_url,
                                *accepted, endpoints);
     }
-    return report_unsaved(console, messages,
-                          failure_line(console, messages.submit_failed, display_form(outcome)),
-                          outcome);
+    return report_unsaved(
+        console, messages,
+        failure_line(console, messages.submit_failed, outcome_text(outcome, messages)), outcome);
 }
 
 }  // namespace
@@ -62,12 +62,13 @@ Delivery deliver_results(HttpClient& client, Console& console, const Messages& m
                               rejected_line(console, messages.submission_rejected, *rejected),
                               outcome);
     }
-    if (api_url == endpoints.production_api_url) {
+    // A redirect is an answer, as a refusal is: the local server is tried only when none came.
+    if (std::holds_alternative<Failed>(outcome) && api_url == endpoints.production_api_url) {
         return retry_locally(client, console, messages, payload, endpoints);
     }
-    return report_unsaved(console, messages,
-                          failure_line(console, messages.submit_failed, display_form(outcome)),
-                          outcome);
+    return report_unsaved(
+        console, messages,
+        failure_line(console, messages.submit_failed, outcome_text(outcome, messages)), outcome);
 }
 
 Delivery deliver_results(HttpClient& client, Console& console, const Messages& messages,

@@ -52,6 +52,10 @@ SubmitOutcome from(const Reply& reply) {
     return Accepted{std::move(response.id), std::move(token)};
 }
 
+SubmitOutcome from(const Redirect& redirect) {
+    return Redirected{redirect.location, redirect.status};
+}
+
 }  // namespace
 
 bool usable_result_id(std::string_view id) {

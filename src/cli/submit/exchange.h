@@ -24,7 +24,13 @@ struct Reply {
     std::string body;
 };
 
-using HttpExchange = std::variant<SendFailure, BodyFailure, Reply>;
+// A reply head with a 3xx status: not followed, whatever its body.
+struct Redirect {
+    std::uint16_t status = 0;
+    std::string location;  // the absolute URL it pointed to; empty when it named none
+};
+
+using HttpExchange = std::variant<SendFailure, BodyFailure, Reply, Redirect>;
 
 // Returns whether a result id may go into a page link: 1 to 128 ASCII letters, digits, "-", "_",
 // "." and "~", and not a lone "." or "..".
@@ -32,7 +38,7 @@ bool usable_result_id(std::string_view id);
 
 // Returns what one exchange with the service comes to: Accepted for a 2xx reply whose body holds
 // a usable id (with its delete token when the body holds one of the same characters), Rejected
-// for any other status, Failed otherwise.
+// for any other status, Redirected for a redirect, Failed otherwise.
 SubmitOutcome outcome_from_exchange(const HttpExchange& exchange);
 
 }  // namespace calorimon

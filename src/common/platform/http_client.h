@@ -21,6 +21,12 @@ struct Rejected {
 struct Failed {
     std::string error;
 };
+// The service answered with a redirect (3xx), which is never followed: nothing was stored, and
+// the document went to no other host.
+struct Redirected {
+    std::string location;  // where it pointed, as an absolute URL; empty when it named none
+    std::uint16_t status = 0;
+};
 
 // Return whether two outcomes of one kind carry the same values.
 inline bool operator==(const Accepted& a, const Accepted& b) {
@@ -32,8 +38,11 @@ inline bool operator==(const Rejected& a, const Rejected& b) {
 inline bool operator==(const Failed& a, const Failed& b) {
     return a.error == b.error;
 }
+inline bool operator==(const Redirected& a, const Redirected& b) {
+    return a.location == b.location && a.status == b.status;
+}
 
-using SubmitOutcome = std::variant<Accepted, Rejected, Failed>;
+using SubmitOutcome = std::variant<Accepted, Rejected, Failed, Redirected>;
 
 // Posts JSON documents.
 class HttpClient {

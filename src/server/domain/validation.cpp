@@ -2,6 +2,7 @@
 
 #include "common/protocol/kinds.h"
 #include "common/protocol/ranges.h"
+#include "common/util/hidden_characters.h"
 
 #include <array>
 #include <cstdint>
@@ -94,41 +95,6 @@ std::optional<std::string> nul_rule(const std::string& field) {
     return has_nul(field) ? std::optional<std::string>(NO_NUL) : std::nullopt;
 }
 constexpr std::int32_t MIN_COUNT = 1;
-
-// Whether the code point at the start of valid UTF-8 `text` is a C0 or C1 control, DEL, a
-// left-to-right or right-to-left mark, or a direction embedding, override or isolate: characters
-// that break a line or change the order in which a reader sees the text around them.
-bool is_hidden_character(std::string_view text, bool lines_allowed) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(0);
-    if (first < 0x20 || first == 0x7F) {
-        return !(lines_allowed && (first == '\t' || first == '\n' || first == '\r'));
-    }
-    if (first == 0xC2 && text.size() >= 2) {
-        return byte(1) >= 0x80 && byte(1) <= 0x9F;  // U+0080 to U+009F
-    }
-    if (first == 0xE2 && text.size() >= 3) {
-        const unsigned second = byte(1);
-        const unsigned third = byte(2);
-        return (second == 0x80 && (third == 0x8E || third == 0x8F)) ||  // U+200E, U+200F
-               (second == 0x80 && third >= 0xAA && third <= 0xAE) ||    // U+202A to U+202E
-               (second == 0x81 && third >= 0xA6 && third <= 0xA9);      // U+2066 to U+2069
-    }
-    return false;
-}
-
-}  // namespace
-
-bool has_hidden_characters(std::string_view text, bool lines_allowed) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (is_hidden_character(text.substr(i), lines_allowed)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-namespace {
 
 // Each returns what the member was expected to hold when its value breaks a rule. Members are
 // told apart by their field, so the names stay in the shared member list alone.

@@ -35,10 +35,6 @@ inline constexpr std::string_view AMBIENT_OUTSIDE = "ambient temperature outside
 // Returns the reasons an acceptable result looks implausible (empty when it looks right).
 std::vector<std::string> implausibility(const SubmissionPayload& payload);
 
-// Whether valid UTF-8 `text` holds a C0 or C1 control, DEL, a direction mark, embedding, override
-// or isolate; tab and line breaks pass when `lines_allowed`.
-bool has_hidden_characters(std::string_view text, bool lines_allowed);
-
 // Returns the number of characters of a valid UTF-8 text.
 std::size_t utf8_length(std::string_view text);
 

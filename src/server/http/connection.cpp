@@ -22,6 +22,8 @@ constexpr std::uint32_t HEADER_LIMIT = 16 * 1024;
 // More header lines than this are refused, whatever their size.
 constexpr std::ptrdiff_t FIELD_LIMIT = 100;
 constexpr std::string_view CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
+// Why a request the trusted proxy forwards is answered 503 at once.
+constexpr std::string_view CLIENT_IS_FULL = "too many requests at once from this address";
 
 // A request that could not be read, and how it is answered.
 struct Refusal {
@@ -30,13 +32,13 @@ struct Refusal {
 };
 
 // Returns how to answer a request whose head or body could not be read, or nothing when no answer
-// can be written (the client went away or was too slow). `buffered` is what was read of it.
-std::optional<Refusal> refusal_of(beast::error_code ec, std::string_view buffered) {
+// can be written (the client went away or was too slow). `line_read` tells whether its request
+// line was read whole: the parser took it (and may have dropped it from the buffer), or the
+// unparsed bytes hold its end within the head's limit.
+std::optional<Refusal> refusal_of(beast::error_code ec, bool line_read) {
     if (ec == http::error::header_limit) {
-        if (buffered.find("\r\n") == std::string_view::npos) {
-            return Refusal{414, "request line too long"};
-        }
-        return Refusal{431, "request head too large"};
+        return line_read ? Refusal{431, "request head too large"}
+                         : Refusal{414, "request line too long"};
     }
     if (ec.category() != http::make_error_code(http::error::bad_method).category() ||
         ec == http::error::end_of_stream || ec == http::error::partial_message ||
@@ -93,42 +95,6 @@ void unless_unchanged(Response& response, std::string_view if_none_match) {
 
 }  // namespace
 
-Entry ConnectionRegistry::enter(const std::shared_ptr<Connection>& connection,
-                                const std::string& group, const ConnectionLimits& limits) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (stopping) {
-        return Entry::Stopping;
-    }
-    if (live.size() >= limits.max_connections) {
-        return Entry::Full;
-    }
-    std::size_t& count = per_group[group];
-    if (limits.per_address > 0 && count >= limits.per_address) {
-        return Entry::AddressIsFull;
-    }
-    ++count;
-    live.emplace(connection.get(), Live{connection, group});
-    return Entry::Entered;
-}
-
-void ConnectionRegistry::leave(const Connection* connection) {
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = live.find(connection);
-    if (found != live.end()) {
-        const auto group = per_group.find(found->second.group);
-        if (group != per_group.end() && --group->second == 0) {
-            per_group.erase(group);
-        }
-        live.erase(found);
-    }
-    changed.notify_all();
-}
-
-bool ConnectionRegistry::crowded(std::size_t cap) {
-    std::lock_guard<std::mutex> lock(mutex);
-    return live.size() * 4 >= cap * 3;
-}
-
 Connection::Connection(net::ip::tcp::socket socket, Handler& handler,
                        const ConnectionLimits& limits, std::shared_ptr<ConnectionRegistry> registry)
     : stream_(std::move(socket)),
@@ -142,6 +108,7 @@ Connection::Connection(net::ip::tcp::socket socket, Handler& handler,
 }
 
 Connection::~Connection() {
+    end_forwarded();
     registry_->leave(this);
 }
 
@@ -174,8 +141,44 @@ void Connection::stop_when_idle() {
     });
 }
 
+void Connection::give_up_slot() {
+    net::post(stream_.get_executor(), [self = shared_from_this()] {
+        if (self->idle_ || self->reading_body_ || self->drain_) {
+            self->close();
+        }
+    });
+}
+
+void Connection::begin(Phase phase) {
+    registry_->begin(this, phase, std::chrono::steady_clock::now());
+}
+
+bool Connection::count_forwarded() {
+    if (!limits_.trusted_proxy || peer_ != *limits_.trusted_proxy) {
+        return true;
+    }
+    std::string group =
+        address_group(client_address(peer_, head_.forwarded_for, limits_.trusted_proxy));
+    // Counted always, capped only when slots run short: one address behind the proxy may be many
+    // people, and until then its requests take no one's room.
+    const bool crowded = registry_->crowded(limits_.max_connections);
+    if (!registry_->begin_forwarded(group, crowded ? limits_.per_address : 0)) {
+        return false;
+    }
+    forwarded_group_ = std::move(group);
+    return true;
+}
+
+void Connection::end_forwarded() {
+    if (forwarded_group_) {
+        registry_->end_forwarded(*forwarded_group_);
+        forwarded_group_.reset();
+    }
+}
+
 void Connection::read_head() {
     idle_ = true;
+    begin(Phase::WaitingHead);
     parser_.emplace();
     parser_->header_limit(HEADER_LIMIT);
     parser_->body_limit(boost::none);  // each route's limit is set once its head is known
@@ -217,6 +220,7 @@ void Connection::on_head(beast::error_code ec) {
     if (ec) {
         return refuse(ec);
     }
+    begin(Phase::Working);
     const auto& header = parser_->get();
     head_ = head_of(header);
     body_unread_ = head_.chunked || head_.content_length.value_or(0) > 0;
@@ -224,6 +228,12 @@ void Connection::on_head(beast::error_code ec) {
         admission_ = Admission{};
         body_unread_ = true;
         return write(handler_.unreadable(431, "too many header lines"), false);
+    }
+    if (!count_forwarded()) {
+        admission_ = Admission{};
+        Response answer = handler_.unreadable(503, CLIENT_IS_FULL);
+        answer.headers.emplace_back("Retry-After", "1");
+        return write(std::move(answer), !body_unread_);
     }
     admission_ = handler_.admit(head_);
     if (admission_.early) {
@@ -245,17 +255,46 @@ void Connection::on_head(beast::error_code ec) {
 }
 
 void Connection::read_body() {
-    stream_.expires_after(limits_.body_time);
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code read_ec, std::size_t) {
-                         self->on_body(read_ec);
-                     });
+    if (parser_->is_done()) {
+        return on_body({});
+    }
+    reading_body_ = true;
+    body_started_ = std::chrono::steady_clock::now();
+    body_bytes_ = 0;
+    registry_->begin(this, Phase::ReadingBody, body_started_);
+    read_body_part();
+}
+
+std::chrono::steady_clock::time_point Connection::body_deadline() const {
+    const auto part_time = registry_->crowded(limits_.max_connections)
+                               ? std::min(limits_.body_part_time, limits_.crowded_header_time)
+                               : limits_.body_part_time;
+    // Where min_body_rate would have brought the bytes read so far.
+    const auto rate_allows = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(body_bytes_) / limits_.min_body_rate));
+    return std::min({std::chrono::steady_clock::now() + part_time,
+                     body_started_ + limits_.body_time,
+                     body_started_ + limits_.body_rate_grace + rate_allows});
+}
+
+void Connection::read_body_part() {
+    stream_.expires_at(body_deadline());
+    http::async_read_some(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code read_ec, std::size_t read) {
+                              if (!read_ec && !self->parser_->is_done()) {
+                                  self->body_bytes_ += read;
+                                  self->registry_->count_body(self.get(), read);
+                                  return self->read_body_part();
+                              }
+                              self->on_body(read_ec);
+                          });
 }
 
 void Connection::refuse(beast::error_code ec) {
     const auto data = buffer_.data();
-    const auto refusal =
-        refusal_of(ec, std::string_view(static_cast<const char*>(data.data()), data.size()));
+    const std::string_view buffered(static_cast<const char*>(data.data()), data.size());
+    const bool line_read = !parser_->get().target().empty() || buffered.find("\r\n") < HEADER_LIMIT;
+    const auto refusal = refusal_of(ec, line_read);
     if (!refusal) {
         return close();  // timed out, or closed by the client
     }
@@ -269,11 +308,13 @@ void Connection::refuse(beast::error_code ec) {
 }
 
 void Connection::on_body(beast::error_code ec) {
+    reading_body_ = false;
+    begin(Phase::Working);
     if (ec == http::error::body_limit) {
         return write(handler_.body_too_large(admission_.body_limit), false);
     }
     if (ec) {
-        const auto refusal = refusal_of(ec, {});
+        const auto refusal = refusal_of(ec, true);
         if (!refusal) {
             return close();
         }
@@ -296,7 +337,8 @@ void Connection::deliver(Response response) {
 }
 
 void Connection::write(Response response, bool keep_alive) {
-    keep_alive = keep_alive && !body_unread_ && parser_->get().keep_alive() && !registry_->stopping;
+    keep_alive =
+        keep_alive && !body_unread_ && parser_->get().keep_alive() && !registry_->stopping();
     if (response.file) {
         return write_file(std::move(response), keep_alive);
     }
@@ -382,13 +424,14 @@ void Connection::send_file_part(bool keep_alive) {
 
 void Connection::on_written(beast::error_code ec, bool keep_alive) {
     response_.reset();
+    end_forwarded();
     if (ec) {
         return close();
     }
     if (body_unread_) {
         return linger_then_close();
     }
-    if (keep_alive && !registry_->stopping) {
+    if (keep_alive && !registry_->stopping()) {
         return read_head();
     }
     close();
@@ -398,6 +441,7 @@ void Connection::linger_then_close() {
     beast::error_code ec;
     stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ec);
     if (!drain_) {
+        begin(Phase::WaitingHead);  // nothing more is served: its slot may go to a newcomer
         drain_ = std::make_shared<std::array<char, 4096>>();
         stream_.expires_after(LINGER_TIME);
     }

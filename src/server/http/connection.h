@@ -3,63 +3,26 @@
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "server/http/listener.h"
+#include "server/http/registry.h"
 
 namespace calorimon::server {
 
-class Connection;
-
-// Whether a new connection may stay.
-enum class Entry {
-    Entered,
-    Stopping,       // the server stops
-    Full,           // the connection cap is reached
-    AddressIsFull,  // its address has as many connections as one may
-};
-
-// The open connections, so a stop can reach them and wait for them, and their count per client
-// address.
-struct ConnectionRegistry {
-    // An open connection and the address group it counts against.
-    struct Live {
-        std::weak_ptr<Connection> connection;
-        std::string group;
-    };
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::map<const Connection*, Live> live;
-    std::map<std::string, std::size_t> per_group;
-    std::atomic<bool> stopping{false};
-
-    // Adds a connection of the address group unless a cap is reached or the server stops.
-    Entry enter(const std::shared_ptr<Connection>& connection, const std::string& group,
-                const ConnectionLimits& limits);
-    // Removes a connection (nothing when it never entered).
-    void leave(const Connection* connection);
-    // Whether three quarters of `cap` connections or more are open.
-    bool crowded(std::size_t cap);
-};
-
 // One client connection: reads requests one after another, each under the time limits, and
 // writes their answers.
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection final : public Occupant, public std::enable_shared_from_this<Connection> {
   public:
     Connection(boost::asio::ip::tcp::socket socket, Handler& handler,
                const ConnectionLimits& limits, std::shared_ptr<ConnectionRegistry> registry);
-    ~Connection();
+    ~Connection() override;
 
     // Starts reading the first request.
     void start();
@@ -68,7 +31,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // The client's address.
     const std::string& peer() const { return peer_; }
     // Closes the connection when it waits for a request; otherwise its answer closes it.
-    void stop_when_idle();
+    void stop_when_idle() override;
+    // Closes the connection when it waits for a head or reads a body.
+    void give_up_slot() override;
 
   private:
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
@@ -76,7 +41,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void read_head();
     void on_head(boost::beast::error_code ec);
     void read_body();
+    void read_body_part();
+    // The time by which the next part of the body must have come.
+    std::chrono::steady_clock::time_point body_deadline() const;
     void on_body(boost::beast::error_code ec);
+    // Counts a request the trusted proxy forwards against its client's group; false when slots
+    // run short and that group has its share of requests in flight.
+    bool count_forwarded();
+    void end_forwarded();
+    void begin(Phase phase);
     void refuse(boost::beast::error_code ec);
     RequestHead head_of(const Parser::value_type& header) const;
     void deliver(Response response);
@@ -101,7 +74,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Admission admission_;
     bool body_unread_ = false;
     bool idle_ = true;
+    bool reading_body_ = false;
     std::chrono::steady_clock::time_point started_;
+    std::chrono::steady_clock::time_point body_started_;
+    std::uint64_t body_bytes_ = 0;
+    std::optional<std::string> forwarded_group_;
     std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
     std::shared_ptr<boost::beast::http::response<boost::beast::http::empty_body>> file_head_;
     std::optional<FileBody> file_;

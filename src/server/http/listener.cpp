@@ -68,7 +68,9 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
     void open(tcp::socket socket) {
         auto connection =
             std::make_shared<Connection>(std::move(socket), handler, limits, registry);
-        switch (registry->enter(connection, address_group(connection->peer()), limits)) {
+        const bool from_proxy = limits.trusted_proxy && connection->peer() == *limits.trusted_proxy;
+        switch (registry->enter(connection, address_group(connection->peer()), !from_proxy, limits,
+                                std::chrono::steady_clock::now())) {
             case Entry::Entered:
                 return connection->start();
             case Entry::Full:
@@ -131,29 +133,17 @@ void HttpServer::stop(std::chrono::milliseconds grace) {
     if (state.threads.empty()) {
         return;
     }
-    state.registry->stopping = true;
+    std::vector<std::shared_ptr<Occupant>> open = state.registry->stop();
     net::post(state.acceptor->get_executor(), [s = state_] {
         boost::system::error_code ec;
         s->acceptor->close(ec);
         s->pause->cancel();
     });
-    std::vector<std::shared_ptr<Connection>> open;
-    {
-        std::lock_guard<std::mutex> lock(state.registry->mutex);
-        for (auto& [raw, entry] : state.registry->live) {
-            if (auto connection = entry.connection.lock()) {
-                open.push_back(std::move(connection));
-            }
-        }
-    }
     for (const auto& connection : open) {
         connection->stop_when_idle();
     }
     open.clear();
-    {
-        std::unique_lock<std::mutex> lock(state.registry->mutex);
-        state.registry->changed.wait_for(lock, grace, [&] { return state.registry->live.empty(); });
-    }
+    state.registry->wait_until_empty(grace);
     state.work.clear();
     for (auto& loop : state.loops) {
         loop->stop();

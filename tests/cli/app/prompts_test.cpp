@@ -186,6 +186,8 @@ TEST(CoolingAnswer, Table) {
 TEST(FreeText, EmptyIsAbsentElseKeptAsTyped) {
     EXPECT_EQ(free_text(""), std::nullopt);
     EXPECT_EQ(free_text("ASUS ROG  Zephyrus g14"), "ASUS ROG  Zephyrus g14");
+    EXPECT_EQ(free_text("\uFEFFNH-D15\u200B \u061C\u2028"), "NH-D15");
+    EXPECT_EQ(free_text("\u202E\u2066"), std::nullopt);
 }
 
 TEST(AmbientAnswer, Table) {

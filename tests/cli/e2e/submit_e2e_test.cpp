@@ -224,11 +224,11 @@ TEST(SubmitBinary, PreviewPrintsExactlyTheDocumentThatIsSentAfterAYes) {
     EXPECT_EQ(nlohmann::ordered_json::parse(document),
               nlohmann::ordered_json::parse(requests[0].body));
     EXPECT_EQ(byte_count, std::to_string(requests[0].body.size()));
-    // Laid out for reading, with the direction override shown as its escape.
-    EXPECT_NE(document.find("\n  \"coolingModel\": \"Noctua \\\"NH-D15\\\" \\u202e\",\n"),
+    // Laid out for reading; the direction override typed with the option is left out of both.
+    EXPECT_NE(document.find("\n  \"coolingModel\": \"Noctua \\\"NH-D15\\\"\",\n"),
               std::string::npos)
         << document;
-    EXPECT_NE(requests[0].body.find("\"coolingModel\":\"Noctua \\\"NH-D15\\\" \u202e\","),
+    EXPECT_NE(requests[0].body.find("\"coolingModel\":\"Noctua \\\"NH-D15\\\"\","),
               std::string::npos);
     EXPECT_LT(run.out.find("Send this document? [y/N]: "), run.out.find("Submitting results..."));
 }

@@ -52,6 +52,19 @@ TEST_F(DetectHardware, ReadsEverySource) {
     EXPECT_EQ(console.all_text(), "");
 }
 
+TEST_F(DetectHardware, LeavesHiddenCharactersOutOfNames) {
+    root.write("proc/cpuinfo",
+               "processor\t: 0\nmodel name\t: AMD\xe2\x80\x8b Ryzen 7 \xe2\x80\xae"
+               "7700X\n\n");
+    root.write("etc/os-release", "NAME=\"Debian\xef\xbb\xbf GNU/Linux\"\nVERSION_ID=\"12\"\n");
+    path.add_printing("lspci", "01:00.0 VGA compatible controller: Vendor\x07 GPU\xc2\x85X\n", 1);
+
+    const HardwareInfo info = detect();
+    EXPECT_EQ(info.cpu_model, "AMD Ryzen 7 7700X");
+    EXPECT_EQ(info.os, "Debian GNU/Linux 12");
+    EXPECT_EQ(info.gpu_model, "Vendor GPUX");
+}
+
 TEST_F(DetectHardware, CompletesWithNothingToRead) {
     const HardwareInfo info = detect();
     EXPECT_EQ(info.cpu_model, std::nullopt);

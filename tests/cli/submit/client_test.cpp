@@ -19,14 +19,6 @@ Json route(int status, std::string body) {
     return Json{{"status", status}, {"body", std::move(body)}};
 }
 
-std::string redirect_chain(Json& routes, int hops, std::string_view final_path) {
-    for (int i = hops; i >= 1; --i) {
-        const std::string next = i == 1 ? std::string(final_path) : "/hop/" + std::to_string(i - 1);
-        routes["/hop/" + std::to_string(i)] = {{"status", 307}, {"location", next}};
-    }
-    return "/hop/" + std::to_string(hops);
-}
-
 struct ReplyCase {
     const char* name;
     Json route;
@@ -111,50 +103,44 @@ TEST_F(Client, SendsTheDocumentWithItsHeadersInOrder) {
     EXPECT_EQ(r.header_index("authorization"), -1);
 }
 
-TEST_F(Client, FollowsUpToTenRedirectsKeepingTheDocument) {
-    Json routes{{"/final", route(201, R"({"id":"chained"})")}};
-    const std::string three = redirect_chain(routes, 3, "/final");
-    TestHttpServer server({routes.dump()});
-    ASSERT_TRUE(server.running());
-    EXPECT_TRUE(CurlHttpClient().post_document(server.url(three), kDocument) ==
-                SubmitOutcome(Accepted{"chained"}));
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests.back().path, "/final");
-    EXPECT_EQ(requests.back().method, "POST");
-    EXPECT_EQ(requests.back().body, kDocument);
-    EXPECT_EQ(requests.back().header("user-agent"), "Calorimon-CLI/1.2.6");
+// A redirect is the service's answer: never followed, so nothing reaches the host it names.
+TEST_F(Client, ReturnsEachRedirectAsItsAnswer) {
+    TestHttpServer other({Json{{"/y", route(200, R"({"id":"fromget"})")}}.dump()});
+    ASSERT_TRUE(other.running());
+    const std::string elsewhere = other.url("/y");
+    struct Case {
+        int status;
+        std::string location;
+        Redirected outcome;
+    };
+    const Case cases[] = {
+        {301, elsewhere, {elsewhere, 301}},
+        {302, elsewhere, {elsewhere, 302}},
+        {303, elsewhere, {elsewhere, 303}},
+        {307, elsewhere, {elsewhere, 307}},
+        {308, elsewhere, {elsewhere, 308}},
+        {302, "file:///etc/passwd", {"file:///etc/passwd", 302}},
+    };
+    for (const Case& c : cases) {
+        TestHttpServer server(
+            {Json{{"/api/submissions", {{"status", c.status}, {"location", c.location}}}}.dump()});
+        ASSERT_TRUE(server.running());
+        const SubmitOutcome outcome =
+            CurlHttpClient().post_document(server.url("/api/submissions"), kDocument);
+        EXPECT_TRUE(outcome == SubmitOutcome(c.outcome))
+            << c.status << " " << display_form(outcome);
+        EXPECT_EQ(server.requests().size(), 1u) << c.status;
+    }
+    EXPECT_TRUE(other.requests().empty());
 }
 
-TEST_F(Client, StopsAtTheEleventhRedirect) {
-    Json routes{{"/final", route(201, R"({"id":"chained"})")}};
-    const std::string ten = redirect_chain(routes, 10, "/final");
-    TestHttpServer ten_server({routes.dump()});
-    Json eleven_routes{{"/final", route(201, R"({"id":"chained"})")}};
-    const std::string eleven = redirect_chain(eleven_routes, 11, "/final");
-    TestHttpServer eleven_server({eleven_routes.dump()});
-    ASSERT_TRUE(ten_server.running() && eleven_server.running());
-
-    EXPECT_TRUE(CurlHttpClient().post_document(ten_server.url(ten), kDocument) ==
-                SubmitOutcome(Accepted{"chained"}));
-    const SubmitOutcome outcome =
-        CurlHttpClient().post_document(eleven_server.url(eleven), kDocument);
-    EXPECT_TRUE(outcome ==
-                SubmitOutcome(Failed{"Failed to connect to Calorimon API: Maximum (10) redirects "
-                                     "followed"}))
-        << display_form(outcome);
-    EXPECT_EQ(eleven_server.requests().size(), 11u);
-}
-
-TEST_F(Client, RefusesARedirectToAFile) {
-    TestHttpServer server(
-        {Json{{"/api/submissions", {{"status", 302}, {"location", "file:///etc/passwd"}}}}.dump()});
+TEST_F(Client, RedirectWithoutALocationNamesItsStatus) {
+    TestHttpServer server({Json{{"/api/submissions", route(300, "choose")}}.dump()});
     ASSERT_TRUE(server.running());
     const SubmitOutcome outcome =
         CurlHttpClient().post_document(server.url("/api/submissions"), kDocument);
-    ASSERT_TRUE(std::holds_alternative<Failed>(outcome));
-    EXPECT_EQ(display_form(outcome).rfind("Failed to connect to Calorimon API: ", 0), 0u);
-    EXPECT_NE(display_form(outcome).find("file"), std::string::npos) << display_form(outcome);
+    EXPECT_TRUE(outcome == SubmitOutcome(Redirected{"", 300})) << display_form(outcome);
+    EXPECT_EQ(display_form(outcome), "redirect to HTTP 300 (HTTP 300)");
 }
 
 TEST_F(Client, GivesUpOnAServerThatNeverAnswers) {

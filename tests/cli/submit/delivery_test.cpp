@@ -142,10 +142,15 @@ TEST(DeliverResults, SecondAttemptFailureShowsItsDisplayForm) {
 
 TEST(DeliverResults, OnlyWhatTheServiceDidNotRefuseIsWorthKeeping) {
     const std::vector<std::pair<SubmitOutcome, bool>> cases = {
-        {Accepted{"a"}, false},        {Rejected{"bad", 400}, false},
-        {Rejected{"bad", 422}, false}, {Rejected{"slow down", 429}, true},
-        {Rejected{"late", 408}, true}, {Rejected{"oops", 500}, true},
-        {Rejected{"", 503}, true},     {Failed{"refused"}, true},
+        {Accepted{"a"}, false},
+        {Rejected{"bad", 400}, false},
+        {Rejected{"bad", 422}, false},
+        {Rejected{"slow down", 429}, true},
+        {Rejected{"late", 408}, true},
+        {Rejected{"oops", 500}, true},
+        {Rejected{"", 503}, true},
+        {Failed{"refused"}, true},
+        {Redirected{"http://other/y", 302}, true},
     };
     for (const auto& [outcome, keep] : cases) {
         EXPECT_EQ(deliver(kCustom, {outcome}).worth_keeping, keep) << display_form(outcome);

@@ -189,6 +189,56 @@ TEST_F(ResultsOverLoopback, BothUnreachableGivesOneFailureLine) {
               std::string::npos);
 }
 
+// A service that redirects the POST (to a host that would answer a GET with an id): nothing is
+// reported as sent, the result is worth keeping, the local server is not tried, and the document
+// goes nowhere else.
+TEST_F(ResultsOverLoopback, ARedirectIsReportedAndTheResultKept) {
+    TestHttpServer other({Json{{"/y", created("fromget")}}.dump()});
+    TestHttpServer local({Json{{"/api/submissions", created("loc")}}.dump()});
+    ASSERT_TRUE(other.running() && local.running());
+    for (const int status : {302, 307, 308}) {
+        TestHttpServer service(
+            {Json{{"/api/submissions", {{"status", status}, {"location", other.url("/y")}}}}
+                 .dump()});
+        ASSERT_TRUE(service.running());
+        const ServiceEndpoints endpoints{service.url("/api/submissions"), "https://prod.example",
+                                         local.url("/api/submissions"), "http://local.example"};
+        CurlHttpClient client;
+        RecordingConsole console;
+        const Delivery delivery = deliver_results(
+            client, console, kEnglish, endpoints.production_api_url, payload(), endpoints);
+        EXPECT_EQ(delivery.link, std::nullopt) << status;
+        EXPECT_TRUE(delivery.worth_keeping) << status;
+        EXPECT_EQ(console.out_text(), "") << status;
+        EXPECT_EQ(console.err_text(),
+                  "  ✗ Failed to submit: the service answered with a redirect to " +
+                      other.url("/y") +
+                      ": not sent\n  Results were displayed above but not "
+                      "saved online.\n")
+            << status;
+        EXPECT_EQ(service.requests().size(), 1u) << status;
+    }
+    EXPECT_TRUE(other.requests().empty());
+    EXPECT_TRUE(local.requests().empty());
+}
+
+TEST_F(DebugUploadOverLoopback, ARedirectIsReportedAndNotFollowed) {
+    TestHttpServer other({Json{{"/y", created("fromget")}}.dump()});
+    ASSERT_TRUE(other.running());
+    TestHttpServer service(
+        {Json{{"/api/debug-logs", {{"status", 307}, {"location", other.url("/y")}}}}.dump()});
+    ASSERT_TRUE(service.running());
+    CurlHttpClient client;
+    RecordingConsole console;
+    const auto link = deliver_debug_log(client, console, kEnglish, service.url("/api/submissions"),
+                                        log_payload(), with_unreachable_production());
+    EXPECT_EQ(link, std::nullopt);
+    EXPECT_EQ(console.all_text(),
+              "  ✗ Failed to submit debug log: the service answered with a redirect to " +
+                  other.url("/y") + ": not sent\n");
+    EXPECT_TRUE(other.requests().empty());
+}
+
 TEST_F(DebugUploadOverLoopback, RewritesTheEndpointAndSendsTheDocument) {
     TestHttpServer server({Json{{"/x/api/debug-logs/api/debug-logs", created("dbg-1")}}.dump()});
     ASSERT_TRUE(server.running());

@@ -112,16 +112,20 @@ TEST(Validation, RefusesControlAndDirectionCharactersInOneLineTexts) {
         {"line\nbreak", true},
         {"nul\x01", true},
         {"del\x7F", true},
-        {"c1 \xC2\x85", true},                      // U+0085
-        {"nbsp \xC2\xA0", false},                   // U+00A0
-        {"override \xE2\x80\xAE", true},            // U+202E
-        {"embedding \xE2\x80\xAA", true},           // U+202A
-        {"isolate \xE2\x81\xA6", true},             // U+2066
-        {"pop isolate \xE2\x81\xA9", true},         // U+2069
-        {"rtl mark \xE2\x80\x8F", true},            // U+200F
-        {"ltr mark \xE2\x80\x8E", true},            // U+200E
-        {"zero width joiner \xE2\x80\x8D", false},  // U+200D
-        {"en dash \xE2\x80\x93", false},            // U+2013
+        {"c1 \xC2\x85", true},                     // U+0085
+        {"nbsp \xC2\xA0", false},                  // U+00A0
+        {"override \xE2\x80\xAE", true},           // U+202E
+        {"embedding \xE2\x80\xAA", true},          // U+202A
+        {"isolate \xE2\x81\xA6", true},            // U+2066
+        {"pop isolate \xE2\x81\xA9", true},        // U+2069
+        {"rtl mark \xE2\x80\x8F", true},           // U+200F
+        {"ltr mark \xE2\x80\x8E", true},           // U+200E
+        {"zero width joiner \xE2\x80\x8D", true},  // U+200D
+        {"zero width space \xE2\x80\x8B", true},   // U+200B
+        {"arabic letter mark \xD8\x9C", true},     // U+061C
+        {"line separator \xE2\x80\xA8", true},     // U+2028
+        {"byte order mark \xEF\xBB\xBF", true},    // U+FEFF
+        {"en dash \xE2\x80\x93", false},           // U+2013
     };
     for (const auto& c : cases) {
         SubmissionPayload p = sample_submission();

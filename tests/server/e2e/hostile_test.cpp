@@ -87,6 +87,9 @@ TEST(Hostile, MalformedRequestsGetAStatusLine) {
         {"head over the limit",
          "GET /healthz HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(20'000, 'p') + "\r\n\r\n",
          "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"40 KB header line",
+         "GET /healthz HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(40'000, 'p') + "\r\n\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large"},
         {"too many header lines", many_fields + "\r\n",
          "HTTP/1.1 431 Request Header Fields Too Large"},
         {"100 KB request line",
@@ -164,18 +167,49 @@ TEST(Hostile, OneAddressCannotHoldEveryConnection) {
     for (int i = 0; i < HELD; ++i) {
         held.push_back(std::make_unique<RawConnection>(server.port()));
         ASSERT_TRUE(held.back()->open()) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // accepted in this order
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past their time to send a head
+    // Each newcomer of the address (kept open) takes the slot of its connection idle the longest.
+    std::vector<std::unique_ptr<RawConnection>> newcomers;
     for (int i = 0; i < EXTRA; ++i) {
-        RawConnection over(server.port());
-        ASSERT_TRUE(over.open());
-        EXPECT_EQ(status_line(over.receive(1000)), "HTTP/1.1 503 Service Unavailable") << i;
+        newcomers.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(newcomers.back()->open());
+        newcomers.back()->send("GET /healthz HTTP/1.1\r\nHost: a\r\n\r\n");
+        EXPECT_EQ(status_line(newcomers.back()->receive(1000)), "HTTP/1.1 200 OK") << i;
+        EXPECT_TRUE(held[static_cast<std::size_t>(i)]->closed_within(1000)) << i;
     }
+    EXPECT_FALSE(held.back()->closed_within(100));
     const auto start = std::chrono::steady_clock::now();
     RawConnection other(server.port(), "127.0.0.2");
     ASSERT_TRUE(other.open());
     other.send("GET /healthz HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(status_line(other.receive(1000)), "HTTP/1.1 200 OK");
     EXPECT_LT(std::chrono::steady_clock::now() - start, PROMPT);
+}
+
+TEST(Hostile, SlowBodiesLockNoOneOut) {
+    constexpr int CAP = 64;
+    const TempDir dir;
+    ServerProcess server(
+        dir.path() + "/data", 0,
+        {"--max-connections", std::to_string(CAP), "--no-access-log", "--rate-limit", "0"});
+    ASSERT_GT(server.port(), 0) << server.log();
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < CAP; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.port(),
+                                                       "127.0.0." + std::to_string(10 + i % 4)));
+        ASSERT_TRUE(slow.back()->open()) << i;
+        slow.back()->send(
+            "POST /api/submissions HTTP/1.1\r\nHost: a\r\nContent-Type: application/json\r\n"
+            "Content-Length: 1000\r\n\r\n{");
+    }
+    // Once their rate shows, a trickling body's slot goes to a newcomer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(answered_promptly(server.port()));
+    // Under the least rate a body must keep, each is cut within a few seconds.
+    EXPECT_TRUE(slow.front()->closed_within(5000));
+    EXPECT_TRUE(slow.back()->closed_within(5000));
 }
 
 TEST(Hostile, IdleSocketsGetLittleTimeWhenConnectionsRunShort) {

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "server/support/http_client.h"
 #include "server/support/server_process.h"
@@ -341,6 +342,23 @@ TEST(PgInstances, TheDeploymentExampleServesThroughNginx) {
     ASSERT_EQ(health.status, 200);
     expect_shared(front, two.port());
     expect_shared(one.port(), front);
+    // Under load the proxy holds more connections to an instance than one client address may,
+    // and gets no 503 for it: it is not one client.
+    constexpr int CLIENTS = 80;
+    constexpr int EACH = 10;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < CLIENTS; ++c) {
+        clients.emplace_back([&] {
+            for (int i = 0; i < EACH; ++i) {
+                answered += http_request(front, "GET", "/healthz").status == 200 ? 1 : 0;
+            }
+        });
+    }
+    for (auto& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(answered, CLIENTS * EACH);
     // both instances took part: each saw requests
     const Reply metrics_one = http_request(one.port(), "GET", "/metrics");
     EXPECT_NE(metrics_one.body.find("/api/submissions"), std::string::npos);
