@@ -26,7 +26,10 @@ done
 
 rm -rf "$work" && mkdir -p "$work"
 server_pid=""
-cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; }
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null; fi
+  return 0
+}
 trap cleanup EXIT
 
 # Starts the server on a fresh store; sets server_port and server_pid.

@@ -12,9 +12,10 @@ fi
 # Prints a free TCP port on 127.0.0.1.
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
-# Starts nginx under $1/nginx serving $1/www/page.txt (4 KB); sets nginx_port and nginx_conf.
+# Starts nginx under $1/nginx serving $1/www/page.txt (4 KB), with the http directives $2 when
+# given; sets nginx_port and nginx_conf.
 start_peer_nginx() {
-  local work=$1
+  local work=$1 directives=${2:-}
   local bin
   bin=$(command -v nginx || echo /usr/sbin/nginx)
   mkdir -p "$work/www" "$work/nginx"
@@ -32,6 +33,7 @@ http {
   access_log off;
   client_body_temp_path $work/nginx; proxy_temp_path $work/nginx; fastcgi_temp_path $work/nginx;
   uwsgi_temp_path $work/nginx; scgi_temp_path $work/nginx;
+  $directives
   server { listen 127.0.0.1:$nginx_port; root $work/www; }
 }
 CONF

@@ -2,25 +2,27 @@
 
 namespace calorimon::server {
 
-std::optional<std::string> AnswerCache::find(const std::string& key) {
+std::shared_ptr<const KeptBody> AnswerCache::find(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = by_key_.find(key);
     if (found == by_key_.end()) {
-        return std::nullopt;
+        return nullptr;
     }
     const auto& expires = found->second->expires_ms;
     if (expires && clock_.now_ms() > *expires) {
         drop(found->second);
-        return std::nullopt;
+        return nullptr;
     }
     order_.splice(order_.begin(), order_, found->second);
     return found->second->answer;
 }
 
-void AnswerCache::keep(const std::string& key, std::string answer,
+void AnswerCache::keep(const std::string& key, KeptBody answer,
                        std::optional<std::int64_t> max_age_ms,
                        std::optional<std::uint64_t> made_in) {
-    const std::size_t cost = key.size() + answer.size() + CACHE_ENTRY_OVERHEAD;
+    const std::size_t cost = key.size() + answer.plain.size() +
+                             (answer.gzipped ? answer.gzipped->size() : 0) + answer.etag.size() +
+                             CACHE_ENTRY_OVERHEAD;
     std::lock_guard<std::mutex> lock(mutex_);
     if (made_in && *made_in != generation_) {
         return;  // it may hold what was forgotten while it was made
@@ -38,7 +40,7 @@ void AnswerCache::keep(const std::string& key, std::string answer,
     if (max_age_ms) {
         expires = clock_.now_ms() + *max_age_ms;
     }
-    order_.push_front({key, std::move(answer), expires, cost});
+    order_.push_front({key, std::make_shared<const KeptBody>(std::move(answer)), expires, cost});
     by_key_[key] = order_.begin();
     bytes_ += cost;
 }

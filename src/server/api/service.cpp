@@ -22,6 +22,7 @@
 #include "server/domain/leaderboard.h"
 #include "server/domain/ownership.h"
 #include "server/domain/validation.h"
+#include "server/http/compression.h"
 #include "server/http/form.h"
 #include "server/http/request_rules.h"
 #include "server/pages/badge.h"
@@ -129,24 +130,13 @@ bool may_hold(std::string_view key, Upload kind, const std::string& id) {
     return false;
 }
 
-// Returns the answer as 304 without its body when it is a 200 whose ETag the client names.
-Response unless_unchanged(const std::string& if_none_match, Response answer) {
-    if (answer.status != 200 || if_none_match.empty()) {
-        return answer;
-    }
-    for (const auto& [name, value] : answer.headers) {
-        if (name == "ETag" && names_entity_tag(if_none_match, value)) {
-            answer.status = 304;
-            answer.body.clear();
-            break;
-        }
-    }
-    return answer;
+// Returns the strong entity tag of a body: a digest of its bytes.
+std::string entity_tag(std::string_view body) {
+    return "\"" + sha256_hex(body).substr(0, 32) + "\"";
 }
 
 // Returns a badge: an SVG image that clients may keep a while, that runs nothing when opened.
-Response badge_response(std::string body) {
-    std::string tag = "\"" + sha256_hex(body).substr(0, 32) + "\"";
+Response badge_response(std::string body, std::string tag) {
     return Response{200,
                     "image/svg+xml",
                     std::move(body),
@@ -156,13 +146,46 @@ Response badge_response(std::string body) {
                      {"X-Content-Type-Options", "nosniff"}}};
 }
 
-// Returns a 200 answer of the kind's form.
-Response answer_of(KeptAnswer kind, std::string body) {
+// Returns a 200 answer of the kind's form; a badge's and a page's carry `tag` (a badge's made
+// from its body when empty).
+Response answer_of(KeptAnswer kind, std::string body, std::string tag = {}) {
     if (kind == KeptAnswer::Badge) {
-        return badge_response(std::move(body));
+        if (tag.empty()) {
+            tag = entity_tag(body);
+        }
+        return badge_response(std::move(body), std::move(tag));
     }
-    return rule_of(kind).page ? html_response(200, std::move(body))
-                              : json_response(200, std::move(body));
+    if (!rule_of(kind).page) {
+        return json_response(200, std::move(body));
+    }
+    Response answer = html_response(200, std::move(body));
+    answer.headers.emplace_back("ETag", std::move(tag));
+    return answer;
+}
+
+// Returns the answer kept in memory, with its gzip form.
+Response answer_of(KeptAnswer kind, const KeptBody& kept) {
+    Response answer = answer_of(kind, kept.plain, kept.etag);
+    answer.gzipped = kept.gzipped;
+    return answer;
+}
+
+// Returns what to keep of a 200 answer of the kind: a page gets its entity tag here, and every
+// answer its gzip form, both once, for every later request.
+KeptBody kept_of(KeptAnswer kind, Response& answer) {
+    KeptBody kept{answer.body};
+    if (rule_of(kind).page) {
+        kept.etag = entity_tag(answer.body);
+        answer.headers.emplace_back("ETag", kept.etag);
+    }
+    for (const auto& [name, value] : answer.headers) {
+        if (name == "ETag") {
+            kept.etag = value;
+        }
+    }
+    precompress(answer);
+    kept.gzipped = answer.gzipped;
+    return kept;
 }
 
 // Returns a delete page: forms post only here, and nothing of it is kept by the browser.
@@ -361,6 +384,8 @@ Service::Service(Store& store, const Clock& clock, ServiceOptions options)
       limiter_(store.rate_limit(clock, options_.rate_limit_per_minute)),
       watch_(store, options_.store_check_every),
       cache_(options_.cache_bytes, clock),
+      charts_(CHART_MEMO_BYTES),
+      renders_(options_.render_slots),
       pool_(options_.store_threads, options_.store_queue) {
     const auto bind = [this](void (Service::*handler)(const Request&, Respond) const) {
         return [this, handler](const Request& r, Respond done) { (this->*handler)(r, done); };
@@ -590,15 +615,19 @@ void Service::serve(KeptAnswer kind, const std::string& name, const Respond& don
     const KeptRule& rule = rule_of(kind);
     std::string key =
         rule.page ? rule.prefix + language_key(language) + ":" + name : rule.prefix + name;
-    if (auto kept = cache_.find(key)) {
-        return done(answer_of(kind, std::move(*kept)));
+    if (const auto kept = cache_.find(key)) {
+        return done(answer_of(kind, *kept));
     }
     const bool queued =
-        pool_.post([this, &rule, key = std::move(key), done, make = std::move(make)] {
-            const std::uint64_t generation = cache_.generation();
-            Response answer = make();
-            if (answer.status == 200 && answer.body.size() <= rule.largest) {
-                cache_.keep(key, answer.body, rule.max_age_ms, generation);
+        pool_.post([this, kind, &rule, key = std::move(key), done, make = std::move(make)] {
+            Response answer;
+            {
+                const Slots::Held slot(renders_);
+                const std::uint64_t generation = cache_.generation();
+                answer = make();
+                if (answer.status == 200 && answer.body.size() <= rule.largest) {
+                    cache_.keep(key, kept_of(kind, answer), rule.max_age_ms, generation);
+                }
             }
             done(std::move(answer));
         });
@@ -687,9 +716,11 @@ Response Service::make_result_page(const std::string& id, const PageLanguage& la
     if (auto* problem = std::get_if<StoreFailure>(&runs)) {
         return read_failed(KeptAnswer::ResultPage, *problem, language);
     }
-    return html_response(200,
-                         server::result_page(compared.result, compared.comparison,
-                                             std::get<std::vector<SessionRun>>(runs), language));
+    const auto chart = charts_.get(id + ":" + std::string(lang_code(language.lang)),
+                                   [&] { return result_chart(compared.result, language); });
+    return html_response(
+        200, server::result_page(compared.result, compared.comparison,
+                                 std::get<std::vector<SessionRun>>(runs), *chart, language));
 }
 
 std::variant<Compared, Response> Service::read_compared(const std::string& id, KeptAnswer kind,
@@ -958,10 +989,7 @@ void Service::badge(const Request& request, Respond done) const {
     if (!id) {
         return done(error_response(404, "no result has this id"));
     }
-    Respond answer = [done, asked = request.head.if_none_match](Response r) {
-        done(unless_unchanged(asked, std::move(r)));
-    };
-    serve(KeptAnswer::Badge, *id, answer, [this, id = *id] { return make_badge(id); });
+    serve(KeptAnswer::Badge, *id, done, [this, id = *id] { return make_badge(id); });
 }
 
 Response Service::make_badge(const std::string& id) const {
@@ -976,7 +1004,14 @@ Response Service::make_badge(const std::string& id) const {
 
 void Service::run_page(const Respond& done, std::function<Response()> make,
                        const PageLanguage& language) const {
-    if (!pool_.post([done, make = std::move(make)] { done(make()); })) {
+    if (!pool_.post([this, done, make = std::move(make)] {
+            Response answer;
+            {
+                const Slots::Held slot(renders_);
+                answer = make();
+            }
+            done(std::move(answer));
+        })) {
         done(busy_response(true, language));
     }
 }
@@ -1141,12 +1176,12 @@ void Service::health(const Request&, Respond done) const {
                                                               : std::vector<ReplicaState>{})));
 }
 
-void Service::openapi(const Request& request, Respond done) const {
+void Service::openapi(const Request&, Respond done) const {
     static const std::string body = openapi_json();
     static const std::string tag = "\"" + sha256_hex(body).substr(0, 32) + "\"";
     Response answer = asset_response("application/json", body);
     answer.headers.emplace_back("ETag", tag);
-    done(unless_unchanged(request.head.if_none_match, std::move(answer)));
+    done(std::move(answer));
 }
 
 void Service::metrics(const Request&, Respond done) const {

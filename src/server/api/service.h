@@ -13,6 +13,7 @@
 
 #include "common/platform/clock.h"
 #include "server/api/answer_cache.h"
+#include "server/api/chart_memo.h"
 #include "server/api/export_schedule.h"
 #include "server/api/metrics.h"
 #include "server/api/work_pool.h"
@@ -33,6 +34,8 @@ inline constexpr std::size_t DEBUG_LOG_BODY_LIMIT = 1024 * 1024;
 // The largest answer of a debug log (its JSON or its page) kept in memory; larger ones are made
 // again each time, so that a few big logs do not push every other answer out.
 inline constexpr std::size_t LARGEST_KEPT_DEBUG_LOG = 256 * 1024;
+// The memory for charts of stored records, drawn once per result and language, in bytes.
+inline constexpr std::size_t CHART_MEMO_BYTES = 16 * 1024 * 1024;
 // How long a page or comparison answer is served from memory: it depends on results stored later.
 inline constexpr std::int64_t PAGE_MAX_AGE_MS = 10 * 1000;
 // How long the answer of a stored document is served from memory: another instance over the same
@@ -52,7 +55,9 @@ struct ServiceOptions {
     bool access_log = true;                    // one line per request on standard error
     std::size_t store_threads = 4;             // threads that run the store's reads
     std::size_t store_queue = 64;  // reads waiting for those threads at most; more get 503
-    std::size_t cache_bytes = 64 * 1024 * 1024;         // all answers kept in memory together
+    std::size_t render_slots =
+        default_render_slots();                  // of those threads, at most this many at once
+    std::size_t cache_bytes = 64 * 1024 * 1024;  // all answers kept in memory together
     std::chrono::milliseconds store_check_every{2000};  // how often rows are read, trouble checked
     std::string export_file;  // the open-data export, written and served; empty: neither
     std::int64_t export_fresh_ms = EXPORT_FRESH_MS;  // written again this old when results changed
@@ -194,6 +199,8 @@ class Service final : public Handler {
     Metrics metrics_;
     mutable StoreWatch watch_;
     mutable AnswerCache cache_;                // by kind and decoded id or model
+    mutable ChartMemo charts_;                 // by result id and language
+    mutable Slots renders_;                    // held by a store thread while it makes an answer
     mutable WorkPool pool_;                    // last but the routes: its threads use what is above
     std::unique_ptr<ExportSchedule> exports_;  // none without an export file
     Router router_;

@@ -1,5 +1,7 @@
 #include "server/api/work_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace calorimon::server {
@@ -51,6 +53,27 @@ void WorkPool::loop() {
         }
         task();
     }
+}
+
+void Slots::take() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    freed_.wait(lock, [this] { return free_ > 0; });
+    --free_;
+}
+
+void Slots::give() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++free_;
+    }
+    freed_.notify_one();
+}
+
+std::size_t default_render_slots() {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    const int cpus = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 1;
+    return static_cast<std::size_t>(std::max(1, cpus - 1));
 }
 
 }  // namespace calorimon::server

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -37,5 +38,37 @@ class WorkPool {
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
+
+// A number of slots that threads hold one at a time while they work; a thread that finds them all
+// held waits for one. Safe to use from several threads.
+class Slots {
+  public:
+    // `count` slots (one at least).
+    explicit Slots(std::size_t count) : free_(std::max<std::size_t>(1, count)) {}
+
+    // A slot held until the object ends.
+    class Held {
+      public:
+        explicit Held(Slots& slots) : slots_(slots) { slots_.take(); }
+        ~Held() { slots_.give(); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+      private:
+        Slots& slots_;
+    };
+
+  private:
+    void take();
+    void give();
+
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::size_t free_;
+};
+
+// Returns how many pages may be made at once: one fewer than the processors this process may use
+// (one at least), so that a processor is left to the network threads.
+std::size_t default_render_slots();
 
 }  // namespace calorimon::server

@@ -83,16 +83,41 @@ std::string gzip(std::string_view bytes) {
     return out;
 }
 
-void compress_if_worth(Response& response, std::string_view accept_encoding) {
+bool worth_compressing(const Response& response) {
     const std::size_t size = response.body.size();
-    if (size < COMPRESS_FROM || size > COMPRESS_UP_TO ||
-        !compressible_type(response.content_type) || has_header(response, "content-encoding")) {
+    return size >= COMPRESS_FROM && size <= COMPRESS_UP_TO &&
+           compressible_type(response.content_type) && !has_header(response, "content-encoding");
+}
+
+std::string gzip_entity_tag(std::string_view etag) {
+    if (etag.size() < 2 || etag.back() != '"') {
+        return std::string(etag);
+    }
+    return std::string(etag.substr(0, etag.size() - 1)) + "-gzip\"";
+}
+
+void compress_if_worth(Response& response, std::string_view accept_encoding) {
+    const auto gzipped = std::move(response.gzipped);
+    response.gzipped = nullptr;
+    if (!worth_compressing(response)) {
         return;
     }
     add_vary(response, "Accept-Encoding");
-    if (accepts_gzip(accept_encoding)) {
-        response.body = gzip(response.body);
-        response.headers.emplace_back("Content-Encoding", "gzip");
+    if (!accepts_gzip(accept_encoding)) {
+        return;
+    }
+    response.body = gzipped ? *gzipped : gzip(response.body);
+    for (auto& [name, value] : response.headers) {
+        if (lower(name) == "etag") {
+            value = gzip_entity_tag(value);
+        }
+    }
+    response.headers.emplace_back("Content-Encoding", "gzip");
+}
+
+void precompress(Response& response) {
+    if (!response.gzipped && worth_compressing(response)) {
+        response.gzipped = std::make_shared<const std::string>(gzip(response.body));
     }
 }
 

@@ -23,10 +23,21 @@ bool compressible_type(std::string_view content_type);
 // and size of the original.
 std::string gzip(std::string_view bytes);
 
-// Compresses a compressible answer of COMPRESS_FROM to COMPRESS_UP_TO bytes with gzip when the
-// client takes it (Content-Encoding: gzip), and names Accept-Encoding in its one Vary header (after
-// the names already there) for every answer of
-// such a type and size, compressed or not; leaves an answer that has a Content-Encoding alone.
+// Whether the answer is worth sending compressed: a compressible type of COMPRESS_FROM to
+// COMPRESS_UP_TO bytes without a Content-Encoding of its own.
+bool worth_compressing(const Response& response);
+
+// Returns the entity tag of an answer's gzip form: its plain form's with "-gzip" before the
+// closing quote, so that the two forms never share a strong tag.
+std::string gzip_entity_tag(std::string_view etag);
+
+// Sends an answer worth compressing with gzip when the client takes it (Content-Encoding: gzip, its
+// `gzipped` form when it has one, its ETag renamed by gzip_entity_tag), and
+// names Accept-Encoding in its one Vary header (after the names already there) for every answer
+// worth compressing, compressed or not; leaves other answers alone.
 void compress_if_worth(Response& response, std::string_view accept_encoding);
+
+// Compresses an answer worth it once, ahead, into its `gzipped` form.
+void precompress(Response& response);
 
 }  // namespace calorimon::server

@@ -78,6 +78,21 @@ void set_head(Message& message, const Response& response) {
     }
 }
 
+// Turns a 200 answer into 304 without its body when the client names its ETag (the tag of the
+// form it is sent in) in If-None-Match; its other headers, Vary among them, stay.
+void unless_unchanged(Response& response, std::string_view if_none_match) {
+    if (response.status != 200 || if_none_match.empty()) {
+        return;
+    }
+    for (const auto& [name, value] : response.headers) {
+        if (equal_ignoring_case(name, "etag") && names_entity_tag(if_none_match, value)) {
+            response.status = 304;
+            response.body.clear();
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 Connection::Connection(net::ip::tcp::socket socket, Handler& handler,
@@ -327,9 +342,10 @@ void Connection::write(Response response, bool keep_alive) {
     if (response.file) {
         return write_file(std::move(response), keep_alive);
     }
+    compress_if_worth(response, parser_->get()[http::field::accept_encoding]);
+    unless_unchanged(response, head_.if_none_match);
     response_ = std::make_shared<http::response<http::string_body>>(
         static_cast<http::status>(response.status), parser_->get().version());
-    compress_if_worth(response, parser_->get()[http::field::accept_encoding]);
     set_head(*response_, response);
     response_->body() = std::move(response.body);
     response_->keep_alive(keep_alive);

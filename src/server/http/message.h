@@ -49,6 +49,9 @@ struct Response {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<FileBody> file = {};  // sent instead of `body` when present, never compressed
+    // `body` gzip-compressed ahead, sent instead of it to clients that take gzip; none: the body is
+    // compressed when sent, if worth it
+    std::shared_ptr<const std::string> gzipped = {};
 };
 
 // Hands a request's answer back; may be called on any thread, exactly once.

@@ -320,9 +320,8 @@ std::string set_headline(mu::data& d, const StoredSubmission& result, const Comp
     return shown(headline.sentence);
 }
 
-void set_chart(mu::data& d, const SubmissionPayload& p, const PageTexts& t) {
-    const std::optional<RecordChart> chart =
-        p.record ? draw_record_chart(*p.record, t) : std::nullopt;
+void set_chart(mu::data& d, const SubmissionPayload& p, const std::optional<RecordChart>& chart,
+               const PageTexts& t) {
     d.set("has_chart", chart.has_value());
     if (!chart) {
         return;
@@ -731,8 +730,15 @@ std::string compare_page(const std::vector<StoredSubmission>& results,
     return page(fill_numbered(t.compare_heading, {count}), render("compare", d),
                 fill_numbered(t.compare_description, {count}), language);
 }
+std::optional<RecordChart> result_chart(const StoredSubmission& result,
+                                        const PageLanguage& language) {
+    const auto& record = result.payload.record;
+    return record ? draw_record_chart(*record, page_texts(language.lang)) : std::nullopt;
+}
+
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
-                        const std::vector<SessionRun>& runs, const PageLanguage& language) {
+                        const std::vector<SessionRun>& runs,
+                        const std::optional<RecordChart>& chart, const PageLanguage& language) {
     const PageTexts& t = page_texts(language.lang);
     const SubmissionPayload& p = result.payload;
     mu::data d = page_data(language);
@@ -745,7 +751,7 @@ std::string result_page(const StoredSubmission& result, const Comparison& compar
     d.set("duration", duration_text(p.testDuration, t));
     d.set("date", in_line(second_text(result.received_ms), t));
     const std::string headline = set_headline(d, result, comparison, t);
-    set_chart(d, p, t);
+    set_chart(d, p, chart, t);
     set_machine(d, p, language);
     mu::data temps = mu::data::type::list;
     for (const char* each : {"cpu", "gpu"}) {

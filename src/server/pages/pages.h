@@ -10,6 +10,7 @@
 
 #include "server/domain/comparison.h"
 #include "server/domain/leaderboard.h"
+#include "server/pages/chart.h"
 #include "server/pages/page_texts.h"
 #include "server/store/store.h"
 
@@ -31,9 +32,16 @@ struct PageLanguage {
 // Returns the page path with the language named when the page's own address named it.
 std::string page_link(std::string path, const PageLanguage& language);
 
-// Returns the HTML page of a result with its comparison and the machine's runs (itself included).
+// Returns the chart of a result's record in the page's language; none when it has no record or
+// the record draws nothing.
+std::optional<RecordChart> result_chart(const StoredSubmission& result,
+                                        const PageLanguage& language);
+
+// Returns the HTML page of a result with its comparison, the machine's runs (itself included) and
+// its record's chart as result_chart draws it.
 std::string result_page(const StoredSubmission& result, const Comparison& comparison,
-                        const std::vector<SessionRun>& runs, const PageLanguage& language);
+                        const std::vector<SessionRun>& runs,
+                        const std::optional<RecordChart>& chart, const PageLanguage& language);
 
 // Returns the HTML page of two or more results side by side, the first the one the others'
 // differences are to.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "server/support/fake_store.h"
+#include "server/support/gunzip.h"
 #include "server/support/http_client.h"
 #include "server/support/test_service.h"
 #include "support/documents.h"
@@ -209,6 +210,48 @@ TEST(Service, CompressesTextAnswersForClientsThatTakeGzip) {
     EXPECT_EQ(small.header("content-encoding"), "");
 }
 
+TEST(Service, KeepsAPageInBothFormsAndAnswers304ToTheTagOfEach) {
+    TestService service;
+    const int port = service.port();
+    const std::string id = id_of(post_json(port, "/api/submissions", to_json(sample_submission())));
+    using Header = std::pair<std::string, std::string>;
+    const Header gzip{"Accept-Encoding", "gzip"};
+    for (const std::string& target : {"/results/" + id, std::string("/")}) {
+        // the first request makes and keeps the page; the second is answered from memory
+        for (int round = 0; round < 2; ++round) {
+            const Reply plain = http_request(port, "GET", target);
+            const Reply packed = http_request(port, "GET", target, "", "", {gzip});
+            ASSERT_EQ(plain.status, 200) << target;
+            ASSERT_EQ(packed.header("content-encoding"), "gzip") << target;
+            EXPECT_EQ(gunzip(packed.body).value_or(""), plain.body) << target;
+            const std::string tag = plain.header("etag");
+            ASSERT_EQ(tag.size(), 34u) << target;
+            EXPECT_EQ(packed.header("etag"), tag.substr(0, 33) + "-gzip\"") << target;
+            for (const Reply* sent : {&plain, &packed}) {
+                std::vector<Header> asked = {{"If-None-Match", sent->header("etag")}};
+                if (sent == &packed) {
+                    asked.push_back(gzip);
+                }
+                const Reply same = http_request(port, "GET", target, "", "", asked);
+                EXPECT_EQ(same.status, 304) << target;
+                EXPECT_EQ(same.body, "") << target;
+                EXPECT_EQ(same.header("etag"), sent->header("etag")) << target;
+                EXPECT_EQ(same.header("vary"), sent->header("vary")) << target;
+            }
+            // a tag of the other form is not this form's
+            const Reply other =
+                http_request(port, "GET", target, "", "", {{"If-None-Match", tag}, gzip});
+            EXPECT_EQ(other.status, 200) << target;
+        }
+    }
+    const std::string before = http_request(port, "GET", "/").header("etag");
+    post_json(port, "/api/submissions", with_ambient(23.0));
+    service.clock().advance(server::PAGE_MAX_AGE_MS + 1);
+    const Reply changed = http_request(port, "GET", "/", "", "", {{"If-None-Match", before}});
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_NE(changed.header("etag"), before);
+}
+
 TEST(Service, AnswersHealthAndMetrics) {
     TestService service;
     const Reply health = http_request(service.port(), "GET", "/healthz");
@@ -406,6 +449,29 @@ TEST(ServiceOverItsStore, AnswersHealthAndMetricsWhileAStoreReadIsSlow) {
     }
     store.open_gate();
     EXPECT_EQ(slow.get().status, 200);
+}
+
+TEST(ServiceOverItsStore, MakesNoMorePagesAtOnceThanItsRenderSlots) {
+    FakeStore store;
+    server::ServiceOptions options = store_threads(3, 8);
+    options.render_slots = 1;
+    TestService service(options, one_network_thread(), &store);
+    const int port = service.port();
+    const std::string id = posted_id(port, "/api/submissions", to_json(sample_submission()));
+    store.close_gate();
+    std::future<Reply> pages[] = {
+        std::async(std::launch::async, [&] { return http_request(port, "GET", "/results/" + id); }),
+        std::async(std::launch::async, [&] { return http_request(port, "GET", "/debug/" + id); })};
+    const OpenGateAtEnd opener{store};
+    ASSERT_TRUE(store.wait_at_gate(1, std::chrono::seconds(5)));
+    // the second page waits for the slot, not at the store; health is answered meanwhile
+    EXPECT_FALSE(store.wait_at_gate(2, std::chrono::milliseconds(300)));
+    RawConnection client(port);
+    ASSERT_TRUE(client.send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"));
+    EXPECT_EQ(client.receive(5000).rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+    store.open_gate();
+    EXPECT_EQ(pages[0].get().status, 200);
+    EXPECT_EQ(pages[1].get().status, 404);  // the id is a result's, not a log's
 }
 
 TEST(ServiceOverItsStore, AnswersBusyAtOnceWhenTheReadsQueueIsFull) {

@@ -142,5 +142,25 @@ TEST(Compression, AddsAcceptEncodingToAVaryTheAnswerHas) {
     EXPECT_EQ(varies, std::vector<std::string>{"Accept-Language, Accept-Encoding"});
 }
 
+TEST(Compression, SendsTheFormCompressedAheadAndTagsItApart) {
+    const std::string body = page_text(20000);
+    for (const std::string accept : {"gzip", ""}) {
+        SCOPED_TRACE(accept);
+        Response response{200, "text/html; charset=utf-8", body, {{"ETag", "\"abc\""}}};
+        precompress(response);
+        ASSERT_TRUE(response.gzipped);
+        const std::string ahead = *response.gzipped;
+        compress_if_worth(response, accept);
+        EXPECT_FALSE(response.gzipped);
+        EXPECT_EQ(response.body, accept.empty() ? body : ahead);
+        EXPECT_EQ(response.headers.at(0).second, accept.empty() ? "\"abc\"" : "\"abc-gzip\"");
+        EXPECT_EQ(response.headers.at(1),
+                  (std::pair<std::string, std::string>{"Vary", "Accept-Encoding"}));
+    }
+    Response small{200, "text/html; charset=utf-8", page_text(COMPRESS_FROM - 1), {}};
+    precompress(small);
+    EXPECT_FALSE(small.gzipped);
+}
+
 }  // namespace
 }  // namespace calorimon::testing
