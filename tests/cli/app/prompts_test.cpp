@@ -233,17 +233,13 @@ TEST(Menus, TakeWhatTheyShowInEveryLanguage) {
             EXPECT_EQ(test_choice_for_answer(std::to_string(i + 1), m), tests[i].second);
         }
         EXPECT_EQ(test_choice_for_answer("debug", m), TestChoice{DebugRun{}}) << where;
-        const std::string until_steady =
-            fill_first(fill_first(m.duration_until_steady,
-                                  std::to_string(kUntilSteadyLeastSecs / 60)),
-                       std::to_string(kUntilSteadyMostSecs / 60));
+        const std::string until_steady = fill_first(
+            fill_first(m.duration_until_steady, std::to_string(kUntilSteadyLeastSecs / 60)),
+            std::to_string(kUntilSteadyMostSecs / 60));
         const std::vector<std::pair<std::string_view, DurationChoice>> durations = {
-            {m.duration_60, {60, false}},
-            {m.duration_120, {120, false}},
-            {m.duration_180, {180, false}},
-            {m.duration_300, {300, false}},
-            {m.duration_custom, {120, true}},
-            {until_steady, {kUntilSteadyMostSecs, false, true}}};
+            {m.duration_60, {60, false}},     {m.duration_120, {120, false}},
+            {m.duration_180, {180, false}},   {m.duration_300, {300, false}},
+            {m.duration_custom, {120, true}}, {until_steady, {kUntilSteadyMostSecs, false, true}}};
         for (const auto& [shown, expected] : durations) {
             for (const std::string& answer : forms(shown)) {
                 const auto choice = duration_for_answer(answer, m);
