@@ -79,6 +79,8 @@ function isFavicon(url) {
 async function measure(browser, page, width, options) {
   const line = { name: page.name, url: page.url, width };
   const tab = await browser.newPage();
+  // Each width loads the page afresh: a kept copy would be revalidated and answered 304.
+  await tab.setCacheEnabled(false);
   const messages = [];
   const failed = [];
   tab.on("console", (message) => {
